@@ -1,0 +1,41 @@
+#include "model/AllocatedSize.h"
+
+#include "platform/FileSystem.h"
+
+namespace klarvesta {
+namespace {
+
+// Allocated size of a regular file, or its logical size where no blocks are reported.
+std::int64_t fileSize(const fs::ItemInfo& info) {
+    return info.allocatedBytes > 0 ? info.allocatedBytes : info.logicalSize;
+}
+
+}  // namespace
+
+StorageMeasurement allocatedSize(const std::string& path) {
+    auto top = fs::itemInfo(path);
+    if (!top || top->type == fs::ItemType::symlink) return {0, false};
+    if (top->type == fs::ItemType::regular) return {fileSize(*top), true};
+    if (top->type != fs::ItemType::directory) return {0, false};
+
+    StorageMeasurement measurement;
+    bool listed = fs::walk(
+        path, fs::WalkOptions{},
+        [&](const fs::WalkEntry& entry) {
+            if (!entry.info) {
+                measurement.isComplete = false;
+                return fs::WalkAction::proceed;
+            }
+            if (entry.info->type == fs::ItemType::symlink) return fs::WalkAction::skipDescendants;
+            if (entry.info->type == fs::ItemType::regular) measurement.bytes += fileSize(*entry.info);
+            return fs::WalkAction::proceed;
+        },
+        [&](const std::string&, int) {
+            measurement.isComplete = false;
+            return true;
+        });
+    if (!listed) return {0, false};
+    return measurement;
+}
+
+}  // namespace klarvesta

@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace klarvesta {
+
+// The identity of a file-system item at one moment. Equal snapshots mean the path still
+// names the same, unchanged item.
+struct FileSnapshot {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    double modified = 0;  // seconds since the Unix epoch
+
+    // The item's own identity (a symbolic link gives nothing, even when its target exists);
+    // nothing when the item is missing or unreadable.
+    static std::optional<FileSnapshot> capture(const std::string& path);
+
+    bool operator==(const FileSnapshot&) const = default;
+};
+
+}  // namespace klarvesta

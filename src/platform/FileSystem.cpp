@@ -1,0 +1,220 @@
+#include "platform/FileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+
+#include "platform/Paths.h"
+#include "platform/Text.h"
+
+namespace klarvesta::fs {
+namespace {
+
+ItemType typeOfMode(mode_t mode) {
+    if (S_ISLNK(mode)) return ItemType::symlink;
+    if (S_ISDIR(mode)) return ItemType::directory;
+    if (S_ISREG(mode)) return ItemType::regular;
+    return ItemType::other;
+}
+
+ItemInfo infoFromStat(const struct stat& st) {
+    ItemInfo info;
+    info.type = typeOfMode(st.st_mode);
+    info.device = static_cast<std::uint64_t>(st.st_dev);
+    info.inode = static_cast<std::uint64_t>(st.st_ino);
+    info.modified = static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) / 1e9;
+    info.allocatedBytes = static_cast<std::int64_t>(st.st_blocks) * 512;
+    info.logicalSize = static_cast<std::int64_t>(st.st_size);
+    info.mode = st.st_mode;
+    info.owner = st.st_uid;
+    return info;
+}
+
+ItemType typeOfDirent(int dirFd, const struct dirent* entry) {
+    switch (entry->d_type) {
+        case DT_REG: return ItemType::regular;
+        case DT_DIR: return ItemType::directory;
+        case DT_LNK: return ItemType::symlink;
+        case DT_UNKNOWN: break;
+        default: return ItemType::other;
+    }
+    struct stat st {};
+    if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return ItemType::other;
+    return typeOfMode(st.st_mode);
+}
+
+// Lists a folder without following a link at its own path; errno is kept on failure.
+std::optional<std::vector<DirEntry>> listEntries(const std::string& path, bool includeHidden, int* error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (error) *error = errno;
+        return std::nullopt;
+    }
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+        if (error) *error = errno;
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::vector<DirEntry> entries;
+    errno = 0;
+    while (const struct dirent* entry = ::readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (!includeHidden && isHiddenName(name)) continue;
+        entries.push_back({name, typeOfDirent(fd, entry)});
+    }
+    int readError = errno;
+    ::closedir(dir);
+    if (readError != 0) {
+        if (error) *error = readError;
+        return std::nullopt;
+    }
+    std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+}  // namespace
+
+std::optional<ItemInfo> itemInfo(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
+    return infoFromStat(st);
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool existsAsDirectory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool isReadable(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
+bool isWritable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+bool isPackageExtension(const std::string& extension) {
+    static const std::array<const char*, 15> kBundleExtensions = {
+        "app", "bundle", "framework", "plugin", "component", "vst", "vst3", "aaxplugin",
+        "xcarchive", "xcodeproj", "xcworkspace", "kext", "appex", "saver", "photoslibrary"};
+    std::string lower = text::lowercased(extension);
+    return std::any_of(kBundleExtensions.begin(), kBundleExtensions.end(),
+                       [&](const char* e) { return lower == e; });
+}
+
+bool isPackage(const std::string& path) {
+    auto info = itemInfo(path);
+    return info && info->type == ItemType::directory && isPackageExtension(paths::extension(path));
+}
+
+bool isHiddenName(const std::string& name) { return !name.empty() && name.front() == '.'; }
+
+std::optional<std::vector<DirEntry>> listDirectory(const std::string& path, bool includeHidden) {
+    return listEntries(path, includeHidden, nullptr);
+}
+
+bool walk(const std::string& root, const WalkOptions& options,
+          const std::function<WalkAction(const WalkEntry&)>& visit,
+          const std::function<bool(const std::string& path, int error)>& onError) {
+    struct Pending {
+        std::string path;
+        int depth;
+    };
+    int error = 0;
+    auto rootEntries = listEntries(root, options.includeHidden, &error);
+    if (!rootEntries) {
+        if (onError) onError(root, error);
+        return false;
+    }
+    // Stack of folders still to list, and of entries still to report (pre-order).
+    std::vector<WalkEntry> stack;
+    auto pushChildren = [&](const std::string& folder, int depth, std::vector<DirEntry>& children) {
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            WalkEntry entry;
+            entry.path = paths::append(folder, it->name);
+            entry.name = std::move(it->name);
+            entry.depth = depth;
+            entry.type = it->type;
+            stack.push_back(std::move(entry));
+        }
+    };
+    pushChildren(root, 1, *rootEntries);
+    while (!stack.empty()) {
+        WalkEntry entry = std::move(stack.back());
+        stack.pop_back();
+        if (options.wantInfo) {
+            entry.info = itemInfo(entry.path);
+            if (entry.info) entry.type = entry.info->type;
+        }
+        WalkAction action = visit ? visit(entry) : WalkAction::proceed;
+        if (action == WalkAction::stop) return true;
+        if (action == WalkAction::skipDescendants || entry.type != ItemType::directory) continue;
+        if (!options.enterPackages && isPackageExtension(paths::extension(entry.name))) continue;
+        auto children = listEntries(entry.path, options.includeHidden, &error);
+        if (!children) {
+            if (onError && !onError(entry.path, error)) return true;
+            continue;
+        }
+        pushChildren(entry.path, entry.depth + 1, *children);
+    }
+    return true;
+}
+
+namespace {
+
+// Reads from an open descriptor to its end and closes it; nullopt past maxBytes.
+std::optional<std::string> readAllAndClose(int fd, std::size_t maxBytes) {
+    std::string data;
+    std::array<char, 65536> buffer{};
+    while (true) {
+        ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 || data.size() + static_cast<std::size_t>(std::max<ssize_t>(n, 0)) > maxBytes) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        data.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return data;
+}
+
+}  // namespace
+
+std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    return readAllAndClose(fd, maxBytes);
+}
+
+std::optional<std::string> readSmallRegularFile(const std::string& path, std::size_t limit) {
+    if (limit == 0) return std::nullopt;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) >= limit) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return readAllAndClose(fd, limit - 1);
+}
+
+bool createDirectories(const std::string& path) {
+    std::string current;
+    for (const auto& part : paths::components(paths::standardize(path))) {
+        current = current.empty() ? part : paths::append(current, part);
+        if (current == "/") continue;
+        if (::mkdir(current.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    return existsAsDirectory(path);
+}
+
+}  // namespace klarvesta::fs

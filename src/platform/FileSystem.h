@@ -1,0 +1,85 @@
+#pragma once
+// File-system queries and walks. Nothing here follows a symbolic link unless its name says so.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace klarvesta::fs {
+
+enum class ItemType { regular, directory, symlink, other };
+
+// What lstat says about an item (the item itself, never a link's target).
+struct ItemInfo {
+    ItemType type = ItemType::other;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    double modified = 0;          // seconds since the Unix epoch, sub-second precision
+    std::int64_t allocatedBytes = 0;  // st_blocks * 512
+    std::int64_t logicalSize = 0;     // st_size
+    std::uint32_t mode = 0;
+    std::uint32_t owner = 0;
+};
+
+std::optional<ItemInfo> itemInfo(const std::string& path);
+
+// Existence and type tests that follow links, like the platform's fileExists(atPath:).
+bool exists(const std::string& path);
+bool existsAsDirectory(const std::string& path);
+
+// access(2) tests for the current user.
+bool isReadable(const std::string& path);
+bool isWritable(const std::string& path);
+
+// True for a directory whose extension is a bundle extension (app, component, vst3 ...),
+// compared without regard to letter case.
+bool isPackageExtension(const std::string& extension);
+bool isPackage(const std::string& path);
+
+struct DirEntry {
+    std::string name;
+    ItemType type = ItemType::other;  // of the entry itself (links are not followed)
+};
+
+// The entries of a folder in byte order of their names; nullopt when the folder cannot be
+// listed (missing, not a folder, a link to a folder, unreadable).
+std::optional<std::vector<DirEntry>> listDirectory(const std::string& path, bool includeHidden = true);
+
+bool isHiddenName(const std::string& name);
+
+// One item met by walk(); `info` is its lstat, absent when that failed.
+struct WalkEntry {
+    std::string path;
+    std::string name;
+    int depth = 1;  // 1 for the direct children of the root
+    ItemType type = ItemType::other;
+    std::optional<ItemInfo> info;
+};
+
+enum class WalkAction { proceed, skipDescendants, stop };
+
+struct WalkOptions {
+    bool includeHidden = true;
+    bool enterPackages = true;
+    bool wantInfo = true;  // lstat every entry (needed for sizes and identities)
+};
+
+// Depth-first, pre-order walk below `root` (the root itself is not reported), siblings in
+// byte order of their names. Links are reported and never entered. `onError` is called with
+// the path of a folder that could not be listed (or the root) and errno; it answers whether
+// the walk goes on. Returns false when the root itself could not be listed.
+bool walk(const std::string& root, const WalkOptions& options,
+          const std::function<WalkAction(const WalkEntry&)>& visit,
+          const std::function<bool(const std::string& path, int error)>& onError);
+
+// Reads a whole file; nullopt when it cannot be read or is larger than maxBytes.
+std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes);
+
+// Reads a whole file only when it is a regular file (not a link) smaller than `limit` bytes.
+std::optional<std::string> readSmallRegularFile(const std::string& path, std::size_t limit);
+
+// mkdir -p; true when the folder exists afterwards.
+bool createDirectories(const std::string& path);
+
+}  // namespace klarvesta::fs

@@ -1,0 +1,17 @@
+#pragma once
+// JSON parsing without exceptions; integers stay 64-bit exact.
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace klarvesta::json {
+
+using Json = nlohmann::json;
+
+// nullopt for malformed input (also for invalid UTF-8 inside strings).
+std::optional<Json> parse(const std::string& text);
+
+// The text under `key` of an object, when it is a string.
+std::optional<std::string> stringFor(const Json& object, const std::string& key);
+
+}  // namespace klarvesta::json

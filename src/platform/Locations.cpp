@@ -1,0 +1,53 @@
+#include "platform/Locations.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <mutex>
+
+#include "platform/Paths.h"
+
+namespace klarvesta::locations {
+namespace {
+
+std::mutex gMutex;
+std::string gHome;
+std::string gRoot;
+
+std::string userDatabaseHome() {
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir && *entry->pw_dir) {
+        return paths::standardize(entry->pw_dir);
+    }
+    return "/";
+}
+
+}  // namespace
+
+std::string home() {
+    std::lock_guard lock(gMutex);
+    if (gHome.empty()) gHome = userDatabaseHome();
+    return gHome;
+}
+
+std::string systemRoot() {
+    std::lock_guard lock(gMutex);
+    return gRoot.empty() ? "/" : gRoot;
+}
+
+std::string systemPath(const std::string& absolute) {
+    std::string root = systemRoot();
+    if (root == "/") return absolute;
+    return paths::append(root, absolute);
+}
+
+void setHome(const std::string& path) {
+    std::lock_guard lock(gMutex);
+    gHome = path.empty() ? std::string() : paths::standardize(path);
+}
+
+void setSystemRoot(const std::string& path) {
+    std::lock_guard lock(gMutex);
+    gRoot = path.empty() ? std::string() : paths::standardize(path);
+}
+
+}  // namespace klarvesta::locations

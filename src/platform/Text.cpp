@@ -1,0 +1,204 @@
+#include "platform/Text.h"
+
+#include <unicode/normalizer2.h>
+#include <unicode/locid.h>
+#include <unicode/regex.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+namespace klarvesta::text {
+namespace {
+
+icu::UnicodeString toUnicode(const std::string& s) {
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+}
+
+std::string toUtf8(const icu::UnicodeString& u) {
+    std::string out;
+    u.toUTF8String(out);
+    return out;
+}
+
+bool isAscii(const std::string& s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+bool isTrimmedSpace(char32_t c, bool includeNewlines) {
+    if (c == U'\t' || c == U' ') return true;
+    bool newline = (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+    if (newline) return includeNewlines;
+    return u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
+}
+
+std::string trim(const std::string& s, bool includeNewlines) {
+    std::u32string scalars = toScalars(s);
+    size_t begin = 0, end = scalars.size();
+    while (begin < end && isTrimmedSpace(scalars[begin], includeNewlines)) ++begin;
+    while (end > begin && isTrimmedSpace(scalars[end - 1], includeNewlines)) --end;
+    if (begin == 0 && end == scalars.size() && isValidUtf8(s)) return s;
+    return fromScalars(scalars.substr(begin, end - begin));
+}
+
+bool isAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+}  // namespace
+
+bool isValidUtf8(const std::string& s) {
+    int32_t i = 0;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
+    const auto length = static_cast<int32_t>(s.size());
+    while (i < length) {
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) return false;
+    }
+    return true;
+}
+
+std::string nfc(const std::string& s) {
+    if (isAscii(s)) return s;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* normalizer = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) return s;
+    icu::UnicodeString result = normalizer->normalize(toUnicode(s), status);
+    if (U_FAILURE(status)) return s;
+    return toUtf8(result);
+}
+
+int compare(const std::string& a, const std::string& b) {
+    // UTF-8 byte order is scalar-value order.
+    int c = nfc(a).compare(nfc(b));
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+std::string lowercased(const std::string& s) {
+    if (isAscii(s)) {
+        std::string out = s;
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    }
+    icu::UnicodeString u = toUnicode(s);
+    u.toLower(icu::Locale::getRoot());
+    return toUtf8(u);
+}
+
+std::string uppercased(const std::string& s) {
+    icu::UnicodeString u = toUnicode(s);
+    u.toUpper(icu::Locale::getRoot());
+    return toUtf8(u);
+}
+
+std::string trimmed(const std::string& s) { return trim(s, true); }
+std::string trimmedWhitespace(const std::string& s) { return trim(s, false); }
+
+std::u32string toScalars(const std::string& s) {
+    std::u32string out;
+    out.reserve(s.size());
+    int32_t i = 0;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
+    const auto length = static_cast<int32_t>(s.size());
+    while (i < length) {
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        out.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
+    }
+    return out;
+}
+
+std::string fromScalars(const std::u32string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char32_t c : s) {
+        uint8_t buffer[4];
+        int32_t n = 0;
+        UBool error = false;
+        U8_APPEND(buffer, n, 4, static_cast<UChar32>(c), error);
+        if (error) continue;
+        out.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(n));
+    }
+    return out;
+}
+
+bool isLetterMarkOrDigit(char32_t c) {
+    auto mask = U_GET_GC_MASK(static_cast<UChar32>(c));
+    return (mask & (U_GC_L_MASK | U_GC_M_MASK | U_GC_ND_MASK)) != 0;
+}
+
+int naturalCompare(const std::string& a, const std::string& b) {
+    std::u32string x = toScalars(nfc(a)), y = toScalars(nfc(b));
+    size_t i = 0, j = 0;
+    while (i < x.size() && j < y.size()) {
+        if (isAsciiDigit(x[i]) && isAsciiDigit(y[j])) {
+            size_t si = i, sj = j;
+            while (si < x.size() && x[si] == U'0') ++si;
+            while (sj < y.size() && y[sj] == U'0') ++sj;
+            size_t ei = si, ej = sj;
+            while (ei < x.size() && isAsciiDigit(x[ei])) ++ei;
+            while (ej < y.size() && isAsciiDigit(y[ej])) ++ej;
+            if (ei - si != ej - sj) return ei - si < ej - sj ? -1 : 1;
+            for (size_t k = 0; k < ei - si; ++k)
+                if (x[si + k] != y[sj + k]) return x[si + k] < y[sj + k] ? -1 : 1;
+            i = ei;
+            j = ej;
+            continue;
+        }
+        if (x[i] != y[j]) return x[i] < y[j] ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < x.size()) return 1;
+    if (j < y.size()) return -1;
+    return 0;
+}
+
+struct Regex::Impl {
+    std::unique_ptr<icu::RegexPattern> pattern;
+};
+
+Regex::Regex(std::shared_ptr<const Impl> impl) : impl_(std::move(impl)) {}
+
+std::optional<Regex> Regex::compile(const std::string& pattern, bool caseInsensitive) {
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError parseError{};
+    auto impl = std::make_shared<Impl>();
+    impl->pattern.reset(icu::RegexPattern::compile(toUnicode(pattern), caseInsensitive ? UREGEX_CASE_INSENSITIVE : 0,
+                                                   parseError, status));
+    if (U_FAILURE(status) || !impl->pattern) return std::nullopt;
+    return Regex(std::move(impl));
+}
+
+std::vector<Regex::Match> Regex::allMatches(const std::string& text) const {
+    std::vector<Match> out;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString input = toUnicode(text);
+    std::unique_ptr<icu::RegexMatcher> matcher(impl_->pattern->matcher(input, status));
+    if (U_FAILURE(status) || !matcher) return out;
+    while (matcher->find(status) && U_SUCCESS(status)) {
+        Match match;
+        match.whole = toUtf8(matcher->group(status));
+        for (int32_t g = 1; g <= matcher->groupCount(); ++g) {
+            if (matcher->start(g, status) < 0) {
+                match.groups.emplace_back(std::nullopt);
+            } else {
+                match.groups.emplace_back(toUtf8(matcher->group(g, status)));
+            }
+        }
+        out.push_back(std::move(match));
+    }
+    return out;
+}
+
+bool Regex::matches(const std::string& text) const {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString input = toUnicode(text);
+    std::unique_ptr<icu::RegexMatcher> matcher(impl_->pattern->matcher(input, status));
+    if (U_FAILURE(status) || !matcher) return false;
+    bool result = matcher->matches(status);
+    return U_SUCCESS(status) && result;
+}
+
+}  // namespace klarvesta::text
