@@ -1,10 +1,11 @@
+#include "scan/Scanner.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
-#include "scan/Scanner.h"
 
 namespace klarvesta {
 namespace {

@@ -1,9 +1,10 @@
+#include "scan/Scanner.h"
+
 #include <array>
 #include <string_view>
 
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
-#include "scan/Scanner.h"
 
 namespace klarvesta {
 namespace {

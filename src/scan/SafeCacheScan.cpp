@@ -1,3 +1,5 @@
+#include "scan/Scanner.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -5,7 +7,6 @@
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
-#include "scan/Scanner.h"
 
 namespace klarvesta {
 namespace {

@@ -1,5 +1,6 @@
-#include "platform/FileSystem.h"
 #include "scan/Scanner.h"
+
+#include "platform/FileSystem.h"
 
 namespace klarvesta {
 

@@ -1,7 +1,8 @@
+#include "scan/Scanner.h"
+
 #include <algorithm>
 
 #include "platform/Text.h"
-#include "scan/Scanner.h"
 
 namespace klarvesta {
 
