@@ -1,5 +1,6 @@
 // The walk over the plug-in folders and the findings it builds.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -215,6 +216,22 @@ TEST_F(AudioPluginWalk, GroupsOneProductAcrossFormats) {
     ASSERT_EQ(result.items.size(), 3u);
     for (const auto& item : result.items) EXPECT_EQ(item.audioPlugin->resolvedGroupKey, "bundle:com.acme.reverb");
     for (const auto& identity : result.installedIdentities) EXPECT_FALSE(identity.resolvedGroupKey);
+}
+
+TEST_F(AudioPluginWalk, OddNamesAndSpecialFilesAreHandled) {
+    const std::string oddName = "Caf\xE9 \xFF.vst3";  // not UTF-8
+    makeBundle(userFolder("VST3/" + oddName), std::nullopt);
+    makeDirs(userFolder("VST3/Fifo.vst3/Contents/Resources"));
+    ASSERT_EQ(::mkfifo(userFolder("VST3/Fifo.vst3/Contents/Info.plist").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo(userFolder("VST3/Fifo.vst3/Contents/Resources/moduleinfo.json").c_str(), 0644), 0);
+    testing::makeAllocatedFile(userFolder("VST3/Fifo.vst3/payload"), 4096);
+
+    auto result = AudioPluginScanner::scan(fixtureLocations(), true);
+
+    EXPECT_EQ(products(result.installedIdentities), (std::vector<std::string>{"Caf\xE9 \xFF", "Fifo"}));
+    ASSERT_EQ(result.items.size(), 2u);
+    for (const auto& item : result.items)
+        EXPECT_EQ(item.subtitle, kBaseSubtitle + " Bundle metadata is missing or unreadable; verify this bundle in Finder.");
 }
 
 TEST_F(AudioPluginWalk, DiscoverUsesTheFixedLocations) {

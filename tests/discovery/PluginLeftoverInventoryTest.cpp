@@ -1,5 +1,6 @@
 // The application search, name normalisation and the protected-content test.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "discovery/PluginLeftoverScanner.h"
 #include "support/Fixture.h"
@@ -73,16 +74,21 @@ TEST_F(ApplicationSearch, UnreadableMetadataMakesTheSearchIncomplete) {
     writeFile(dir / "Apps/File.app", "a file named like an application");
     testing::writePlist(dir / "Apps/List.app/Contents/Info.plist", plist::Value::makeArray({}), plist::Format::binary);
     makeApplication(dir / "Apps/Good.app", std::nullopt, std::nullopt);
+    makeDirs(dir / "Apps/Fifo.app/Contents");
+    ASSERT_EQ(::mkfifo((dir / "Apps/Fifo.app/Contents/Info.plist").c_str(), 0644), 0);  // must not block the search
+    makeSymlink(dir / "Apps/Loop.app", dir / "Apps/Loop.app");
 
     auto inventory = PluginLeftoverScanner::applicationInventory({dir / "Apps"});
 
     EXPECT_FALSE(inventory.isComplete);
     EXPECT_TRUE(inventory.bundleIdentifiers.empty());
-    EXPECT_EQ(inventory.normalizedNames, (std::set<std::string>{"corrupt", "noplist", "file", "list", "good"}));
+    EXPECT_EQ(inventory.normalizedNames,
+              (std::set<std::string>{"corrupt", "fifo", "noplist", "file", "list", "good", "loop"}));
     const std::string prefix = "Application metadata could not be inspected: ";
-    EXPECT_EQ(inventory.warnings, (std::vector<std::string>{prefix + dir / "Apps/Corrupt.app", prefix + dir / "Apps/File.app",
-                                                            prefix + dir / "Apps/List.app",
-                                                            prefix + dir / "Apps/NoPlist.app"}));
+    EXPECT_EQ(inventory.warnings,
+              (std::vector<std::string>{prefix + dir / "Apps/Corrupt.app", prefix + dir / "Apps/Fifo.app",
+                                        prefix + dir / "Apps/File.app", prefix + dir / "Apps/List.app",
+                                        prefix + dir / "Apps/Loop.app", prefix + dir / "Apps/NoPlist.app"}));
 }
 
 TEST_F(ApplicationSearch, MissingFoldersAreSilentAndLinkedFoldersAreResolved) {
