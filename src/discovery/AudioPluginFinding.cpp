@@ -9,8 +9,7 @@ namespace {
 constexpr const char* kSubtitle =
     "Installed plugin bundle. Existing projects may require this exact format and version.";
 constexpr const char* kInferredPublisherNote = " Publisher is inferred from the bundle identifier.";
-constexpr const char* kMissingMetadataNote =
-    " Bundle metadata is missing or unreadable; verify this bundle in Finder.";
+constexpr const char* kMissingMetadataNote = " Bundle metadata is missing or unreadable; verify this bundle in Finder.";
 constexpr const char* kPartialSizeNote = " Size is partial: some files could not be read.";
 
 std::string componentNote(std::int64_t count) {
@@ -30,10 +29,10 @@ std::string audioPluginSubtitle(const AudioPluginMetadata& metadata, bool infoPl
 
 FolderItem makeAudioPluginFinding(const std::string& bundlePath, const AudioPluginMetadata& metadata,
                                   bool infoPlistMissing, const StorageMeasurement& measurement) {
-    FolderItem item = makeFinding(metadata.product + " \u2014 " + rawValue(metadata.format), bundlePath,
-                                  measurement.bytes, CleanupCategory::dormantPlugins, SafetyTier::caution,
-                                  FindingKind::installedPlugin,
-                                  audioPluginSubtitle(metadata, infoPlistMissing, !measurement.isComplete));
+    FolderItem item =
+        makeFinding(metadata.product + " \u2014 " + rawValue(metadata.format), bundlePath, measurement.bytes,
+                    CleanupCategory::dormantPlugins, SafetyTier::caution, FindingKind::installedPlugin,
+                    audioPluginSubtitle(metadata, infoPlistMissing, !measurement.isComplete));
     item.requiresSudo = !fs::isWritable(paths::parent(item.path));
     item.audioPlugin = metadata;
     return item;

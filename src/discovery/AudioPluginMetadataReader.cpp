@@ -106,8 +106,8 @@ std::string versionOf(const plist::Value& source) {
 }  // namespace
 
 AudioPluginMetadata AudioPluginScanner::metadata(const std::string& bundlePath,
-                                                 const std::optional<plist::Value>& infoPlist,
-                                                 AudioPluginFormat format, bool isShared) {
+                                                 const std::optional<plist::Value>& infoPlist, AudioPluginFormat format,
+                                                 bool isShared) {
     AudioPluginMetadata metadata;
     metadata.format = format;
     metadata.isShared = isShared;

@@ -113,10 +113,10 @@ void PluginWalk::inspectBundle(const std::string& bundlePath, const AudioPluginS
 
     std::optional<plist::Value> source = infoPlist;
     if (location.format == AudioPluginFormat::vst3) {
-        if (auto moduleInfo = AudioPluginScanner::readModuleInfo(bundlePath)) source = applyModuleInfo(infoPlist, *moduleInfo);
+        if (auto moduleInfo = AudioPluginScanner::readModuleInfo(bundlePath))
+            source = applyModuleInfo(infoPlist, *moduleInfo);
     }
-    AudioPluginMetadata metadata =
-        AudioPluginScanner::metadata(bundlePath, source, location.format, location.isShared);
+    AudioPluginMetadata metadata = AudioPluginScanner::metadata(bundlePath, source, location.format, location.isShared);
     result_.installedIdentities.push_back(metadata);
 
     if (!includeItems_) return;

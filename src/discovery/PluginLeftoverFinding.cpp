@@ -17,8 +17,8 @@ FolderItem makePluginLeftoverFinding(const PluginLeftoverRule& rule, const std::
                                      const std::string& folderPath, std::int64_t bytes,
                                      const PluginLeftoverEnvironment& environment) {
     bool isLogs = relativePath.find("/Logs/") != std::string::npos;
-    FolderItem item = makeFinding(rule.product + " \u2014 Possible Leftover " + (isLogs ? "Logs" : "Cache"),
-                                  folderPath, bytes, CleanupCategory::pluginLeftovers, SafetyTier::caution,
+    FolderItem item = makeFinding(rule.product + " \u2014 Possible Leftover " + (isLogs ? "Logs" : "Cache"), folderPath,
+                                  bytes, CleanupCategory::pluginLeftovers, SafetyTier::caution,
                                   FindingKind::pluginLeftover, subtitleFor(isLogs ? "log" : "cache"));
     item.pluginLeftover = PluginLeftoverContext{rule.id, environment};
     return item;

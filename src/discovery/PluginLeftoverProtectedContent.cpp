@@ -15,8 +15,8 @@ constexpr std::array<const char*, 10> kProtectedNameKeywords = {
     "preset", "license", "licence", "sample", "keyfile", "authorization", "activation", "credential", "token", "bank"};
 
 constexpr std::array<const char*, 20> kProtectedExtensions = {
-    "vkeyfile", "lic", "license", "key", "pem", "p12", "nki", "nkm", "nksf", "nksn",
-    "vstpreset", "aupreset", "fxp", "fxb", "wav", "aif", "aiff", "flac", "sfz", "sf2"};
+    "vkeyfile",  "lic",      "license", "key", "pem", "p12", "nki",  "nkm",  "nksf", "nksn",
+    "vstpreset", "aupreset", "fxp",     "fxb", "wav", "aif", "aiff", "flac", "sfz",  "sf2"};
 
 bool hasProtectedName(const std::string& name) {
     std::string lower = text::lowercased(name);

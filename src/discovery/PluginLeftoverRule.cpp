@@ -1,8 +1,8 @@
 #include "discovery/PluginLeftoverRule.h"
-#include "discovery/PluginLeftoverScanner.h"
 
 #include <algorithm>
 
+#include "discovery/PluginLeftoverScanner.h"
 #include "platform/Text.h"
 
 namespace klarvesta {
@@ -23,7 +23,10 @@ std::vector<PluginLeftoverRule> buildRules() {
     const std::vector<std::string> slatePrefixes = {"com.slatedigital.", "com.yme.slateaudio-center"};
     const std::set<std::string> slateNames = {"slatedigitalconnect", "slatedigitalvirtu", "stevenslateaudiocenter"};
     return {
-        {"slate-connect-cache-v1", "Slate Digital Connect", slatePrefixes, slateNames,
+        {"slate-connect-cache-v1",
+         "Slate Digital Connect",
+         slatePrefixes,
+         slateNames,
          {"Library/Caches/com.slatedigital.connect"}},
         {"slate-virtu-logs-v1", "Slate Digital Virtu", slatePrefixes, slateNames, {"Library/Logs/Slate Digital Virtu"}},
         {"ua-connect-cache-v1", "UA Connect", {"com.uaudio."}, {"uaconnect"}, {"Library/Caches/com.uaudio.ua-connect"}},

@@ -54,7 +54,8 @@ void addFindingsOfRule(const PluginLeftoverRule& rule, const std::string& home,
         }
         StorageMeasurement measurement = allocatedSize(candidate);
         if (measurement.bytes <= 0 || !measurement.isComplete) continue;
-        result.items.push_back(makePluginLeftoverFinding(rule, relativePath, candidate, measurement.bytes, environment));
+        result.items.push_back(
+            makePluginLeftoverFinding(rule, relativePath, candidate, measurement.bytes, environment));
     }
 }
 

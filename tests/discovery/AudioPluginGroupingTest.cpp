@@ -48,9 +48,8 @@ TEST(AudioPluginGrouping, LinksAreTransitiveAndTheSmallestCandidateWins) {
         pluginFinding("Other", "Acme", false, std::nullopt),
     };
     auto result = AudioPluginScanner::resolveGroupKeys(items);
-    EXPECT_EQ(keys(result), (std::vector<std::optional<std::string>>{
-                                "bundle:com.beta.synth", "bundle:com.beta.synth", "bundle:com.beta.synth",
-                                "name:acme:other"}));
+    EXPECT_EQ(keys(result), (std::vector<std::optional<std::string>>{"bundle:com.beta.synth", "bundle:com.beta.synth",
+                                                                     "bundle:com.beta.synth", "name:acme:other"}));
 }
 
 TEST(AudioPluginGrouping, InferredOrUnknownVendorsDoNotLink) {

@@ -31,27 +31,28 @@ TEST(AudioPluginMetadata, FollowsTheFieldRules) {
     plist::Value nonTextVendor = stringDictionary({{"CFBundleName", "Named"}});
     nonTextVendor.dictionary.emplace_back("CFBundleVendor", plist::Value::makeInteger(7));
     plist::Value mixedComponents = stringDictionary({{"CFBundleName", "Mixed"}});
-    mixedComponents.dictionary.emplace_back(
-        "AudioComponents", plist::Value::makeArray({stringDictionary({{"name", "Acme: X"}}),
-                                                    plist::Value::makeString("not a dictionary")}));
+    mixedComponents.dictionary.emplace_back("AudioComponents",
+                                            plist::Value::makeArray({stringDictionary({{"name", "Acme: X"}}),
+                                                                     plist::Value::makeString("not a dictionary")}));
     const std::vector<MetadataCase> cases = {
         {"component name gives vendor and product", withComponents(stringDictionary({}), {"Acme: Big Reverb"}),
          "Big Reverb", "Acme", false, "Unknown", std::nullopt, 1},
         {"declared vendor wins over the component name",
          withComponents(stringDictionary({{"CFBundleVendor", "Acme Audio"}}), {"Acme: Big Reverb"}), "Big Reverb",
          "Acme Audio", false, "Unknown", std::nullopt, 1},
-        {"vendor inferred from a three-piece identifier", stringDictionary({{"CFBundleIdentifier", "com.acme.bigreverb"}}),
-         "Stem Name", "com.acme", true, "Unknown", "com.acme.bigreverb", 0},
-        {"empty identifier pieces are dropped", stringDictionary({{"CFBundleIdentifier", "Com..Acme.x"}}),
-         "Stem Name", "Com.Acme", true, "Unknown", "Com..Acme.x", 0},
+        {"vendor inferred from a three-piece identifier",
+         stringDictionary({{"CFBundleIdentifier", "com.acme.bigreverb"}}), "Stem Name", "com.acme", true, "Unknown",
+         "com.acme.bigreverb", 0},
+        {"empty identifier pieces are dropped", stringDictionary({{"CFBundleIdentifier", "Com..Acme.x"}}), "Stem Name",
+         "Com.Acme", true, "Unknown", "Com..Acme.x", 0},
         {"two-piece identifier gives no vendor", stringDictionary({{"CFBundleIdentifier", "com.acme"}}), "Stem Name",
          "Unknown vendor", false, "Unknown", "com.acme", 0},
         {"identifier is trimmed, a blank one is absent",
-         stringDictionary({{"CFBundleIdentifier", " \n\t "}, {"CFBundleName", "  Named\n"}}), "Named",
-         "Unknown vendor", false, "Unknown", std::nullopt, 0},
+         stringDictionary({{"CFBundleIdentifier", " \n\t "}, {"CFBundleName", "  Named\n"}}), "Named", "Unknown vendor",
+         false, "Unknown", std::nullopt, 0},
         {"display name before bundle name, blank ones skipped",
-         stringDictionary({{"CFBundleDisplayName", " "}, {"CFBundleName", "Plain"},
-                           {"CFBundleIdentifier", " com.acme.plain\n"}}),
+         stringDictionary(
+             {{"CFBundleDisplayName", " "}, {"CFBundleName", "Plain"}, {"CFBundleIdentifier", " com.acme.plain\n"}}),
          "Plain", "com.acme", true, "Unknown", "com.acme.plain", 0},
         {"short version before bundle version",
          stringDictionary({{"CFBundleShortVersionString", "\t2.1 "}, {"CFBundleVersion", "2100"}}), "Stem Name",
@@ -64,8 +65,8 @@ TEST(AudioPluginMetadata, FollowsTheFieldRules) {
         {"leading colons give one part", withComponents(stringDictionary({{"CFBundleName", "Named"}}), {"::Solo"}),
          "Named", "Unknown vendor", false, "Unknown", std::nullopt, 1},
         {"a blank product part falls back, the vendor part stays",
-         withComponents(stringDictionary({{"CFBundleName", "Named"}}), {"Acme: \t"}), "Named", "Acme", false,
-         "Unknown", std::nullopt, 1},
+         withComponents(stringDictionary({{"CFBundleName", "Named"}}), {"Acme: \t"}), "Named", "Acme", false, "Unknown",
+         std::nullopt, 1},
         {"two components give no name parts",
          withComponents(stringDictionary({{"CFBundleName", "Duo"}}), {"Acme: One", "Acme: Two"}), "Duo",
          "Unknown vendor", false, "Unknown", std::nullopt, 2},
@@ -166,12 +167,9 @@ TEST(AudioPluginModuleInfo, ReadsAnObjectOnly) {
         bool readable;
     };
     const std::vector<Case> cases = {
-        {"object", R"({"Name": "Synth"})", true},
-        {"largest readable size", padded, true},
-        {"one byte too large", padded + " ", false},
-        {"top level is a list", R"([{"Name": "Synth"}])", false},
-        {"not JSON", "{Name: Synth,}", false},
-        {"empty", "", false},
+        {"object", R"({"Name": "Synth"})", true},    {"largest readable size", padded, true},
+        {"one byte too large", padded + " ", false}, {"top level is a list", R"([{"Name": "Synth"}])", false},
+        {"not JSON", "{Name: Synth,}", false},       {"empty", "", false},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -185,7 +183,8 @@ TEST(AudioPluginModuleInfo, ReadsAnObjectOnly) {
 TEST(AudioPluginModuleInfo, RefusesLinkedFileOrFolder) {
     TempDir dir;
     testing::writeModuleInfo(dir / "Real.vst3", R"({"Name": "Synth"})");
-    makeSymlink(dir / "Real.vst3/Contents/Resources/moduleinfo.json", dir / "FileLink.vst3/Contents/Resources/moduleinfo.json");
+    makeSymlink(dir / "Real.vst3/Contents/Resources/moduleinfo.json",
+                dir / "FileLink.vst3/Contents/Resources/moduleinfo.json");
     makeSymlink(dir / "Real.vst3/Contents/Resources", dir / "FolderLink.vst3/Contents/Resources");
     ASSERT_TRUE(AudioPluginScanner::readModuleInfo(dir / "Real.vst3"));
     EXPECT_FALSE(AudioPluginScanner::readModuleInfo(dir / "FileLink.vst3"));
@@ -193,7 +192,8 @@ TEST(AudioPluginModuleInfo, RefusesLinkedFileOrFolder) {
 }
 
 TEST(AudioPluginModuleInfo, OverridesVendorAndSingleAudioModuleName) {
-    const plist::Value info = stringDictionary({{"CFBundleVendor", "Plist Vendor"}, {"CFBundleDisplayName", "Plist Name"}});
+    const plist::Value info =
+        stringDictionary({{"CFBundleVendor", "Plist Vendor"}, {"CFBundleDisplayName", "Plist Name"}});
     struct Case {
         const char* label;
         const char* moduleInfo;
@@ -245,12 +245,9 @@ TEST(AudioPluginASAF, RecognisedByStemOrComponentName) {
         bool isASAF;
     };
     const std::vector<Case> cases = {
-        {"/p/ASAF.component", std::nullopt, true},
-        {"/p/asaf Renderer.component", std::nullopt, true},
-        {"/p/Asafety.component", std::nullopt, false},
-        {"/p/Renderer.component", asafComponent, true},
-        {"/p/Renderer.component", otherComponent, false},
-        {"/p/Renderer.component", std::nullopt, false},
+        {"/p/ASAF.component", std::nullopt, true},        {"/p/asaf Renderer.component", std::nullopt, true},
+        {"/p/Asafety.component", std::nullopt, false},    {"/p/Renderer.component", asafComponent, true},
+        {"/p/Renderer.component", otherComponent, false}, {"/p/Renderer.component", std::nullopt, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bundle);

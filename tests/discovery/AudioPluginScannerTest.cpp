@@ -27,12 +27,15 @@ const std::string kBaseSubtitle =
 class AudioPluginWalk : public ::testing::Test {
 protected:
     std::string userFolder(const std::string& relative) const { return home / ("Library/Audio/Plug-Ins/" + relative); }
-    std::string sharedFolder(const std::string& relative) const { return root / ("Library/Audio/Plug-Ins/" + relative); }
+    std::string sharedFolder(const std::string& relative) const {
+        return root / ("Library/Audio/Plug-Ins/" + relative);
+    }
     std::vector<AudioPluginScanner::Location> fixtureLocations() const {
         return AudioPluginScanner::locations(home.path(), root / "Library");
     }
     static plist::Value info(const std::string& name, const std::string& identifier) {
-        return stringDictionary({{"CFBundleName", name}, {"CFBundleIdentifier", identifier}, {"CFBundleVendor", "Acme"}});
+        return stringDictionary(
+            {{"CFBundleName", name}, {"CFBundleIdentifier", identifier}, {"CFBundleVendor", "Acme"}});
     }
     static std::vector<std::string> products(const std::vector<AudioPluginMetadata>& identities) {
         std::vector<std::string> out;
@@ -75,7 +78,8 @@ TEST_F(AudioPluginWalk, FindsBundlesOfTheFolderFormatOnly) {
 
     auto result = AudioPluginScanner::scan(fixtureLocations(), true);
 
-    EXPECT_EQ(result.warnings, std::vector<std::string>{"Skipped linked plugin bundle: " + userFolder("VST3/Linked.vst3")});
+    EXPECT_EQ(result.warnings,
+              std::vector<std::string>{"Skipped linked plugin bundle: " + userFolder("VST3/Linked.vst3")});
     EXPECT_EQ(products(result.installedIdentities), (std::vector<std::string>{"Pro", "Shared", "Synth", "Verb"}));
     ASSERT_EQ(result.items.size(), 4u);
     EXPECT_EQ(result.items[0].path, userFolder("VST3/Acme/Deep/Synth.vst3"));  // largest first
@@ -178,10 +182,9 @@ TEST_F(AudioPluginWalk, SubtitleNotesFollowTheMetadata) {
     auto result = AudioPluginScanner::scan(fixtureLocations(), true);
     std::map<std::string, std::string> subtitles;
     for (const auto& item : result.items) subtitles[paths::lastComponent(item.path)] = item.subtitle;
-    EXPECT_EQ(subtitles["Multi.component"],
-              kBaseSubtitle +
-                  " Contains 2 Audio Unit components; removal affects the entire bundle."
-                  " Publisher is inferred from the bundle identifier.");
+    EXPECT_EQ(subtitles["Multi.component"], kBaseSubtitle +
+                                                " Contains 2 Audio Unit components; removal affects the entire bundle."
+                                                " Publisher is inferred from the bundle identifier.");
     EXPECT_EQ(subtitles["Single.component"], kBaseSubtitle);
     EXPECT_EQ(subtitles["Bare.component"],
               kBaseSubtitle + " Bundle metadata is missing or unreadable; verify this bundle in Finder.");
@@ -204,14 +207,16 @@ TEST_F(AudioPluginWalk, ModuleInformationOverridesOnlyInVST3Folders) {
         EXPECT_EQ(item.audioPlugin->product, vst3 ? "Synth" : "Mod");
         EXPECT_EQ(item.audioPlugin->vendor, vst3 ? "Module Vendor" : "Unknown vendor");
         // Module information does not count as an information list.
-        EXPECT_EQ(item.subtitle, kBaseSubtitle + " Bundle metadata is missing or unreadable; verify this bundle in Finder.");
+        EXPECT_EQ(item.subtitle,
+                  kBaseSubtitle + " Bundle metadata is missing or unreadable; verify this bundle in Finder.");
     }
 }
 
 TEST_F(AudioPluginWalk, GroupsOneProductAcrossFormats) {
     makeBundle(userFolder("VST3/Reverb.vst3"), info("Reverb", "com.acme.reverb.vst3"), 8192);
     makeBundle(sharedFolder("Components/Reverb.component"), info("Reverb", "com.acme.reverb.component"));
-    makeBundle(userFolder("VST/Reverb.vst"), stringDictionary({{"CFBundleName", "Reverb"}, {"CFBundleVendor", "Acme"}}));
+    makeBundle(userFolder("VST/Reverb.vst"),
+               stringDictionary({{"CFBundleName", "Reverb"}, {"CFBundleVendor", "Acme"}}));
     auto result = AudioPluginScanner::scan(fixtureLocations(), true);
     ASSERT_EQ(result.items.size(), 3u);
     for (const auto& item : result.items) EXPECT_EQ(item.audioPlugin->resolvedGroupKey, "bundle:com.acme.reverb");
@@ -231,7 +236,8 @@ TEST_F(AudioPluginWalk, OddNamesAndSpecialFilesAreHandled) {
     EXPECT_EQ(products(result.installedIdentities), (std::vector<std::string>{"Caf\xE9 \xFF", "Fifo"}));
     ASSERT_EQ(result.items.size(), 2u);
     for (const auto& item : result.items)
-        EXPECT_EQ(item.subtitle, kBaseSubtitle + " Bundle metadata is missing or unreadable; verify this bundle in Finder.");
+        EXPECT_EQ(item.subtitle,
+                  kBaseSubtitle + " Bundle metadata is missing or unreadable; verify this bundle in Finder.");
 }
 
 TEST_F(AudioPluginWalk, DiscoverUsesTheFixedLocations) {

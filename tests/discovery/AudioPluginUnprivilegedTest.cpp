@@ -43,9 +43,9 @@ TEST(UnprivilegedAudioPluginWalk, UnreadableFoldersGiveWarningsAndTheWalkGoesOn)
 
     auto result = AudioPluginScanner::scan(AudioPluginScanner::locations(home.path(), root / "Library"), false);
 
-    EXPECT_EQ(result.warnings, (std::vector<std::string>{"Could not read plugin location: " + components +
-                                                             ". Permission denied",
-                                                         "Could not read plugin subfolder: " + vendor}));
+    EXPECT_EQ(result.warnings,
+              (std::vector<std::string>{"Could not read plugin location: " + components + ". Permission denied",
+                                        "Could not read plugin subfolder: " + vendor}));
     ASSERT_EQ(result.installedIdentities.size(), 1u);
     EXPECT_EQ(result.installedIdentities[0].bundleIdentifier, "com.acme.visible");
 }
@@ -61,9 +61,8 @@ TEST(UnprivilegedAudioPluginWalk, PartialSizeIsNotedInTheSubtitle) {
     auto result = AudioPluginScanner::scan(AudioPluginScanner::locations(home.path(), home / "none"), true);
 
     ASSERT_EQ(result.items.size(), 1u);
-    EXPECT_EQ(result.items[0].size,
-              testing::allocatedBytes(bundle + "/Contents/MacOS/payload") +
-                  testing::allocatedBytes(bundle + "/Contents/Info.plist"));
+    EXPECT_EQ(result.items[0].size, testing::allocatedBytes(bundle + "/Contents/MacOS/payload") +
+                                        testing::allocatedBytes(bundle + "/Contents/Info.plist"));
     EXPECT_EQ(result.items[0].subtitle,
               "Installed plugin bundle. Existing projects may require this exact format and version."
               " Publisher is inferred from the bundle identifier. Size is partial: some files could not be read.");

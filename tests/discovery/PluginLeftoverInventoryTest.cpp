@@ -24,7 +24,8 @@ TEST(PluginLeftoverNames, KeepLettersMarksAndNumbers) {
         {"\xF0\x9F\x8E\xB9 piano", "piano"},
         {"", ""},
     };
-    for (const auto& [input, expected] : cases) EXPECT_EQ(PluginLeftoverScanner::normalizedName(input), expected) << input;
+    for (const auto& [input, expected] : cases)
+        EXPECT_EQ(PluginLeftoverScanner::normalizedName(input), expected) << input;
 }
 
 class ApplicationSearch : public ::testing::Test {
@@ -63,9 +64,9 @@ TEST_F(ApplicationSearch, ReadsLinkedApplicationsAndReportsOtherLinks) {
     EXPECT_FALSE(inventory.isComplete);
     EXPECT_EQ(inventory.bundleIdentifiers, std::vector<std::string>{"com.acme.real"});
     EXPECT_EQ(inventory.normalizedNames, std::set<std::string>{"linked"});
-    EXPECT_EQ(inventory.warnings, (std::vector<std::string>{
-                                      "Linked application folder was not followed: " + dir / "Apps/File Link",
-                                      "Linked application folder was not followed: " + dir / "Apps/Folder Link"}));
+    EXPECT_EQ(inventory.warnings,
+              (std::vector<std::string>{"Linked application folder was not followed: " + dir / "Apps/File Link",
+                                        "Linked application folder was not followed: " + dir / "Apps/Folder Link"}));
 }
 
 TEST_F(ApplicationSearch, UnreadableMetadataMakesTheSearchIncomplete) {
@@ -121,10 +122,12 @@ TEST(PluginLeftoverProtectedContent, AnyProtectedEntryAtAnyDepth) {
          },
          false},
         {"keyword in a file name", [](const std::string& f) { writeFile(f + "/Factory Presets.txt", "x"); }, true},
-        {"keyword in any letter case deep down", [](const std::string& f) { writeFile(f + "/a/b/c/My LICENCE", "x"); }, true},
+        {"keyword in any letter case deep down", [](const std::string& f) { writeFile(f + "/a/b/c/My LICENCE", "x"); },
+         true},
         {"keyword in a folder name", [](const std::string& f) { makeDirs(f + "/Sound Banks"); }, true},
         {"extension in capitals", [](const std::string& f) { writeFile(f + "/kick.WAV", "x"); }, true},
-        {"extension inside a package", [](const std::string& f) { writeFile(f + "/X.bundle/Contents/a.nki", "x"); }, true},
+        {"extension inside a package", [](const std::string& f) { writeFile(f + "/X.bundle/Contents/a.nki", "x"); },
+         true},
         {"hidden token file", [](const std::string& f) { writeFile(f + "/.token", "x"); }, true},
         {"link to a plain file",
          [](const std::string& f) {

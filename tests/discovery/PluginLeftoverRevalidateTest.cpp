@@ -24,7 +24,8 @@ class LeftoverRecheck : public ::testing::Test {
 protected:
     void SetUp() override {
         makeAllocatedFile(home / (kUAConnectCache + "/data.bin"), 4096);
-        PluginLeftoverEnvironment environment{home.path(), root / "Library", {root / "Applications", home / "Applications"}};
+        PluginLeftoverEnvironment environment{
+            home.path(), root / "Library", {root / "Applications", home / "Applications"}};
         auto result = PluginLeftoverScanner::scan({}, {}, environment);
         ASSERT_EQ(result.items.size(), 1u);
         finding = result.items[0];
@@ -56,7 +57,8 @@ TEST_F(LeftoverRecheck, PathOutsideTheRuleIsRefused) {
     otherRule.pluginLeftover->ruleID = "thu-slate-cache-v1";
     FolderItem otherHome = finding;
     otherHome.pluginLeftover->environment.homePath = root.path();
-    for (const auto* item : {&otherPath, &otherRule, &otherHome}) EXPECT_EQ(PluginLeftoverScanner::revalidate(*item), text);
+    for (const auto* item : {&otherPath, &otherRule, &otherHome})
+        EXPECT_EQ(PluginLeftoverScanner::revalidate(*item), text);
 }
 
 TEST_F(LeftoverRecheck, NewlyInstalledOwnerIsRefused) {

@@ -105,25 +105,38 @@ TEST(LeftoverOwners, AnInstalledOwnerRemovesTheSuggestion) {
     const std::vector<Case> cases = {
         {"nothing installed", [](const LeftoverTree&) {}, {}, {slate, thu, ua}},
         {"application identifier in another letter case",
-         [](const LeftoverTree& t) { makeApplication(t.root / "Applications/Console.app", "COM.UAudio.Console", std::nullopt); },
-         {}, {slate, thu}},
+         [](const LeftoverTree& t) {
+             makeApplication(t.root / "Applications/Console.app", "COM.UAudio.Console", std::nullopt);
+         },
+         {},
+         {slate, thu}},
         {"application file name",
-         [](const LeftoverTree& t) { makeApplication(t.home / "Applications/UA Connect.app", std::nullopt, std::nullopt); },
-         {}, {slate, thu}},
+         [](const LeftoverTree& t) {
+             makeApplication(t.home / "Applications/UA Connect.app", std::nullopt, std::nullopt);
+         },
+         {},
+         {slate, thu}},
         {"application bundle name",
-         [](const LeftoverTree& t) { makeApplication(t.root / "Applications/Tools/Client.app", "org.other", "U.A. Connect"); },
-         {}, {slate, thu}},
-        {"plug-in of the vendor, whatever product", [](const LeftoverTree&) {},
-         {plugin("Something Else", "com.uaudio.plugin.x")}, {slate, thu}},
+         [](const LeftoverTree& t) {
+             makeApplication(t.root / "Applications/Tools/Client.app", "org.other", "U.A. Connect");
+         },
+         {},
+         {slate, thu}},
+        {"plug-in of the vendor, whatever product",
+         [](const LeftoverTree&) {},
+         {plugin("Something Else", "com.uaudio.plugin.x")},
+         {slate, thu}},
         {"plug-in product name", [](const LeftoverTree&) {}, {plugin("TH-U", std::nullopt)}, {slate, ua}},
         {"shared owners: the Virtu application protects the Connect cache",
          [](const LeftoverTree& t) {
              makeApplication(t.root / "Applications/Slate Digital VIRTU.app", std::nullopt, std::nullopt);
          },
-         {}, {thu, ua}},
+         {},
+         {thu, ua}},
         {"prefix without its dot does not match",
          [](const LeftoverTree& t) { makeApplication(t.root / "Applications/X.app", "com.uaudiox.app", std::nullopt); },
-         {plugin("Y", "com.overloud.thux.y")}, {slate, thu, ua}},
+         {plugin("Y", "com.overloud.thux.y")},
+         {slate, thu, ua}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

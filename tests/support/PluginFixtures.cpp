@@ -24,8 +24,7 @@ plist::Value stringDictionary(const std::vector<std::pair<std::string, std::stri
 
 plist::Value withComponents(plist::Value dictionary, const std::vector<std::string>& componentNames) {
     std::vector<plist::Value> components;
-    for (const auto& name : componentNames)
-        components.push_back(stringDictionary({{"name", name}, {"type", "aufx"}}));
+    for (const auto& name : componentNames) components.push_back(stringDictionary({{"name", name}, {"type", "aufx"}}));
     dictionary.dictionary.emplace_back("AudioComponents", plist::Value::makeArray(std::move(components)));
     return dictionary;
 }
