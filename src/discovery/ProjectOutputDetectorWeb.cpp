@@ -1,6 +1,6 @@
 #include "discovery/ProjectOutputDetector.h"
 
-#include <array>
+#include <string_view>
 
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"

@@ -1,5 +1,6 @@
 #include "discovery/ProjectScanner.h"
 
+#include <algorithm>
 #include <array>
 #include <set>
 #include <string_view>

@@ -191,6 +191,23 @@ TEST_F(WebOutput, UnreadableDistDirLiteralsWarnOncePerFile) {
     }
 }
 
+TEST_F(WebOutput, OutputBehindALinkIsNotReported) {
+    writeFile(dir / "elsewhere/out/BUILD_ID", "abc");
+    testing::makeSymlink(dir / "elsewhere", project + "/linked");
+    writeFile(project + "/next.config.js", "module.exports = { distDir: 'linked/out' }");
+    auto found = detect({"next"});
+    EXPECT_TRUE(found.items.empty());
+    EXPECT_TRUE(found.warnings.empty());
+}
+
+TEST_F(WebOutput, ProjectFolderItselfIsNeverAnOutput) {
+    writeFile(project + "/BUILD_ID", "abc");
+    writeFile(project + "/next.config.js", "module.exports = { distDir: './' }");
+    auto found = detect({"next"});
+    EXPECT_TRUE(found.items.empty());
+    EXPECT_TRUE(found.warnings.empty()) << "the literal itself is readable";
+}
+
 TEST_F(WebOutput, ConfigurationFileSizeLimit) {
     const std::string literal = "const c = { distDir: 'build' };\n";
     const auto padded = [&](std::size_t size) { return literal + std::string(size - literal.size(), ' '); };

@@ -156,13 +156,28 @@ TEST_F(ProjectScan, LinksHiddenFoldersPackagesAndSkippedNamesAreNotEntered) {
     EXPECT_TRUE(result.warnings.empty());
 }
 
-TEST_F(ProjectScan, OverlappingChosenFoldersReportEachFindingOnce) {
-    testing::writePackageJson(dir / "ws/app", "", {});
+TEST_F(ProjectScan, OverlappingChosenFoldersInspectEachFolderOnce) {
+    testing::writePackageJson(dir / "ws/app", "app", {"next"});
+    writeFile(dir / "ws/app/next.config.js", "module.exports = { distDir: process.env.OUT }");
     makeAllocatedFile(dir / "ws/app/node_modules/m/index.js", 4096);
     testing::makeSymlink(dir / "ws", dir / "alias");
     auto result = ProjectScanner::scanProjects({dir / "ws", dir / "alias", dir / "ws/app"});
     EXPECT_EQ(testing::pathsOf(result.items), std::vector<std::string>{dir / "ws/app/node_modules"});
+    EXPECT_EQ(result.warnings, std::vector<std::string>{"app: custom Next.js distDir could not be read as a single "
+                                                        "literal. Only recognized generated outputs will be shown."});
     EXPECT_EQ(lsof.calls(), 1);
+}
+
+TEST_F(ProjectScan, ClaimedOutputsAreNotEntered) {
+    const std::string site = dir / "site";
+    testing::writePackageJson(site, "site", {"vite"});
+    writeFile(site + "/vite.config.ts", "export default { build: { outDir: 'public/app' } }");
+    testing::makeViteDist(site + "/public/app");
+    testing::writePackageJson(site + "/public/app/vendor", "vendor", {"next"});
+    writeFile(site + "/public/app/vendor/next.config.js", "module.exports = { distDir: dir }");
+    auto result = ProjectScanner::scanProjects({dir.path()});
+    EXPECT_EQ(testing::pathsOf(result.items), std::vector<std::string>{site + "/public/app"});
+    EXPECT_TRUE(result.warnings.empty());
 }
 
 TEST_F(ProjectScan, RunningToolsRestrictAndAFailedCheckNotesOutputsOnly) {
