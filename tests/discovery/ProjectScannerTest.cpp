@@ -217,6 +217,16 @@ TEST_F(ProjectScan, HostileManifestsNeitherCrashNorCount) {
     EXPECT_TRUE(result.items.empty());
 }
 
+TEST_F(ProjectScan, NonUtf8FolderNamesAreKeptAsBytes) {
+    const std::string project = dir / "caf\xe9";
+    testing::writePackageJson(project, "", {});
+    makeAllocatedFile(project + "/node_modules/m/index.js", 4096);
+    auto result = ProjectScanner::scanProjects({dir.path()});
+    ASSERT_EQ(result.items.size(), 1u);
+    EXPECT_EQ(result.items[0].path, project + "/node_modules");
+    EXPECT_EQ(result.items[0].name, "caf\xe9 — node_modules");
+}
+
 TEST_F(ProjectScan, LargeTreeWithALinkLoopIsListedOnce) {
     const std::string root = dir / "tree";
     for (int a = 0; a < 100; ++a)
