@@ -16,7 +16,6 @@ QNetworkAccessManager* makeClient() {
     client->setCookieJar(new DiscardingCookieJar(client));
     client->setCache(nullptr);
     client->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    client->setTransferTimeout(kAnalyticsTimeoutMilliseconds);
     return client;
 }
 
@@ -43,6 +42,7 @@ std::function<void()> postAnalyticsEvent(const QUrl& endpoint, const QByteArray&
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply] { reply->skip(reply->bytesAvailable()); });
     auto* deadline = new QTimer(reply);
     deadline->setSingleShot(true);
+    deadline->setTimerType(Qt::PreciseTimer);
     QObject::connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
     deadline->start(kAnalyticsTimeoutMilliseconds);
     QObject::connect(reply, &QNetworkReply::finished, client, [client, done = std::move(done)] {

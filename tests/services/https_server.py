@@ -6,7 +6,7 @@ Serves fixed answers from a routes file and records every request it receives.
     https_server.py --cert CERT --key KEY --routes ROUTES.json --log LOG.jsonl
 
 ROUTES.json maps a path to an answer: {"/path": {"status": 200, "headers": {"Name": "value"},
-"body": "text"}}. Paths without a route get 404. Each request is appended to LOG.jsonl as one
+"body": "text", "delay": seconds}}. Paths without a route get 404. Each request is appended to LOG.jsonl as one
 JSON line with "method", "path", "headers" (a list of [name, value]) and "body". The server
 listens on 127.0.0.1 on a free port and prints "PORT <n>" on its first line of output.
 """
@@ -15,6 +15,7 @@ import json
 import ssl
 import sys
 import threading
+import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 log_lock = threading.Lock()
@@ -43,6 +44,7 @@ class Handler(BaseHTTPRequestHandler):
         body = self.rfile.read(length) if length > 0 else b""
         self.record(body)
         route = self.routes.get(self.path.split("?")[0], {"status": 404, "body": "not found"})
+        time.sleep(route.get("delay", 0))
         payload = route.get("body", "").encode("utf-8")
         self.send_response(route.get("status", 200))
         for name, value in route.get("headers", {}).items():
