@@ -27,6 +27,7 @@ FeedReply replyOutcome(QNetworkReply& reply) {
         return outcome;
     }
     outcome.body = reply.readAll();
+    if (outcome.body.size() > kMaxFeedBytes) return {QStringLiteral("The feed is too large"), {}, std::nullopt};
     if (status.isValid()) outcome.httpStatus = status.toInt();
     return outcome;
 }
@@ -35,6 +36,7 @@ FeedReply replyOutcome(QNetworkReply& reply) {
 
 void performFeedRequest(const QNetworkRequest& request, std::function<void(FeedReply)> completion) {
     QNetworkReply* reply = sharedManager().get(request);
+    // Stops an oversized body early; replyOutcome() refuses one that arrived whole anyway.
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
         if (received > kMaxFeedBytes) reply->abort();
     });

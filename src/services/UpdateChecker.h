@@ -27,6 +27,10 @@ class UpdateChecker : public QObject {
     Q_PROPERTY(bool upToDateAlert READ upToDateAlert WRITE setUpToDateAlert NOTIFY upToDateAlertChanged)
     Q_PROPERTY(bool showingCheckError READ showingCheckError WRITE setShowingCheckError NOTIFY showingCheckErrorChanged)
     Q_PROPERTY(QString checkErrorMessage READ checkErrorMessage NOTIFY checkErrorMessageChanged)
+    Q_PROPERTY(QUrl updateURL READ updateURL CONSTANT)
+    Q_PROPERTY(QString currentVersion READ currentVersion CONSTANT)
+    Q_PROPERTY(qint64 currentBuild READ currentBuild CONSTANT)
+    Q_PROPERTY(QString macOSVersion READ macOSVersion CONSTANT)
 
 public:
     // `macOSVersion` absent: the running system's "<major>.<minor>.<patch>".

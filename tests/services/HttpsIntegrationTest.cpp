@@ -41,6 +41,7 @@ protected:
             {"/feed/no-content", answer(204)},
             {"/feed/not-json", answer(200, "<html>maintenance</html>")},
             {"/feed/moved", answer(302, "", {{"Location", "/feed/newer"}})},
+            {"/feed/huge", answer(200, QString(kMaxFeedBytes + 1024, QLatin1Char(' ')) + newerFeed())},
             {"/collect", answer(204)},
             {"/collect/moved", answer(302, "", {{"Location", "/collect/target"}})},
             {"/collect/target", answer(204)},
@@ -117,6 +118,13 @@ TEST_F(HttpsIntegration, FeedRedirectIsFollowed) {
     EXPECT_TRUE(checker->updateAvailable()) << checker->checkErrorMessage().toStdString();
     EXPECT_EQ(server->requestsFor("/feed/moved").size(), 1u);
     EXPECT_EQ(server->requestsFor("/feed/newer").size(), before + 1);
+}
+
+TEST_F(HttpsIntegration, FeedLargerThanTheLimitIsNotRead) {
+    auto checker = checkFeed("/feed/huge");
+    EXPECT_FALSE(checker->updateAvailable());
+    EXPECT_EQ(checker->checkErrorMessage(),
+              QString::fromUtf8("Couldn\xE2\x80\x99t check for updates. Check your internet connection and try again."));
 }
 
 TEST_F(HttpsIntegration, FeedFromAnUntrustedServerFailsAsNoConnection) {

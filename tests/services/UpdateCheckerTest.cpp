@@ -87,6 +87,15 @@ TEST(UpdateCheckerSystemVersion, ComputedWhenNotGiven) {
     EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.\\d+$").match(checker.macOSVersion()).hasMatch());
 }
 
+TEST(UpdateCheckerShared, OneInstanceWithTheBundleValuesAndTheSystemVersion) {
+    UpdateChecker& shared = UpdateChecker::shared();
+    EXPECT_EQ(&shared, &UpdateChecker::shared());
+    EXPECT_EQ(shared.currentVersion(), UpdateChecker::bundleShortVersion());
+    EXPECT_EQ(shared.currentBuild(), UpdateChecker::bundleBuildNumber());
+    EXPECT_EQ(shared.macOSVersion(), OperatingSystemVersion::current().text());
+    EXPECT_FALSE(shared.isChecking());
+}
+
 TEST_F(UpdateCheckerTest, RequestReloadsIgnoringCachesWithATenSecondTimeOut) {
     checker.checkForUpdates(false);
     ASSERT_EQ(feed.requests.size(), 1u);
