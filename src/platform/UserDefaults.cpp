@@ -1,7 +1,7 @@
 #include "platform/UserDefaults.h"
 
 #include <fcntl.h>
-#include <stdio.h>
+#include <stdio.h>  // renameat2
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,50 +47,32 @@ private:
     int fd_;
 };
 
-// Reads the whole file into `out`: decoded when read, undecodable when it grows past the
-// limit, unreadable on a read error.
-FileState readAll(int fd, std::string& out) {
+// Reads the whole file into `out`; false on a read error or when it grows past the limit.
+bool readAll(int fd, std::string& out) {
     std::array<char, 65536> buffer{};
     while (true) {
         ssize_t n = ::read(fd, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return FileState::unreadable;
-        if (n == 0) return FileState::decoded;
-        if (out.size() + static_cast<std::size_t>(n) > UserDefaults::kMaxFileBytes) return FileState::undecodable;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (out.size() + static_cast<std::size_t>(n) > UserDefaults::kMaxFileBytes) return false;
         out.append(buffer.data(), static_cast<std::size_t>(n));
     }
 }
 
 DomainFile readDomain(const std::string& path) {
-    DomainFile file;
     // O_NONBLOCK: a FIFO put in the file's place must not hang the reader.
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!fd.valid()) {
-        file.state = errno == ENOENT ? FileState::missing : FileState::unreadable;
-        return file;
-    }
+    if (!fd.valid()) return {errno == ENOENT ? FileState::missing : FileState::unreadable};
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) {
-        file.state = FileState::unreadable;
-        return file;
-    }
+    if (::fstat(fd.get(), &info) != 0) return {FileState::unreadable};
+    if (!S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) > UserDefaults::kMaxFileBytes)
+        return {FileState::undecodable};
     std::string bytes;
-    if (!S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) > UserDefaults::kMaxFileBytes) {
-        file.state = FileState::undecodable;
-        return file;
-    }
-    if (FileState state = readAll(fd.get(), bytes); state != FileState::decoded) {
-        file.state = state;
-        return file;
-    }
+    if (!readAll(fd.get(), bytes)) return {FileState::unreadable};
     auto root = plist::parse(bytes);
-    if (!root || !root->isDictionary()) {
-        file.state = FileState::undecodable;
-        return file;
-    }
-    file.state = FileState::decoded;
-    file.root = std::move(*root);
-    return file;
+    if (!root || !root->isDictionary()) return {FileState::undecodable};
+    return {FileState::decoded, std::move(*root)};
 }
 
 // ---- Writing the domain file ----
