@@ -1,0 +1,47 @@
+#pragma once
+// Wallpaper selection stores and aerial catalogs shaped like the ones the system writes:
+// a root with "AllSpacesAndDisplays", "Spaces" and "SystemDefault"; choices with a
+// "Provider" and a "Configuration" that holds an encoded property list.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/PropertyList.h"
+
+namespace klarvesta::testing {
+
+using plist::Value;
+
+inline constexpr const char* kAerialsProvider = "com.apple.wallpaper.choice.aerials";
+inline constexpr const char* kImageProvider = "com.apple.wallpaper.choice.image";
+inline constexpr const char* kScreenSaverProvider = "com.apple.wallpaper.choice.screen-saver";
+
+Value dict(std::vector<std::pair<std::string, Value>> entries);
+Value array(std::vector<Value> items);
+Value text(const std::string& s);
+
+// Bytes of `value` encoded as a property list, held as a data value.
+Value encoded(const Value& value, plist::Format format = plist::Format::binary);
+
+// The configuration of an aerials choice: {"assetID": id} encoded as a binary property list.
+Value aerialsConfiguration(const std::string& assetID);
+
+// One choice: {"Provider": provider, "Configuration": configuration, "Files": []}.
+Value choice(const std::string& provider, const Value& configuration);
+Value choiceWithoutConfiguration(const std::string& provider);
+
+// The content of a desktop or idle setting: {"Choices": choices, "Shuffle": shuffle}.
+Value content(std::vector<Value> choices, const Value& shuffle = text("$null"));
+
+// A whole store whose "AllSpacesAndDisplays" desktop and idle settings hold the given
+// contents, with "SystemDefault" and an empty "Spaces".
+Value store(const Value& desktopContent, const Value& idleContent);
+
+// The bytes of a store in the given format.
+std::string storeBytes(const Value& root, plist::Format format = plist::Format::binary);
+
+// Writes an aerial catalog ({"assets": [{"id": ..., "accessibilityLabel": ...}, ...]}).
+// An empty label leaves "accessibilityLabel" out.
+void writeCatalog(const std::string& path, const std::vector<std::pair<std::string, std::string>>& assets);
+
+}  // namespace klarvesta::testing
