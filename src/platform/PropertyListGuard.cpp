@@ -1,0 +1,204 @@
+#include "platform/PropertyListGuard.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace klarvesta::plist {
+namespace {
+
+constexpr std::size_t kHeaderSize = 8;
+constexpr std::size_t kTrailerSize = 32;
+
+std::uint64_t readBigEndian(const unsigned char* p, std::size_t width) {
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < width; ++i) value = (value << 8) | p[i];
+    return value;
+}
+
+// The object table of a binary property list: where each object starts and which
+// objects each container refers to.
+class BinaryObjectTable {
+public:
+    static std::optional<BinaryObjectTable> read(const std::string& bytes) {
+        BinaryObjectTable table(bytes);
+        if (!table.readTrailer() || !table.readChildren()) return std::nullopt;
+        return table;
+    }
+
+    std::uint64_t objectCount() const { return objectCount_; }
+    std::uint64_t root() const { return root_; }
+    const std::vector<std::uint64_t>& children(std::uint64_t object) const { return children_[object]; }
+
+private:
+    explicit BinaryObjectTable(const std::string& bytes)
+        : data_(reinterpret_cast<const unsigned char*>(bytes.data())), size_(bytes.size()) {}
+
+    bool readTrailer() {
+        if (size_ < kHeaderSize + kTrailerSize) return false;
+        const unsigned char* trailer = data_ + size_ - kTrailerSize;
+        offsetSize_ = trailer[6];
+        refSize_ = trailer[7];
+        objectCount_ = readBigEndian(trailer + 8, 8);
+        root_ = readBigEndian(trailer + 16, 8);
+        std::uint64_t tableOffset = readBigEndian(trailer + 24, 8);
+        std::uint64_t end = size_ - kTrailerSize;
+        if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8) return false;
+        if (objectCount_ == 0 || root_ >= objectCount_ || tableOffset < kHeaderSize || tableOffset > end) return false;
+        if (objectCount_ > (end - tableOffset) / offsetSize_) return false;
+        offsets_.reserve(objectCount_);
+        for (std::uint64_t i = 0; i < objectCount_; ++i) {
+            std::uint64_t offset = readBigEndian(data_ + tableOffset + i * offsetSize_, offsetSize_);
+            if (offset < kHeaderSize || offset >= end) return false;
+            offsets_.push_back(offset);
+        }
+        limit_ = end;
+        return true;
+    }
+
+    // The element count of a container whose marker is at `at`; `next` is set to the first
+    // reference. Counts of 15 or more follow the marker as an integer object.
+    std::optional<std::uint64_t> containerCount(std::uint64_t at, std::uint64_t& next) const {
+        std::uint64_t count = data_[at] & 0x0F;
+        next = at + 1;
+        if (count != 0x0F) return count;
+        if (next >= limit_ || (data_[next] & 0xF0) != 0x10) return std::nullopt;
+        std::size_t width = std::size_t{1} << (data_[next] & 0x0F);
+        if (width > 8 || next + 1 + width > limit_) return std::nullopt;
+        count = readBigEndian(data_ + next + 1, width);
+        next += 1 + width;
+        return count;
+    }
+
+    bool readChildren() {
+        children_.resize(objectCount_);
+        for (std::uint64_t object = 0; object < objectCount_; ++object) {
+            std::uint64_t at = offsets_[object];
+            unsigned kind = data_[at] >> 4;
+            // 0xA array, 0xB ordered set, 0xC set: one list of references; 0xD dictionary:
+            // keys, then values. Everything else holds no references.
+            if (kind < 0xA || kind > 0xD) continue;
+            std::uint64_t next = 0;
+            auto count = containerCount(at, next);
+            if (!count) return false;
+            std::uint64_t references = kind == 0xD ? *count * 2 : *count;
+            if (*count > limit_ || references > (limit_ - next) / refSize_) return false;
+            auto& list = children_[object];
+            list.reserve(references);
+            for (std::uint64_t i = 0; i < references; ++i) {
+                std::uint64_t child = readBigEndian(data_ + next + i * refSize_, refSize_);
+                if (child >= objectCount_) return false;
+                list.push_back(child);
+            }
+        }
+        return true;
+    }
+
+    const unsigned char* data_;
+    std::size_t size_;
+    std::uint64_t limit_ = 0;
+    std::size_t offsetSize_ = 0;
+    std::size_t refSize_ = 0;
+    std::uint64_t objectCount_ = 0;
+    std::uint64_t root_ = 0;
+    std::vector<std::uint64_t> offsets_;
+    std::vector<std::vector<std::uint64_t>> children_;
+};
+
+// Nesting depth and decoded size of every object reachable from the root, computed
+// bottom-up with an explicit stack; false on a cycle or when a limit is passed.
+bool withinLimits(const BinaryObjectTable& table, int maxNesting, std::size_t maxNodes) {
+    enum class State : unsigned char { unvisited, open, done };
+    std::vector<State> state(table.objectCount(), State::unvisited);
+    std::vector<int> depth(table.objectCount(), 0);
+    std::vector<std::uint64_t> nodes(table.objectCount(), 0);
+    struct Frame {
+        std::uint64_t object;
+        std::size_t nextChild;
+    };
+    std::vector<Frame> stack{{table.root(), 0}};
+    state[table.root()] = State::open;
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        const auto& children = table.children(frame.object);
+        if (frame.nextChild < children.size()) {
+            std::uint64_t child = children[frame.nextChild++];
+            if (state[child] == State::open) return false;  // contains itself
+            if (state[child] == State::unvisited) {
+                state[child] = State::open;
+                stack.push_back({child, 0});
+            }
+            continue;
+        }
+        std::uint64_t total = 1;
+        int deepest = 0;
+        for (std::uint64_t child : children) {
+            total += nodes[child];
+            if (total > maxNodes) return false;
+            deepest = std::max(deepest, depth[child]);
+        }
+        int ownDepth = children.empty() ? 0 : deepest + 1;
+        if (ownDepth > maxNesting) return false;
+        nodes[frame.object] = total;
+        depth[frame.object] = ownDepth;
+        state[frame.object] = State::done;
+        stack.pop_back();
+    }
+    return true;
+}
+
+// The position just past `terminator`, searching from `from`; npos when missing.
+std::size_t skipPast(std::string_view text, std::size_t from, std::string_view terminator) {
+    std::size_t found = text.find(terminator, from);
+    return found == std::string_view::npos ? found : found + terminator.size();
+}
+
+bool startsWithAt(std::string_view text, std::size_t at, std::string_view prefix) {
+    return text.compare(at, prefix.size(), prefix) == 0;
+}
+
+// The name of the element whose tag starts at `at` (just after "<" or "</").
+std::string_view tagName(std::string_view text, std::size_t at) {
+    std::size_t end = at;
+    while (end < text.size() && text[end] != '>' && text[end] != '/' && text[end] != ' ' && text[end] != '\t' &&
+           text[end] != '\r' && text[end] != '\n')
+        ++end;
+    return text.substr(at, end - at);
+}
+
+bool isContainer(std::string_view name) { return name == "array" || name == "dict"; }
+
+}  // namespace
+
+bool isSafeBinary(const std::string& bytes, int maxNesting, std::size_t maxNodes) {
+    auto table = BinaryObjectTable::read(bytes);
+    return table && withinLimits(*table, maxNesting, maxNodes);
+}
+
+bool isSafeXml(const std::string& bytes, int maxNesting) {
+    std::string_view text(bytes);
+    int depth = 0;
+    std::size_t at = text.find('<');
+    while (at != std::string_view::npos) {
+        std::size_t next = at + 1;
+        if (startsWithAt(text, at, "<!--")) {
+            next = skipPast(text, at + 4, "-->");
+        } else if (startsWithAt(text, at, "<![CDATA[")) {
+            next = skipPast(text, at + 9, "]]>");
+        } else if (startsWithAt(text, at, "<?") || startsWithAt(text, at, "<!")) {
+            next = skipPast(text, at + 2, ">");
+        } else if (startsWithAt(text, at, "</")) {
+            if (isContainer(tagName(text, at + 2)) && depth > 0) --depth;
+        } else {
+            std::size_t close = text.find('>', at);
+            bool selfClosing = close != std::string_view::npos && close > at && text[close - 1] == '/';
+            if (isContainer(tagName(text, at + 1)) && !selfClosing && ++depth > maxNesting) return false;
+        }
+        if (next == std::string_view::npos) break;
+        at = text.find('<', next);
+    }
+    return true;
+}
+
+}  // namespace klarvesta::plist
