@@ -198,7 +198,9 @@ TEST_F(AerialWallpaperScannerTest, RestrictionsFollowTheWallpaperSelection) {
         for (const auto& id : {kIdA, kIdB}) {
             const FolderItem* item = findingFor(items, id);
             out.push_back(item ? item->removalRestriction : std::optional<std::string>("missing finding"));
-            if (item) EXPECT_FALSE(item->isSelected);
+            if (item) {
+                EXPECT_FALSE(item->isSelected);
+            }
         }
         return out;
     };

@@ -38,8 +38,9 @@ TEST(WallpaperSelection, UndecodableBytesAreUntrusted) {
     std::mt19937 random(7);
     std::string noise(4096, '\0');
     for (char& c : noise) c = static_cast<char>(random());
-    for (const std::string& bytes : {std::string(), std::string("just some text\n"), truncated, noise,
-                                     std::string("bplist00") + noise}) {
+    for (const std::string& bytes :
+         {std::string(), std::string("just some text\n"), truncated, noise, std::string("bplist00") + noise,
+          sharedReferenceBomb(48), deeplyNestedBinary(200000), selfContainingBinary(), deeplyNestedXml(200000)}) {
         SCOPED_TRACE(bytes.size());
         expectUntrusted(AerialWallpaperScanner::parseWallpaperSelection(bytes));
     }

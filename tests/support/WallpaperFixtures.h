@@ -2,6 +2,7 @@
 // Wallpaper selection stores and aerial catalogs shaped like the ones the system writes:
 // a root with "AllSpacesAndDisplays", "Spaces" and "SystemDefault"; choices with a
 // "Provider" and a "Configuration" that holds an encoded property list.
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,5 +44,16 @@ std::string storeBytes(const Value& root, plist::Format format = plist::Format::
 // Writes an aerial catalog ({"assets": [{"id": ..., "accessibilityLabel": ...}, ...]}).
 // An empty label leaves "accessibilityLabel" out.
 void writeCatalog(const std::string& path, const std::vector<std::pair<std::string, std::string>>& assets);
+
+// Hand-made binary property lists that libplist would decode with unbounded cost.
+// A root dictionary {"SystemDefault": chain}; each of `levels` arrays holds two
+// references to the next one, so the decoded tree has 2^levels leaves.
+std::string sharedReferenceBomb(int levels);
+// A root dictionary {"SystemDefault": chain} of `levels` arrays, each holding the next.
+std::string deeplyNestedBinary(int levels);
+// An array whose only element is the array itself.
+std::string selfContainingBinary();
+// XML with `levels` nested arrays.
+std::string deeplyNestedXml(int levels);
 
 }  // namespace klarvesta::testing
