@@ -30,6 +30,8 @@ public:
     std::uint64_t objectCount() const { return objectCount_; }
     std::uint64_t root() const { return root_; }
     const std::vector<std::uint64_t>& children(std::uint64_t object) const { return children_[object]; }
+    // One for the object itself plus the bytes of its text or data.
+    std::uint64_t ownSize(std::uint64_t object) const { return ownSize_[object]; }
 
 private:
     explicit BinaryObjectTable(const std::string& bytes)
@@ -57,9 +59,9 @@ private:
         return true;
     }
 
-    // The element count of a container whose marker is at `at`; `next` is set to the first
-    // reference. Counts of 15 or more follow the marker as an integer object.
-    std::optional<std::uint64_t> containerCount(std::uint64_t at, std::uint64_t& next) const {
+    // The length (elements, bytes or text units) of an object whose marker is at `at`;
+    // `next` is set to what follows. Lengths of 15 or more follow the marker as an integer.
+    std::optional<std::uint64_t> lengthOf(std::uint64_t at, std::uint64_t& next) const {
         std::uint64_t count = data_[at] & 0x0F;
         next = at + 1;
         if (count != 0x0F) return count;
@@ -73,14 +75,23 @@ private:
 
     bool readChildren() {
         children_.resize(objectCount_);
+        ownSize_.assign(objectCount_, 1);
         for (std::uint64_t object = 0; object < objectCount_; ++object) {
             std::uint64_t at = offsets_[object];
             unsigned kind = data_[at] >> 4;
+            std::uint64_t next = 0;
+            // 0x4 data, 0x5 ASCII text, 0x6 UTF-16 text (up to 3 bytes a unit once decoded),
+            // 0x7 UTF-8 text: the length counts toward the decoded size.
+            if (kind >= 0x4 && kind <= 0x7) {
+                auto length = lengthOf(at, next);
+                if (!length || *length > limit_) return false;
+                ownSize_[object] += kind == 0x6 ? *length * 3 : *length;
+                continue;
+            }
             // 0xA array, 0xB ordered set, 0xC set: one list of references; 0xD dictionary:
             // keys, then values. Everything else holds no references.
             if (kind < 0xA || kind > 0xD) continue;
-            std::uint64_t next = 0;
-            auto count = containerCount(at, next);
+            auto count = lengthOf(at, next);
             if (!count) return false;
             std::uint64_t references = kind == 0xD ? *count * 2 : *count;
             if (*count > limit_ || references > (limit_ - next) / refSize_) return false;
@@ -104,15 +115,16 @@ private:
     std::uint64_t root_ = 0;
     std::vector<std::uint64_t> offsets_;
     std::vector<std::vector<std::uint64_t>> children_;
+    std::vector<std::uint64_t> ownSize_;
 };
 
 // Nesting depth and decoded size of every object reachable from the root, computed
 // bottom-up with an explicit stack; false on a cycle or when a limit is passed.
-bool withinLimits(const BinaryObjectTable& table, int maxNesting, std::size_t maxNodes) {
+bool withinLimits(const BinaryObjectTable& table, int maxNesting, std::size_t maxDecodedSize) {
     enum class State : unsigned char { unvisited, open, done };
     std::vector<State> state(table.objectCount(), State::unvisited);
     std::vector<int> depth(table.objectCount(), 0);
-    std::vector<std::uint64_t> nodes(table.objectCount(), 0);
+    std::vector<std::uint64_t> decodedSize(table.objectCount(), 0);
     struct Frame {
         std::uint64_t object;
         std::size_t nextChild;
@@ -131,16 +143,17 @@ bool withinLimits(const BinaryObjectTable& table, int maxNesting, std::size_t ma
             }
             continue;
         }
-        std::uint64_t total = 1;
+        std::uint64_t total = table.ownSize(frame.object);
+        if (total > maxDecodedSize) return false;
         int deepest = 0;
         for (std::uint64_t child : children) {
-            total += nodes[child];
-            if (total > maxNodes) return false;
+            total += decodedSize[child];
+            if (total > maxDecodedSize) return false;
             deepest = std::max(deepest, depth[child]);
         }
         int ownDepth = children.empty() ? 0 : deepest + 1;
         if (ownDepth > maxNesting) return false;
-        nodes[frame.object] = total;
+        decodedSize[frame.object] = total;
         depth[frame.object] = ownDepth;
         state[frame.object] = State::done;
         stack.pop_back();
@@ -171,9 +184,9 @@ bool isContainer(std::string_view name) { return name == "array" || name == "dic
 
 }  // namespace
 
-bool isSafeBinary(const std::string& bytes, int maxNesting, std::size_t maxNodes) {
+bool isSafeBinary(const std::string& bytes, int maxNesting, std::size_t maxDecodedSize) {
     auto table = BinaryObjectTable::read(bytes);
-    return table && withinLimits(*table, maxNesting, maxNodes);
+    return table && withinLimits(*table, maxNesting, maxDecodedSize);
 }
 
 bool isSafeXml(const std::string& bytes, int maxNesting) {

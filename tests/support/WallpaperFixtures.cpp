@@ -101,6 +101,16 @@ std::string chainOfArrays(int levels, int width) {
 
 std::string sharedReferenceBomb(int levels) { return chainOfArrays(levels, 2); }
 std::string deeplyNestedBinary(int levels) { return chainOfArrays(levels, 1); }
+std::string sharedDataBomb(std::uint32_t dataBytes, int references) {
+    std::string array = "\xAF\x12";  // an array whose count follows as a 4-byte integer
+    appendBigEndian(array, static_cast<std::uint64_t>(references), 4);
+    for (int i = 0; i < references; ++i) array += reference(2);
+    std::string data = "\x4F\x12";
+    appendBigEndian(data, dataBytes, 4);
+    data.append(dataBytes, 'd');
+    return binaryPlist({"\xD1" + reference(3) + reference(1), array, data, asciiString("SystemDefault")});
+}
+
 std::string selfContainingBinary() { return binaryPlist({"\xA1" + reference(0)}); }
 
 std::string deeplyNestedXml(int levels) {

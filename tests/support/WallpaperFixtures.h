@@ -51,6 +51,9 @@ void writeCatalog(const std::string& path, const std::vector<std::pair<std::stri
 std::string sharedReferenceBomb(int levels);
 // A root dictionary {"SystemDefault": chain} of `levels` arrays, each holding the next.
 std::string deeplyNestedBinary(int levels);
+// {"SystemDefault": array} whose array holds `references` references to one data object
+// of `dataBytes` bytes.
+std::string sharedDataBomb(std::uint32_t dataBytes, int references);
 // An array whose only element is the array itself.
 std::string selfContainingBinary();
 // XML with `levels` nested arrays.
