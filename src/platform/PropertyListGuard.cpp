@@ -1,5 +1,6 @@
 #include "platform/PropertyListGuard.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -171,12 +172,11 @@ bool startsWithAt(std::string_view text, std::size_t at, std::string_view prefix
     return text.compare(at, prefix.size(), prefix) == 0;
 }
 
-// The name of the element whose tag starts at `at` (just after "<" or "</").
+// The name of the element whose tag starts at `at` (just after "<" or "</"). It ends at
+// the next "<" at the latest, so that every byte is looked at once.
 std::string_view tagName(std::string_view text, std::size_t at) {
-    std::size_t end = at;
-    while (end < text.size() && text[end] != '>' && text[end] != '/' && text[end] != ' ' && text[end] != '\t' &&
-           text[end] != '\r' && text[end] != '\n')
-        ++end;
+    std::size_t end = text.find_first_of("<>/ \t\r\n", at);
+    if (end == std::string_view::npos) end = text.size();
     return text.substr(at, end - at);
 }
 
@@ -192,6 +192,7 @@ bool isSafeBinary(const std::string& bytes, int maxNesting, std::size_t maxDecod
 bool isSafeXml(const std::string& bytes, int maxNesting) {
     std::string_view text(bytes);
     int depth = 0;
+    std::size_t nextClose = 0;  // the first ">" at or after the current tag (found once, reused)
     std::size_t at = text.find('<');
     while (at != std::string_view::npos) {
         std::size_t next = at + 1;
@@ -204,8 +205,8 @@ bool isSafeXml(const std::string& bytes, int maxNesting) {
         } else if (startsWithAt(text, at, "</")) {
             if (isContainer(tagName(text, at + 2)) && depth > 0) --depth;
         } else {
-            std::size_t close = text.find('>', at);
-            bool selfClosing = close != std::string_view::npos && close > at && text[close - 1] == '/';
+            if (nextClose != std::string_view::npos && nextClose <= at) nextClose = text.find('>', at);
+            bool selfClosing = nextClose != std::string_view::npos && text[nextClose - 1] == '/';
             if (isContainer(tagName(text, at + 1)) && !selfClosing && ++depth > maxNesting) return false;
         }
         if (next == std::string_view::npos) break;

@@ -52,6 +52,16 @@ TEST(PropertyListGuard, XmlMarkupOutsideElementsDoesNotCount) {
     EXPECT_EQ(value->find("b")->array.size(), 1u);
 }
 
+TEST(PropertyListGuard, XmlCheckTakesLinearTime) {
+    // Many unterminated tags: every byte is looked at a bounded number of times.
+    std::string tags;
+    for (int i = 0; i < 2'000'000; ++i) tags += "<a ";
+    EXPECT_TRUE(plist::isSafeXml(tags, 512));
+    EXPECT_FALSE(plist::parse(tags).has_value());
+    EXPECT_TRUE(plist::isSafeXml("<array>", 1));
+    EXPECT_TRUE(plist::isSafeXml(">", 1));
+}
+
 TEST(PropertyListGuard, MalformedObjectTablesAreRefused) {
     std::string valid = deeplyNestedBinary(3);
     ASSERT_TRUE(plist::isSafeBinary(valid, 10, 100));
