@@ -74,9 +74,33 @@ private:
         return count;
     }
 
+    // libplist aborts on a dictionary key whose text holds a zero character.
+    bool isUsableKey(std::uint64_t object) const {
+        std::uint64_t at = offsets_[object];
+        unsigned kind = data_[at] >> 4;
+        if (kind < 0x5 || kind > 0x7) return true;  // not a text: libplist refuses it by itself
+        std::uint64_t next = 0;
+        auto length = lengthOf(at, next);
+        if (!length || *length > limit_) return false;
+        std::uint64_t bytes = kind == 0x6 ? *length * 2 : *length;
+        if (bytes > limit_ - next) return false;
+        const unsigned char* text = data_ + next;
+        if (kind != 0x6) return std::find(text, text + bytes, 0) == text + bytes;
+        for (std::uint64_t i = 0; i < bytes; i += 2)
+            if (text[i] == 0 && text[i + 1] == 0) return false;
+        return true;
+    }
+
+    bool keysAreUsable(const std::vector<bool>& isKey) const {
+        for (std::uint64_t object = 0; object < objectCount_; ++object)
+            if (isKey[object] && !isUsableKey(object)) return false;
+        return true;
+    }
+
     bool readChildren() {
         children_.resize(objectCount_);
         ownSize_.assign(objectCount_, 1);
+        std::vector<bool> isKey(objectCount_, false);
         for (std::uint64_t object = 0; object < objectCount_; ++object) {
             std::uint64_t at = offsets_[object];
             unsigned kind = data_[at] >> 4;
@@ -101,10 +125,11 @@ private:
             for (std::uint64_t i = 0; i < references; ++i) {
                 std::uint64_t child = readBigEndian(data_ + next + i * refSize_, refSize_);
                 if (child >= objectCount_) return false;
+                if (kind == 0xD && i < *count) isKey[child] = true;
                 list.push_back(child);
             }
         }
-        return true;
+        return keysAreUsable(isKey);
     }
 
     const unsigned char* data_;

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "discovery/AerialWallpaperScanner.h"
+#include "platform/Uuid.h"
 #include "support/Fixture.h"
 #include "support/WallpaperFixtures.h"
 
@@ -43,6 +44,28 @@ TEST(WallpaperSelection, UndecodableBytesAreUntrusted) {
           sharedReferenceBomb(48), deeplyNestedBinary(200000), selfContainingBinary(), deeplyNestedXml(200000)}) {
         SCOPED_TRACE(bytes.size());
         expectUntrusted(AerialWallpaperScanner::parseWallpaperSelection(bytes));
+    }
+}
+
+TEST(WallpaperSelection, CorruptedStoresNeverCrash) {
+    std::mt19937 random(2026);
+    for (auto format : {plist::Format::binary, plist::Format::xml}) {
+        const std::string original =
+            storeBytes(store(content({choice(kAerialsProvider, aerialsConfiguration(kLowerID))}),
+                             content({choice(kScreenSaverProvider, encoded(dict({{"module", text("x")}})))})),
+                       format);
+        int trusted = 0;
+        for (int i = 0; i < 3000; ++i) {
+            std::string bytes = original;
+            for (int flips = 1 + static_cast<int>(random() % 8); flips > 0; --flips)
+                bytes[random() % bytes.size()] = static_cast<char>(random());
+            if (random() % 4 == 0) bytes.resize(random() % bytes.size());
+            WallpaperSelection s = AerialWallpaperScanner::parseWallpaperSelection(bytes);
+            if (s.isComplete) ++trusted;
+            // Whatever survives the corruption, only UUID texts are reported.
+            for (const auto& id : s.assetIDs) EXPECT_TRUE(Uuid::parse(id).has_value()) << id;
+        }
+        EXPECT_LT(trusted, 3000);
     }
 }
 

@@ -15,6 +15,7 @@ TEST(PropertyListGuard, RefusesInputThatLibplistWouldDecodeWithoutBound) {
     EXPECT_FALSE(plist::parse(deeplyNestedBinary(300000)).has_value());
     EXPECT_FALSE(plist::parse(selfContainingBinary()).has_value());
     EXPECT_FALSE(plist::parse(sharedDataBomb(1 << 20, 4096)).has_value());  // 4 GB once decoded
+    EXPECT_FALSE(plist::parse(zeroInKeyBinary()).has_value());               // an assertion in libplist
     EXPECT_FALSE(plist::parse(deeplyNestedXml(300000)).has_value());
 }
 

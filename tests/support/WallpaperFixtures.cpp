@@ -111,6 +111,10 @@ std::string sharedDataBomb(std::uint32_t dataBytes, int references) {
     return binaryPlist({"\xD1" + reference(3) + reference(1), array, data, asciiString("SystemDefault")});
 }
 
+std::string zeroInKeyBinary() {
+    return binaryPlist({"\xD1" + reference(1) + reference(2), asciiString(std::string("a\0b", 3)), asciiString("x")});
+}
+
 std::string selfContainingBinary() { return binaryPlist({"\xA1" + reference(0)}); }
 
 std::string deeplyNestedXml(int levels) {

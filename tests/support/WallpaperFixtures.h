@@ -54,6 +54,8 @@ std::string deeplyNestedBinary(int levels);
 // {"SystemDefault": array} whose array holds `references` references to one data object
 // of `dataBytes` bytes.
 std::string sharedDataBomb(std::uint32_t dataBytes, int references);
+// {"a<zero>b": "x"}: a dictionary key holding a zero character.
+std::string zeroInKeyBinary();
 // An array whose only element is the array itself.
 std::string selfContainingBinary();
 // XML with `levels` nested arrays.
