@@ -3,6 +3,7 @@
 #include "discovery/AdobeCacheScanner.h"
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include "model/AllocatedSize.h"
