@@ -39,7 +39,8 @@ public:
 
     // The recursive walk of parseWallpaperSelection() over one value at `depth` (the root
     // is at 0). `inConfiguration` is true below a "Configuration" key. Updates `state`
-    // and `providerCount` in place.
+    // and `providerCount` in place: it only adds ids, sets `hasShuffle` and clears
+    // `isComplete`, so a walk starts with `isComplete` true.
     static void collectWallpaperReferences(const plist::Value& value, bool inConfiguration, int depth,
                                            WallpaperSelection& state, std::int64_t& providerCount);
 

@@ -99,7 +99,17 @@ TEST(AdobeCacheRunningApplications, ListsRealRunningAdobeProcesses) {
     EXPECT_NE(std::find(running->begin(), running->end(), "After Effects"), running->end());
     EXPECT_NE(std::find(running->begin(), running->end(), "Premiere Pro"), running->end());
     EXPECT_TRUE(std::is_sorted(running->begin(), running->end()));
-    EXPECT_EQ(AdobeCacheScanner::runningApplicationsRestriction(running)->rfind("Close After Effects, ", 0), 0u);
+
+    // A valid cache folder found while they run carries the restriction naming them.
+    std::string cache = dir / "home/Library/Application Support/Adobe/Common/Media Cache Files";
+    makeAllocatedFile(cache + "/clip.cfa", 4096);
+    AdobeCacheScanResult result = AdobeCacheScanner::scan(dir / "home", {}, running);
+    ASSERT_EQ(result.items.size(), 1u);
+    ASSERT_TRUE(result.items[0].removalRestriction.has_value());
+    const std::string& restriction = *result.items[0].removalRestriction;
+    EXPECT_EQ(restriction.rfind("Close After Effects, ", 0), 0u) << restriction;
+    EXPECT_NE(restriction.find("Premiere Pro"), std::string::npos) << restriction;
+    EXPECT_NE(restriction.find(" and rescan before removing shared media or disk caches."), std::string::npos);
 }
 
 // A stand-in for the process-status tool: records its arguments, prints `output` and
