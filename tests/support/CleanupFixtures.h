@@ -7,8 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "cleanup/Cleaner.h"
 #include "model/FolderItem.h"
+#include "platform/Locations.h"
+#include "support/Fixture.h"
 
 namespace klarvesta::testing {
 
@@ -70,6 +74,35 @@ struct ProgressLog {
     CleanupProgress callback() {
         return [this](const FolderItem& item, double fraction) { reports.emplace_back(item.path, fraction); };
     }
+};
+
+// A fixture home (<tmp>/home) and a data folder (<tmp>/data) outside it; runs the engine
+// with passing re-checks unless a test changes `rechecks`.
+class CleanerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        makeDirs(dir / "home");
+        locations::setHome(dir / "home");
+    }
+    void TearDown() override { locations::setHome(""); }
+
+    // A selected finding for a folder <tmp>/data/<relative> holding one file of `bytes`.
+    FolderItem folder(const std::string& relative, std::int64_t bytes = 8192) {
+        makeAllocatedFile(dir / ("data/" + relative + "/file.bin"), bytes);
+        return selectedFinding(dir / ("data/" + relative), relative);
+    }
+
+    CleanupResult run(const std::vector<FolderItem>& items, RemovalMethod method = RemovalMethod::permanent,
+                      bool acknowledgedArtifacts = false) {
+        Cleaner cleaner(rechecks, operations);
+        return cleaner.remove(items, method, acknowledgedArtifacts, progress.callback());
+    }
+
+    TempDir dir;
+    std::shared_ptr<RecheckCalls> calls = std::make_shared<RecheckCalls>();
+    CleanupRechecks rechecks = passingRechecks(calls);
+    RemovalOperations operations = RemovalOperations::platform();
+    ProgressLog progress;
 };
 
 }  // namespace klarvesta::testing
