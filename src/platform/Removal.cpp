@@ -143,6 +143,10 @@ std::optional<std::string> removeItem(const std::string& path) {
         if (::unlinkat(parent.get(), name.c_str(), 0) != 0) return failure(target, errno);
         return std::nullopt;
     }
+    // A folder where another file system is mounted is not emptied.
+    struct stat parentStat {};
+    if (::fstat(parent.get(), &parentStat) != 0) return failure(target, errno);
+    if (parentStat.st_dev != st.st_dev) return failure(target, EXDEV);
     return removeFolder(parent.get(), name, target, st.st_dev);
 }
 
