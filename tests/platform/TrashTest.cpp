@@ -6,6 +6,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Locations.h"
+#include "platform/Paths.h"
 #include "platform/Trash.h"
 #include "support/Fixture.h"
 
@@ -105,6 +106,23 @@ TEST_F(TrashTest, FailedMoveLeavesTheItemAndNoInfoFile) {
     auto infos = fs::listDirectory(trash("info"));
     ASSERT_TRUE(infos.has_value());
     EXPECT_TRUE(infos->empty());
+}
+
+TEST_F(TrashTest, LongNamesAreShortenedToLeaveRoomForTheInfoExtension) {
+    const std::string name = std::string(240, 'n') + ".cache";  // 246 bytes, the longest legal is 255
+    testing::writeFile(dir / ("one/" + name), "first");
+    testing::writeFile(dir / ("two/" + name), "second");
+
+    auto first = trash::moveToTrash(dir / ("one/" + name));
+    auto second = trash::moveToTrash(dir / ("two/" + name));
+
+    ASSERT_TRUE(first.moved()) << first.error;
+    ASSERT_TRUE(second.moved()) << second.error;
+    EXPECT_NE(first.trashedPath, second.trashedPath);
+    EXPECT_EQ(fs::readFile(first.trashedPath, 100), "first");
+    EXPECT_EQ(fs::readFile(second.trashedPath, 100), "second");
+    EXPECT_EQ(first.infoPath, first.infoPath.substr(0, first.infoPath.rfind('/') + 1) +
+                                  paths::lastComponent(first.trashedPath) + ".trashinfo");
 }
 
 TEST_F(TrashTest, MissingItemFails) {
