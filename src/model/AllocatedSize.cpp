@@ -5,10 +5,9 @@
 namespace klarvesta {
 namespace {
 
-// Allocated size of a regular file, or its logical size where no blocks are reported.
-std::int64_t fileSize(const fs::ItemInfo& info) {
-    return info.allocatedBytes > 0 ? info.allocatedBytes : info.logicalSize;
-}
+// Allocated size of a regular file. lstat always reports the block count, so the logical
+// size is never needed as a stand-in; a sparse file counts only the blocks it occupies.
+std::int64_t fileSize(const fs::ItemInfo& info) { return info.allocatedBytes; }
 
 }  // namespace
 

@@ -6,6 +6,8 @@
 #include <limits>
 #include <memory>
 
+#include "platform/PropertyListShape.h"
+
 namespace klarvesta::plist {
 namespace {
 
@@ -163,8 +165,10 @@ std::optional<Value> parse(const std::string& bytes) {
     plist_t root = nullptr;
     const auto length = static_cast<uint32_t>(bytes.size());
     if (plist_is_binary(bytes.data(), length)) {
+        if (!isSafeBinaryShape(bytes)) return std::nullopt;
         plist_from_bin(bytes.data(), length, &root);
     } else {
+        if (!isSafeXmlShape(bytes)) return std::nullopt;
         plist_from_xml(bytes.data(), length, &root);
     }
     if (root == nullptr) return std::nullopt;
