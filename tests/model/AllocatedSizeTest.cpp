@@ -78,6 +78,27 @@ TEST(AllocatedSize, AnItemThatIsNeitherFileNorFolderIsZeroAndIncomplete) {
     EXPECT_EQ(allocatedSize(dir / "pipe"), (StorageMeasurement{0, false}));
 }
 
+TEST(AllocatedSize, AVeryDeepTreeIsMeasuredCompletely) {
+    TempDir dir;
+    std::string deep = dir / "tree";
+    for (int level = 0; level < 300; ++level) deep += "/d";
+    makeAllocatedFile(deep + "/leaf", 10'000);
+    makeAllocatedFile(dir / "tree/d/top", 10'000);
+    const std::int64_t expected = allocatedBytes(deep + "/leaf") + allocatedBytes(dir / "tree/d/top");
+    EXPECT_EQ(allocatedSize(dir / "tree"), (StorageMeasurement{expected, true}));
+}
+
+TEST(AllocatedSize, AWideFolderIsSummedExactly) {
+    TempDir dir;
+    std::int64_t expected = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string file = dir / ("wide/f" + std::to_string(i));
+        makeAllocatedFile(file, 1 + i % 5000);
+        expected += allocatedBytes(file);
+    }
+    EXPECT_EQ(allocatedSize(dir / "wide"), (StorageMeasurement{expected, true}));
+}
+
 TEST(UnprivilegedAllocatedSize, AnUnreadableSubfolderMakesTheResultIncompleteButReadableBytesCount) {
     ASSERT_FALSE(testing::runningAsRoot());
     TempDir dir;
