@@ -43,5 +43,14 @@ TEST(Locations, FixedLocationsResolveUnderTheSystemRoot) {
     EXPECT_EQ(locations::systemPath("/Applications"), "/Applications");
 }
 
+TEST(Locations, HomeFallsBackToEnvironmentThenToAnEmptyFolderNeverToRoot) {
+    EXPECT_EQ(locations::homeFrom("/home/a/", "/elsewhere"), "/home/a");
+    EXPECT_EQ(locations::homeFrom(nullptr, "/home/env"), "/home/env");
+    EXPECT_EQ(locations::homeFrom("", "/home/env"), "/home/env");
+    EXPECT_EQ(locations::homeFrom("relative", "also/relative"), locations::kNoHome);
+    EXPECT_EQ(locations::homeFrom(nullptr, nullptr), locations::kNoHome);
+    EXPECT_NE(std::string(locations::kNoHome), "/");
+}
+
 }  // namespace
 }  // namespace klarvesta
