@@ -119,6 +119,24 @@ TEST(AudioPlugin, MetadataEqualityIncludesTheResolvedGroupKey) {
     b = a;
     b.isShared = true;
     EXPECT_NE(a, b);
+    b = a;
+    b.bundleIdentifier.reset();
+    EXPECT_NE(a, b);
+    b = a;
+    b.version = "1.0.1";
+    EXPECT_NE(a, b);
+}
+
+TEST(AudioPlugin, CanonicallyEquivalentTextsAreEqualAndGiveTheSameKeys) {
+    AudioPluginMetadata composed = plugin(AudioPluginFormat::vst3, "com.caf\xC3\xA9.synth.vst3");
+    composed.vendor = "Caf\xC3\xA9";
+    AudioPluginMetadata decomposed = plugin(AudioPluginFormat::vst3, "com.cafe\xCC\x81.synth.vst3");
+    decomposed.vendor = "Cafe\xCC\x81";
+    EXPECT_EQ(composed, decomposed);
+    EXPECT_EQ(composed.bundleGroupKey(), "bundle:com.caf\xC3\xA9.synth");
+    EXPECT_EQ(decomposed.bundleGroupKey(), composed.bundleGroupKey());
+    EXPECT_EQ(decomposed.declaredGroupKey(), "declared:caf\xC3\xA9:synth");
+    EXPECT_EQ(decomposed.nameGroupKey(), composed.nameGroupKey());
 }
 
 TEST(AudioPlugin, MemberOrderIsLargerFirstThenPath) {
