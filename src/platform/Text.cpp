@@ -71,6 +71,13 @@ std::string nfc(const std::string& s) {
 int compare(const std::string& a, const std::string& b) {
     // UTF-8 byte order is scalar-value order.
     int c = nfc(a).compare(nfc(b));
+    if (c == 0 && a != b) {
+        // Invalid sequences all read as U+FFFD; texts that differ only there are still
+        // different (two distinct byte-string paths must never compare equal). The raw bytes
+        // of an invalid text break the tie; a valid text counts as empty here.
+        const bool validA = isValidUtf8(a), validB = isValidUtf8(b);
+        if (!validA || !validB) c = (validA ? std::string() : a).compare(validB ? std::string() : b);
+    }
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 

@@ -44,6 +44,14 @@ TEST(Text, InvalidUtf8IsReplacedNeverFatal) {
     EXPECT_EQ(text::lowercased(kInvalid), "a\xEF\xBF\xBD\xEF\xBF\xBD" "b\xEF\xBF\xBD");
     EXPECT_EQ(text::trimmed(" " + kInvalid + " "), "A\xEF\xBF\xBD\xEF\xBF\xBD" "B\xEF\xBF\xBD");
     EXPECT_NE(text::compare(kInvalid, "AB"), 0);
+    // Different invalid bytes read as the same replacement character but stay different texts,
+    // in a consistent order; a valid text spelling U+FFFD itself is different again.
+    const std::string first = "/x/\xfe", second = "/x/\xff", replacement = "/x/\xEF\xBF\xBD";
+    EXPECT_FALSE(text::equal(first, second));
+    EXPECT_EQ(text::compare(first, second), -text::compare(second, first));
+    EXPECT_FALSE(text::equal(first, replacement));
+    EXPECT_EQ(text::compare(first, replacement), -text::compare(replacement, first));
+    EXPECT_TRUE(text::equal(first, std::string(first)));
     EXPECT_EQ(text::fromScalars(text::toScalars("x" + kComposedE)), "x" + kComposedE);
 }
 
