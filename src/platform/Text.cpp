@@ -162,6 +162,21 @@ int naturalCompare(const std::string& a, const std::string& b) {
     return 0;
 }
 
+namespace {
+
+// ICU's match-time limit, in its own steps (roughly milliseconds): a pattern that backtracks
+// catastrophically on some file name gives up and reports no match instead of hanging.
+constexpr int32_t kMatchTimeLimit = 2000;
+
+std::unique_ptr<icu::RegexMatcher> boundedMatcher(const icu::RegexPattern& pattern, const icu::UnicodeString& input,
+                                                  UErrorCode& status) {
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(input, status));
+    if (matcher && U_SUCCESS(status)) matcher->setTimeLimit(kMatchTimeLimit, status);
+    return matcher;
+}
+
+}  // namespace
+
 struct Regex::Impl {
     std::unique_ptr<icu::RegexPattern> pattern;
 };
@@ -182,7 +197,7 @@ std::vector<Regex::Match> Regex::allMatches(const std::string& text) const {
     std::vector<Match> out;
     UErrorCode status = U_ZERO_ERROR;
     icu::UnicodeString input = toUnicode(text);
-    std::unique_ptr<icu::RegexMatcher> matcher(impl_->pattern->matcher(input, status));
+    auto matcher = boundedMatcher(*impl_->pattern, input, status);
     if (U_FAILURE(status) || !matcher) return out;
     while (matcher->find(status) && U_SUCCESS(status)) {
         Match match;
@@ -202,7 +217,7 @@ std::vector<Regex::Match> Regex::allMatches(const std::string& text) const {
 bool Regex::matches(const std::string& text) const {
     UErrorCode status = U_ZERO_ERROR;
     icu::UnicodeString input = toUnicode(text);
-    std::unique_ptr<icu::RegexMatcher> matcher(impl_->pattern->matcher(input, status));
+    auto matcher = boundedMatcher(*impl_->pattern, input, status);
     if (U_FAILURE(status) || !matcher) return false;
     bool result = matcher->matches(status);
     return U_SUCCESS(status) && result;

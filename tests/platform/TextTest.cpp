@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/Text.h"
 
 namespace klarvesta {
@@ -89,6 +91,17 @@ TEST(Text, RegexCompilesIcuSyntaxAndReportsUnmatchedGroups) {
     EXPECT_TRUE(insensitive->matches("SIMULATOR"));
     EXPECT_FALSE(insensitive->matches(kInvalid));
     EXPECT_EQ(regex->allMatches(kInvalid).size(), 0u);
+}
+
+TEST(Text, CatastrophicBacktrackingGivesUpInsteadOfHanging) {
+    auto regex = text::Regex::compile("^(a+)+$");
+    ASSERT_TRUE(regex);
+    const std::string input = std::string(40, 'a') + "!";
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(regex->matches(input));
+    EXPECT_TRUE(regex->allMatches(input).empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_TRUE(regex->matches(std::string(40, 'a')));
 }
 
 }  // namespace
