@@ -62,14 +62,19 @@ std::optional<std::vector<DirEntry>> listEntries(const std::string& path, bool i
         return std::nullopt;
     }
     std::vector<DirEntry> entries;
-    errno = 0;
-    while (const struct dirent* entry = ::readdir(dir)) {
+    int readError = 0;
+    while (true) {
+        errno = 0;  // reset for every entry: a failed fstatat below must not read as a listing error
+        const struct dirent* entry = ::readdir(dir);
+        if (entry == nullptr) {
+            readError = errno;
+            break;
+        }
         std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
         if (!includeHidden && isHiddenName(name)) continue;
         entries.push_back({name, typeOfDirent(fd, entry)});
     }
-    int readError = errno;
     ::closedir(dir);
     if (readError != 0) {
         if (error) *error = readError;
