@@ -24,7 +24,9 @@ std::string userDatabaseHome() {
 
 std::string homeFrom(const char* userDatabaseHome, const char* environmentHome) {
     for (const char* candidate : {userDatabaseHome, environmentHome}) {
-        if (candidate != nullptr && candidate[0] == '/') return paths::standardize(candidate);
+        if (candidate == nullptr || candidate[0] != '/') continue;
+        std::string standardized = paths::standardize(candidate);
+        if (standardized != "/") return standardized;
     }
     return kNoHome;
 }

@@ -49,6 +49,8 @@ TEST(Locations, HomeFallsBackToEnvironmentThenToAnEmptyFolderNeverToRoot) {
     EXPECT_EQ(locations::homeFrom("", "/home/env"), "/home/env");
     EXPECT_EQ(locations::homeFrom("relative", "also/relative"), locations::kNoHome);
     EXPECT_EQ(locations::homeFrom(nullptr, nullptr), locations::kNoHome);
+    EXPECT_EQ(locations::homeFrom("/", "/home/env"), "/home/env");
+    EXPECT_EQ(locations::homeFrom("//", "/."), locations::kNoHome);
     EXPECT_NE(std::string(locations::kNoHome), "/");
 }
 
