@@ -131,13 +131,15 @@ private:
 }  // namespace
 
 StorageMeasurement allocatedSize(const std::string& path) {
+    // Without trailing "/": "link/" would name the link's target.
+    const std::string item = fs::withoutTrailingSlashes(path);
     struct stat top {};
-    if (path.empty() || ::lstat(path.c_str(), &top) != 0) return {0, false};
+    if (item.empty() || ::lstat(item.c_str(), &top) != 0) return {0, false};
     if (S_ISREG(top.st_mode)) return {blockBytes(top), true};
     if (!S_ISDIR(top.st_mode)) return {0, false};  // a link, or neither file nor folder
-    DIR* root = openFolderAt(AT_FDCWD, path.c_str());
+    DIR* root = openFolderAt(AT_FDCWD, item.c_str());
     if (root == nullptr) return {0, false};
-    return TreeMeasurement(path).run(root);
+    return TreeMeasurement(item).run(root);
 }
 
 }  // namespace klarvesta

@@ -86,9 +86,16 @@ std::optional<std::vector<DirEntry>> listEntries(const std::string& path, bool i
 
 }  // namespace
 
+std::string withoutTrailingSlashes(const std::string& path) {
+    std::string out = path;
+    while (out.size() > 1 && out.back() == '/') out.pop_back();
+    return out;
+}
+
 std::optional<ItemInfo> itemInfo(const std::string& path) {
+    // lstat("link/") would describe the link's target; the item itself is wanted.
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
+    if (::lstat(withoutTrailingSlashes(path).c_str(), &st) != 0) return std::nullopt;
     return infoFromStat(st);
 }
 

@@ -22,7 +22,11 @@ struct ItemInfo {
     std::uint32_t owner = 0;
 };
 
+// A trailing "/" does not make it follow a link.
 std::optional<ItemInfo> itemInfo(const std::string& path);
+
+// The path without trailing "/" characters ("/" stays "/").
+std::string withoutTrailingSlashes(const std::string& path);
 
 // Existence and type tests that follow links, like the platform's fileExists(atPath:).
 bool exists(const std::string& path);

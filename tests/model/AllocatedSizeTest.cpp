@@ -68,6 +68,7 @@ TEST(AllocatedSize, LinksAreNeverFollowed) {
 
     // A link at the top: nothing, incomplete. Links inside: nothing, and the walk does not enter them.
     EXPECT_EQ(allocatedSize(dir / "topLink"), (StorageMeasurement{0, false}));
+    EXPECT_EQ(allocatedSize(dir / "topLink/"), (StorageMeasurement{0, false}));
     EXPECT_EQ(allocatedSize(dir / "tree/toBlob"), (StorageMeasurement{0, false}));
     EXPECT_EQ(allocatedSize(dir / "tree"), (StorageMeasurement{allocatedBytes(dir / "tree/own"), true}));
 }

@@ -32,6 +32,9 @@ TEST(FileSnapshot, ALinkOrAMissingItemHasNoSnapshot) {
     testing::makeSymlink(dir / "link2", dir / "link1");
     testing::makeSymlink(dir / "link1", dir / "link2");
     EXPECT_FALSE(FileSnapshot::capture(dir / "link"));
+    testing::makeDirs(dir / "folder");
+    testing::makeSymlink(dir / "folder", dir / "folderLink");
+    EXPECT_FALSE(FileSnapshot::capture(dir / "folderLink/"));  // a trailing slash does not follow it
     EXPECT_FALSE(FileSnapshot::capture(dir / "link1"));
     EXPECT_FALSE(FileSnapshot::capture(dir / "missing"));
     EXPECT_FALSE(FileSnapshot::capture(""));

@@ -41,6 +41,12 @@ TEST(FileSystem, ItemInfoDescribesTheItemItself) {
     ASSERT_TRUE(dangling);
     EXPECT_EQ(dangling->type, fs::ItemType::symlink);
 
+    makeDirs(dir / "folder");
+    makeSymlink(dir / "folder", dir / "folderLink");
+    auto viaSlash = fs::itemInfo(dir / "folderLink//");
+    ASSERT_TRUE(viaSlash);
+    EXPECT_EQ(viaSlash->type, fs::ItemType::symlink);
+
     EXPECT_FALSE(fs::itemInfo(dir / "missing"));
     EXPECT_FALSE(fs::itemInfo(""));
     auto folder = fs::itemInfo(dir.path());
