@@ -16,6 +16,5 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (parsed->command == klarvesta::cli::Arguments::Command::scan) return klarvesta::cli::runScan(parsed->scan, std::cout);
-    std::cerr << "klarvesta-cli: clean is not available in this build\n";
-    return 2;
+    return klarvesta::cli::runClean(parsed->clean, std::cout, std::cerr);
 }
