@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "ui/ContentView.h"
 #include "ui/MemorySettingsStore.h"
 
@@ -164,6 +166,25 @@ inline ContentViewServices scriptedServices(const std::shared_ptr<Script>& scrip
     return services;
 }
 
+// A folder chooser whose user the test plays: it records what was shown and answers when
+// the test says so.
+class ScriptedFolderPanel : public FolderPanel {
+public:
+    void begin(const FolderPanelOptions& options, Completion completion) override {
+        shown.push_back(options);
+        pending = std::move(completion);
+    }
+    // Closes the open panel with `response` and the chosen paths.
+    void answer(PanelResponse response, const std::vector<std::string>& chosenPaths = {}) {
+        auto completion = std::exchange(pending, nullptr);
+        ASSERT_TRUE(completion) << "no panel is open";
+        completion(response, chosenPaths);
+    }
+
+    std::vector<FolderPanelOptions> shown;
+    Completion pending;
+};
+
 // The usual setup of a test: a script, a store and a window model over them.
 struct Harness {
     std::shared_ptr<Script> script = std::make_shared<Script>();
@@ -185,6 +206,16 @@ struct Harness {
         bool finished = false;
         view->performScan([&finished] { finished = true; });
         return serveEventsUntil([&finished] { return finished; });
+    }
+
+    // True when a rescan started by an action has run to its end.
+    bool rescanFollows(int callsBefore) {
+        return serveEventsUntil([&] { return scanCalls() > callsBefore && !view->isScanning(); });
+    }
+    // True when no scan starts while the main thread serves its events for a while.
+    bool noRescanFollows(int callsBefore) {
+        serveEventsFor(100);
+        return scanCalls() == callsBefore && !view->isScanning();
     }
 
     void setSystemFindings(std::vector<FolderItem> items) {
