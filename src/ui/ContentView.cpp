@@ -1,5 +1,8 @@
 #include "ui/ContentView.h"
 
+#include <QThread>
+
+#include "ui/BackgroundWork.h"
 #include "ui/MemorySettingsStore.h"
 #include "ui/StoredLists.h"
 
@@ -27,9 +30,25 @@ ContentView::ContentView(ContentViewServices services, QObject* parent)
     diskInfo_ = services_.currentDiskSpace();
     projectFolders_ = readStoredPathList(*services_.settings, kProjectFoldersKey);
     excludedPaths_ = readStoredPathList(*services_.settings, kExcludedPathsKey);
+    // The observer goes with the window model; a change made on another thread is announced
+    // on the model's own thread.
+    settingsObserver_ = services_.settings->addObserver([this](const std::string& key) {
+        if (QThread::currentThread() == thread())
+            storedSettingDidChange(key);
+        else
+            postToThreadOf(this, [this, key] { storedSettingDidChange(key); });
+    });
 }
 
-ContentView::~ContentView() { workers_.waitForDone(); }
+ContentView::~ContentView() {
+    services_.settings->removeObserver(settingsObserver_);
+    workers_.waitForDone();
+}
+
+void ContentView::storedSettingDidChange(const std::string& key) {
+    if (key == kAdobeCacheLocationsKey) emit adobeLocationsDataChanged();
+    if (key == kAudioWorkstationsKey) emit storedAudioWorkstationsChanged();
+}
 
 std::string ContentView::adobeLocationsData() const { return readAdobeLocationsData(*services_.settings); }
 

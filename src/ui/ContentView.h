@@ -43,9 +43,11 @@ class ContentView : public QObject {
     Q_PROPERTY(std::vector<std::string> projectWarnings READ projectWarnings NOTIFY projectWarningsChanged)
     Q_PROPERTY(std::vector<std::string> scanWarnings READ scanWarnings NOTIFY scanWarningsChanged)
     Q_PROPERTY(std::vector<std::string> excludedPaths READ excludedPaths NOTIFY excludedPathsChanged)
+    Q_PROPERTY(std::string storedAudioWorkstations READ storedAudioWorkstations NOTIFY storedAudioWorkstationsChanged)
 
 public:
-    // Reads the stored project folders and excluded paths once and measures the volume.
+    // Reads the stored project folders and excluded paths once, measures the volume and
+    // starts observing the stored settings.
     explicit ContentView(ContentViewServices services, QObject* parent = nullptr);
     // Waits for running background work, whose results are then dropped.
     ~ContentView() override;
@@ -145,6 +147,8 @@ signals:
     void projectWarningsChanged();
     void scanWarningsChanged();
     void excludedPathsChanged();
+    // The stored settings read at every use changed, by this window or by another writer.
+    void storedAudioWorkstationsChanged();
 
 private:
     // Field setters: each announces a real change.
@@ -165,6 +169,8 @@ private:
     void setScanWarnings(std::vector<std::string> warnings);
     void setExcludedPaths(std::vector<std::string> paths);
 
+    // Announces a change of a stored setting that has no working copy.
+    void storedSettingDidChange(const std::string& key);
     // Stores the Adobe cache folders when they can be encoded, then starts a rescan.
     void storeAdobeLocationsAndRescan(const std::vector<AdobeCacheLocation>& locations);
     // Sets every finding's selection to `rule(finding)`.
@@ -181,6 +187,7 @@ private:
 
     ContentViewServices services_;
     std::shared_ptr<FolderPanel> folderPanel_;
+    SettingsStore::ObserverId settingsObserver_ = 0;
     QThreadPool workers_;
 
     std::vector<FolderItem> items_;

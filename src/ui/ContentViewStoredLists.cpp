@@ -127,7 +127,6 @@ void ContentView::removeAdobeCacheLocation(const AdobeCacheLocation& location) {
 void ContentView::storeAdobeLocationsAndRescan(const std::vector<AdobeCacheLocation>& locations) {
     if (auto encoded = encodeStoredAdobeLocations(locations)) {
         services_.settings->setData(kAdobeCacheLocationsKey, *encoded);
-        emit adobeLocationsDataChanged();
     }
     startRescan();
 }

@@ -38,7 +38,18 @@ std::optional<std::string> MemorySettingsStore::string(const std::string& key) c
 void MemorySettingsStore::setValue(const std::string& key, plist::Value value) {
     values_[key] = std::move(value);
     ++writeCount_;
+    // A copy: an observer may add or remove observers.
+    auto observers = observers_;
+    for (const auto& [id, observer] : observers) observer(key);
 }
+
+SettingsStore::ObserverId MemorySettingsStore::addObserver(Observer observer) {
+    const ObserverId id = nextObserverId_++;
+    observers_.emplace(id, std::move(observer));
+    return id;
+}
+
+void MemorySettingsStore::removeObserver(ObserverId id) { observers_.erase(id); }
 
 const plist::Value* MemorySettingsStore::value(const std::string& key) const {
     auto found = values_.find(key);

@@ -15,6 +15,8 @@ public:
     std::optional<std::string> data(const std::string& key) const override;
     void setData(const std::string& key, const std::string& bytes) override;
     std::optional<std::string> string(const std::string& key) const override;
+    ObserverId addObserver(Observer observer) override;
+    void removeObserver(ObserverId id) override;
 
     // Stores any value as it is.
     void setValue(const std::string& key, plist::Value value);
@@ -25,6 +27,8 @@ public:
 
 private:
     std::map<std::string, plist::Value> values_;
+    std::map<ObserverId, Observer> observers_;
+    ObserverId nextObserverId_ = 1;
     int writeCount_ = 0;
 };
 

@@ -305,5 +305,27 @@ TEST(ContentViewStoredLists, AnAdobeListThatCannotBeEncodedIsNotStoredButTheResc
     EXPECT_TRUE(h.rescanFollows(calls));
 }
 
+TEST(ContentViewStoredLists, AChangeOfTheStoredSettingsByAnotherWriterIsAnnounced) {
+    Harness h;
+    h.create();
+    int adobeChanges = 0, workstationChanges = 0, otherChanges = 0;
+    QObject::connect(h.view.get(), &ContentView::adobeLocationsDataChanged, [&] { ++adobeChanges; });
+    QObject::connect(h.view.get(), &ContentView::storedAudioWorkstationsChanged, [&] { ++workstationChanges; });
+    QObject::connect(h.view.get(), &ContentView::excludedPathsChanged, [&] { ++otherChanges; });
+
+    h.store->setData(kAdobeCacheLocationsKey, encodeAdobeCacheLocations({{"/c", AdobeCacheType::premiereMedia}}));
+    h.store->setValue(kAudioWorkstationsKey, plist::Value::makeString("logic,ableton"));
+    h.store->setStringArray(kExcludedPathsKey, {"/elsewhere"});  // read once, at creation
+    EXPECT_EQ(adobeChanges, 1);
+    EXPECT_EQ(workstationChanges, 1);
+    EXPECT_EQ(otherChanges, 0);
+    EXPECT_EQ(h.view->adobeLocations(), (std::vector<AdobeCacheLocation>{{"/c", AdobeCacheType::premiereMedia}}));
+    EXPECT_EQ(h.view->storedAudioWorkstations(), "logic,ableton");
+    EXPECT_TRUE(h.view->excludedPaths().empty());
+
+    h.store->setValue(kAudioWorkstationsKey, plist::Value::makeInteger(3));
+    EXPECT_EQ(h.view->storedAudioWorkstations(), "");
+}
+
 }  // namespace
 }  // namespace klarvesta
