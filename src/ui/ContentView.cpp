@@ -25,6 +25,7 @@ bool assign(T& field, T value) {
 
 ContentView::ContentView(ContentViewServices services, QObject* parent)
     : QObject(parent), services_(std::move(services)), statusMessage_(kReadyToScan) {
+    workers_.setThreadPriority(QThread::LowPriority);  // background work at utility priority
     if (!services_.settings) services_.settings = std::make_shared<MemorySettingsStore>();
     if (!services_.currentDiskSpace) services_.currentDiskSpace = &DiskSpaceInfo::current;
     diskInfo_ = services_.currentDiskSpace();
