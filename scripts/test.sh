@@ -4,4 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
+[ -d build/fixtures/vite ] || tests/fixtures/build-vite-fixture.sh build/fixtures/vite
 ctest --test-dir build --output-on-failure -j"$(nproc)"

@@ -5,10 +5,9 @@
 namespace klarvesta {
 namespace {
 
-// Allocated size of a regular file, or its logical size where no blocks are reported.
-std::int64_t fileSize(const fs::ItemInfo& info) {
-    return info.allocatedBytes > 0 ? info.allocatedBytes : info.logicalSize;
-}
+// Allocated size of a regular file. lstat always reports the blocks, so a sparse file counts
+// only what it occupies and the logical-size fallback is never needed here.
+std::int64_t fileSize(const fs::ItemInfo& info) { return info.allocatedBytes; }
 
 }  // namespace
 

@@ -120,6 +120,10 @@ std::optional<std::vector<DirEntry>> listDirectory(const std::string& path, bool
     return listEntries(path, includeHidden, nullptr);
 }
 
+std::optional<std::vector<DirEntry>> listDirectory(const std::string& path, bool includeHidden, int& error) {
+    return listEntries(path, includeHidden, &error);
+}
+
 bool walk(const std::string& root, const WalkOptions& options,
           const std::function<WalkAction(const WalkEntry&)>& visit,
           const std::function<bool(const std::string& path, int error)>& onError) {

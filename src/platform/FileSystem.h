@@ -45,6 +45,8 @@ struct DirEntry {
 // The entries of a folder in byte order of their names; nullopt when the folder cannot be
 // listed (missing, not a folder, a link to a folder, unreadable).
 std::optional<std::vector<DirEntry>> listDirectory(const std::string& path, bool includeHidden = true);
+// The same, with the errno of a failed listing in `error`.
+std::optional<std::vector<DirEntry>> listDirectory(const std::string& path, bool includeHidden, int& error);
 
 bool isHiddenName(const std::string& name);
 

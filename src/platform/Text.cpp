@@ -125,7 +125,7 @@ std::string fromScalars(const std::u32string& s) {
 
 bool isLetterMarkOrDigit(char32_t c) {
     auto mask = U_GET_GC_MASK(static_cast<UChar32>(c));
-    return (mask & (U_GC_L_MASK | U_GC_M_MASK | U_GC_ND_MASK)) != 0;
+    return (mask & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0;
 }
 
 int naturalCompare(const std::string& a, const std::string& b) {

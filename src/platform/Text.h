@@ -30,6 +30,7 @@ std::string trimmedWhitespace(const std::string& s);
 // Scalar views.
 std::u32string toScalars(const std::string& s);
 std::string fromScalars(const std::u32string& s);
+// Letters, marks and numbers (general categories L, M and N).
 bool isLetterMarkOrDigit(char32_t c);
 
 // Comparison in which runs of ASCII digits compare by numeric value ("9" < "10").

@@ -1,0 +1,12 @@
+#pragma once
+#include <vector>
+
+#include "platform/PropertyList.h"
+
+namespace klarvesta {
+
+// The "AudioComponents" entry of an information list when it is a list of dictionaries;
+// nullptr when the list is absent, is not a list, or holds anything but dictionaries.
+const std::vector<plist::Value>* audioComponentList(const plist::Value& infoPlist);
+
+}  // namespace klarvesta

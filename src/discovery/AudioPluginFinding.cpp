@@ -1,0 +1,41 @@
+#include "discovery/AudioPluginFinding.h"
+
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+
+namespace klarvesta {
+namespace {
+
+constexpr const char* kSubtitle =
+    "Installed plugin bundle. Existing projects may require this exact format and version.";
+constexpr const char* kInferredPublisherNote = " Publisher is inferred from the bundle identifier.";
+constexpr const char* kMissingMetadataNote = " Bundle metadata is missing or unreadable; verify this bundle in Finder.";
+constexpr const char* kPartialSizeNote = " Size is partial: some files could not be read.";
+
+std::string componentNote(std::int64_t count) {
+    return " Contains " + std::to_string(count) + " Audio Unit components; removal affects the entire bundle.";
+}
+
+}  // namespace
+
+std::string audioPluginSubtitle(const AudioPluginMetadata& metadata, bool infoPlistMissing, bool sizeIsPartial) {
+    std::string subtitle = kSubtitle;
+    if (metadata.componentCount >= 2) subtitle += componentNote(metadata.componentCount);
+    if (metadata.vendorIsInferred) subtitle += kInferredPublisherNote;
+    if (infoPlistMissing) subtitle += kMissingMetadataNote;
+    if (sizeIsPartial) subtitle += kPartialSizeNote;
+    return subtitle;
+}
+
+FolderItem makeAudioPluginFinding(const std::string& bundlePath, const AudioPluginMetadata& metadata,
+                                  bool infoPlistMissing, const StorageMeasurement& measurement) {
+    FolderItem item =
+        makeFinding(metadata.product + " \u2014 " + rawValue(metadata.format), bundlePath, measurement.bytes,
+                    CleanupCategory::dormantPlugins, SafetyTier::caution, FindingKind::installedPlugin,
+                    audioPluginSubtitle(metadata, infoPlistMissing, !measurement.isComplete));
+    item.requiresSudo = !fs::isWritable(paths::parent(item.path));
+    item.audioPlugin = metadata;
+    return item;
+}
+
+}  // namespace klarvesta

@@ -1,0 +1,50 @@
+// Reading a plug-in bundle's information list and recognising Apple's ASAF bundles.
+#include <array>
+
+#include "discovery/AudioPluginComponents.h"
+#include "discovery/AudioPluginScanner.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+
+namespace klarvesta {
+namespace {
+
+// Information lists of this size or more are never read.
+constexpr std::size_t kInfoPlistSizeLimit = 2'000'000;
+
+constexpr std::array<const char*, 2> kInfoPlistCandidates = {"Contents/Info.plist", "Info.plist"};
+
+// A regular file (not a link) below the size limit that parses to a dictionary.
+std::optional<plist::Value> readDictionary(const std::string& path) {
+    auto bytes = fs::readSmallRegularFile(path, kInfoPlistSizeLimit);
+    if (!bytes) return std::nullopt;
+    auto value = plist::parse(*bytes);
+    if (!value || !value->isDictionary()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<plist::Value> AudioPluginScanner::readInfoPlist(const std::string& bundlePath) {
+    for (const char* candidate : kInfoPlistCandidates) {
+        if (auto value = readDictionary(paths::append(bundlePath, candidate))) return value;
+    }
+    return std::nullopt;
+}
+
+bool AudioPluginScanner::isAppleASAFPlugin(const std::string& bundlePath,
+                                           const std::optional<plist::Value>& infoPlist) {
+    std::string stem = text::lowercased(paths::deletingExtension(paths::lastComponent(bundlePath)));
+    if (stem == "asaf" || stem.starts_with("asaf ")) return true;
+    if (!infoPlist) return false;
+    const auto* components = audioComponentList(*infoPlist);
+    if (components == nullptr) return false;
+    for (const auto& component : *components) {
+        auto name = component.stringFor("name");
+        if (name && text::lowercased(*name).starts_with("apple: asaf ")) return true;
+    }
+    return false;
+}
+
+}  // namespace klarvesta

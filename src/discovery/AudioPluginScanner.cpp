@@ -1,0 +1,159 @@
+// The plug-in folders and the walk over them.
+#include "discovery/AudioPluginScanner.h"
+
+#include <set>
+#include <system_error>
+
+#include "discovery/AudioPluginFinding.h"
+#include "discovery/AudioPluginModuleInfo.h"
+#include "model/AllocatedSize.h"
+#include "model/FindingSort.h"
+#include "platform/FileSystem.h"
+#include "platform/Locations.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+
+namespace klarvesta {
+namespace {
+
+constexpr const char* kLinkedLocationWarning = "Skipped linked plugin location: ";
+constexpr const char* kUnreadableLocationWarning = "Could not read plugin location: ";
+constexpr const char* kLinkedBundleWarning = "Skipped linked plugin bundle: ";
+constexpr const char* kUnreadableSubfolderWarning = "Could not read plugin subfolder: ";
+
+struct PluginFolder {
+    const char* relativePath;
+    AudioPluginFormat format;
+};
+
+constexpr PluginFolder kPluginFolders[] = {
+    {"Audio/Plug-Ins/Components", AudioPluginFormat::au},
+    {"Audio/Plug-Ins/VST", AudioPluginFormat::vst2},
+    {"Audio/Plug-Ins/VST3", AudioPluginFormat::vst3},
+    {"Application Support/Avid/Audio/Plug-Ins", AudioPluginFormat::aax},
+};
+
+struct PendingEntry {
+    std::string path;
+    fs::ItemType type;
+};
+
+// One call's walk: the visited set, the findings, warnings and identities belong to it.
+class PluginWalk {
+public:
+    explicit PluginWalk(bool includeItems) : includeItems_(includeItems) {}
+
+    void walkLocation(const AudioPluginScanner::Location& location);
+    AudioPluginScanResult finish();
+
+private:
+    void visit(const PendingEntry& entry, const AudioPluginScanner::Location& location,
+               std::vector<PendingEntry>& work);
+    void inspectBundle(const std::string& bundlePath, const AudioPluginScanner::Location& location);
+
+    bool includeItems_;
+    std::set<std::string> visited_;
+    std::vector<FolderItem> findings_;
+    AudioPluginScanResult result_;
+};
+
+// Appends the folder's visible entries to the work list; false when it cannot be listed.
+bool appendEntries(const std::string& folder, std::vector<PendingEntry>& work, int& error) {
+    auto entries = fs::listDirectory(folder, /*includeHidden=*/false, error);
+    if (!entries) return false;
+    for (auto& entry : *entries) work.push_back({paths::append(folder, entry.name), entry.type});
+    return true;
+}
+
+void PluginWalk::walkLocation(const AudioPluginScanner::Location& location) {
+    std::string path = paths::standardize(location.url);
+    if (!fs::exists(path)) return;
+    if (path != paths::resolveSymlinks(path)) {
+        result_.warnings.push_back(kLinkedLocationWarning + path);
+        return;
+    }
+    std::vector<PendingEntry> work;
+    int error = 0;
+    if (!appendEntries(path, work, error)) {
+        result_.warnings.push_back(kUnreadableLocationWarning + path + ". " + std::generic_category().message(error));
+        return;
+    }
+    while (!work.empty()) {
+        PendingEntry entry = std::move(work.back());
+        work.pop_back();
+        visit(entry, location, work);
+    }
+}
+
+void PluginWalk::visit(const PendingEntry& entry, const AudioPluginScanner::Location& location,
+                       std::vector<PendingEntry>& work) {
+    const std::string bundleExt = bundleExtension(location.format);
+    if (entry.type == fs::ItemType::symlink) {
+        if (text::lowercased(paths::extension(entry.path)) == bundleExt)
+            result_.warnings.push_back(kLinkedBundleWarning + entry.path);
+        return;
+    }
+    if (entry.type != fs::ItemType::directory) return;
+
+    std::string resolved = paths::resolveSymlinks(entry.path);
+    if (!visited_.insert(resolved).second) return;
+    std::string ext = text::lowercased(paths::extension(resolved));
+    if (ext == bundleExt) {
+        inspectBundle(resolved, location);
+    } else if (ext.empty()) {
+        int error = 0;
+        if (!appendEntries(resolved, work, error)) result_.warnings.push_back(kUnreadableSubfolderWarning + resolved);
+    }
+    // A folder with another extension is neither a bundle here nor entered.
+}
+
+void PluginWalk::inspectBundle(const std::string& bundlePath, const AudioPluginScanner::Location& location) {
+    auto infoPlist = AudioPluginScanner::readInfoPlist(bundlePath);
+    if (AudioPluginScanner::isAppleASAFPlugin(bundlePath, infoPlist)) return;
+
+    std::optional<plist::Value> source = infoPlist;
+    if (location.format == AudioPluginFormat::vst3) {
+        if (auto moduleInfo = AudioPluginScanner::readModuleInfo(bundlePath))
+            source = applyModuleInfo(infoPlist, *moduleInfo);
+    }
+    AudioPluginMetadata metadata = AudioPluginScanner::metadata(bundlePath, source, location.format, location.isShared);
+    result_.installedIdentities.push_back(metadata);
+
+    if (!includeItems_) return;
+    StorageMeasurement measurement = allocatedSize(bundlePath);
+    if (measurement.bytes <= 0) return;
+    findings_.push_back(makeAudioPluginFinding(bundlePath, metadata, !infoPlist, measurement));
+}
+
+AudioPluginScanResult PluginWalk::finish() {
+    result_.items = AudioPluginScanner::resolveGroupKeys(std::move(findings_));
+    sortBySizeThenPath(result_.items);
+    return std::move(result_);
+}
+
+}  // namespace
+
+AudioPluginScanResult AudioPluginScanner::discover() {
+    return scan(locations(klarvesta::locations::home(), klarvesta::locations::systemPath("/Library")),
+                /*includeItems=*/true);
+}
+
+std::vector<AudioPluginScanner::Location> AudioPluginScanner::locations(const std::string& homeDirectory,
+                                                                        const std::string& sharedLibrary) {
+    std::vector<Location> result;
+    const std::pair<std::string, bool> libraries[] = {{paths::append(homeDirectory, "Library"), false},
+                                                      {sharedLibrary, true}};
+    for (const auto& [library, isShared] : libraries) {
+        for (const auto& folder : kPluginFolders)
+            result.push_back({paths::append(library, folder.relativePath), folder.format, isShared});
+    }
+    return result;
+}
+
+AudioPluginScanResult AudioPluginScanner::scan(const std::vector<Location>& locations, bool includeItems) {
+    PluginWalk walk(includeItems);
+    for (const auto& location : locations) walk.walkLocation(location);
+    return walk.finish();
+}
+
+}  // namespace klarvesta

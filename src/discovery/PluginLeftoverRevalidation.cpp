@@ -1,0 +1,62 @@
+// The re-check of a leftover finding just before removal: every test of the scan, repeated
+// against the file system as it is now.
+#include <algorithm>
+
+#include "discovery/AudioPluginScanner.h"
+#include "discovery/PluginLeftoverScanner.h"
+#include "platform/Paths.h"
+
+namespace klarvesta {
+namespace {
+
+constexpr const char* kRuleUnavailable = "The leftover rule is unavailable. Rescan before removal.";
+constexpr const char* kNoLongerMatches =
+    "The target no longer matches its product-specific leftover rule. Rescan before removal.";
+constexpr const char* kOwnershipUnchecked =
+    "Plugin or application ownership could not be checked completely. This possible leftover was left untouched.";
+constexpr const char* kOwnerInstalled =
+    "A matching plugin or companion app is now installed. This possible leftover was left untouched; rescan to "
+    "refresh the finding.";
+constexpr const char* kProtectedContent =
+    "The folder now contains protected content, links, or unreadable files and was left untouched.";
+
+const PluginLeftoverRule* ruleWithID(const std::string& id) {
+    const auto& rules = PluginLeftoverScanner::rules();
+    auto it = std::find_if(rules.begin(), rules.end(), [&](const PluginLeftoverRule& r) { return r.id == id; });
+    return it == rules.end() ? nullptr : &*it;
+}
+
+bool pathMatchesRule(const PluginLeftoverRule& rule, const std::string& home, const std::string& path) {
+    return std::any_of(rule.paths.begin(), rule.paths.end(), [&](const std::string& relativePath) {
+        return paths::standardize(paths::append(home, relativePath)) == path;
+    });
+}
+
+// The fresh owner search; nothing when it could not inspect every place.
+std::optional<std::string> ownershipRefusal(const PluginLeftoverRule& rule, const std::string& home,
+                                            const PluginLeftoverEnvironment& environment) {
+    auto plugins = AudioPluginScanner::scan(
+        AudioPluginScanner::locations(home, paths::standardize(environment.sharedLibraryPath)), /*includeItems=*/false);
+    auto inventory = PluginLeftoverScanner::applicationInventory(environment.applicationPaths);
+    if (!plugins.warnings.empty() || !inventory.isComplete) return kOwnershipUnchecked;
+    if (rule.hasInstalledOwner(plugins.installedIdentities, inventory.bundleIdentifiers, inventory.normalizedNames))
+        return kOwnerInstalled;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> PluginLeftoverScanner::revalidate(const FolderItem& item) {
+    if (!item.pluginLeftover) return kRuleUnavailable;
+    const PluginLeftoverRule* rule = ruleWithID(item.pluginLeftover->ruleID);
+    if (rule == nullptr) return kRuleUnavailable;
+
+    const PluginLeftoverEnvironment& environment = item.pluginLeftover->environment;
+    std::string home = paths::resolveSymlinks(environment.homePath);
+    if (!pathMatchesRule(*rule, home, item.path)) return kNoLongerMatches;
+    if (auto refusal = ownershipRefusal(*rule, home, environment)) return refusal;
+    if (containsProtectedContent(item.path)) return kProtectedContent;
+    return std::nullopt;
+}
+
+}  // namespace klarvesta

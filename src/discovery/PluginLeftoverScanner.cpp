@@ -1,0 +1,91 @@
+// The leftover scan: candidate rules, the refusal to assume an absent owner, and the
+// checks of each candidate folder.
+#include "discovery/PluginLeftoverScanner.h"
+
+#include <algorithm>
+
+#include "discovery/PluginLeftoverFinding.h"
+#include "model/AllocatedSize.h"
+#include "model/FindingSort.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+
+namespace klarvesta {
+namespace {
+
+constexpr const char* kSkipWarning =
+    "Possible plugin leftover checks were skipped because some plugin or application locations could not be "
+    "inspected. No absence of an owner is assumed.";
+constexpr std::size_t kMaxInventoryWarnings = 5;
+
+std::string protectedWarning(const std::string& path) {
+    return "Left untouched: " + path + " contains protected content, links, or unreadable files.";
+}
+
+// Rules with an existing folder and no installed owner (tested once, at the first such folder).
+std::vector<const PluginLeftoverRule*> candidateRules(const std::string& home,
+                                                      const std::vector<AudioPluginMetadata>& plugins,
+                                                      const ApplicationInventory& inventory) {
+    std::vector<const PluginLeftoverRule*> candidates;
+    for (const auto& rule : PluginLeftoverScanner::rules()) {
+        bool anyExists = std::any_of(rule.paths.begin(), rule.paths.end(),
+                                     [&](const std::string& path) { return fs::exists(paths::append(home, path)); });
+        if (anyExists && !rule.hasInstalledOwner(plugins, inventory.bundleIdentifiers, inventory.normalizedNames))
+            candidates.push_back(&rule);
+    }
+    return candidates;
+}
+
+// A real folder (not reached through a link) that exists.
+bool isPlainFolder(const std::string& path) {
+    if (!fs::exists(path) || paths::standardize(path) != paths::resolveSymlinks(path)) return false;
+    auto info = fs::itemInfo(path);
+    return info && info->type == fs::ItemType::directory;
+}
+
+void addFindingsOfRule(const PluginLeftoverRule& rule, const std::string& home,
+                       const PluginLeftoverEnvironment& environment, AudioPluginScanResult& result) {
+    for (const auto& relativePath : rule.paths) {
+        std::string candidate = paths::append(home, relativePath);
+        if (!isPlainFolder(candidate)) continue;
+        if (PluginLeftoverScanner::containsProtectedContent(candidate)) {
+            result.warnings.push_back(protectedWarning(candidate));
+            continue;
+        }
+        StorageMeasurement measurement = allocatedSize(candidate);
+        if (measurement.bytes <= 0 || !measurement.isComplete) continue;
+        result.items.push_back(
+            makePluginLeftoverFinding(rule, relativePath, candidate, measurement.bytes, environment));
+    }
+}
+
+}  // namespace
+
+AudioPluginScanResult PluginLeftoverScanner::scan(const std::vector<std::string>& pluginWarnings,
+                                                  const std::vector<AudioPluginMetadata>& installedPlugins,
+                                                  const PluginLeftoverEnvironment& environment) {
+    ApplicationInventory inventory = applicationInventory(environment.applicationPaths);
+    std::string home = paths::resolveSymlinks(environment.homePath);
+    auto candidates = candidateRules(home, installedPlugins, inventory);
+
+    AudioPluginScanResult result;
+    if (candidates.empty()) return result;
+    if (!pluginWarnings.empty() || !inventory.isComplete) {
+        result.warnings.push_back(kSkipWarning);
+        std::size_t shown = std::min(inventory.warnings.size(), kMaxInventoryWarnings);
+        result.warnings.insert(result.warnings.end(), inventory.warnings.begin(),
+                               inventory.warnings.begin() + static_cast<std::ptrdiff_t>(shown));
+        return result;
+    }
+    for (const auto* rule : candidates) addFindingsOfRule(*rule, home, environment, result);
+    sortBySizeThenPath(result.items);
+    return result;
+}
+
+AudioPluginScanResult PluginLeftoverScanner::discover(const std::vector<std::string>& pluginWarnings,
+                                                      const std::vector<AudioPluginMetadata>& installedPlugins,
+                                                      const PluginLeftoverEnvironment& environment) {
+    return scan(pluginWarnings, installedPlugins, environment);
+}
+
+}  // namespace klarvesta

@@ -1,0 +1,74 @@
+#include "discovery/ProjectOutputDetector.h"
+
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+
+namespace klarvesta {
+namespace {
+
+constexpr const char* kRunningNote = " Running tools could not be checked; close all tools using this project first.";
+
+void addKeys(const json::Json& manifest, const char* section, std::set<std::string>& names) {
+    auto it = manifest.find(section);
+    if (it == manifest.end() || !it->is_object()) return;
+    for (const auto& entry : it->items()) names.insert(entry.key());
+}
+
+OutputProject makeOutputProject(const std::string& projectFolder, const std::optional<json::Json>& packageManifest,
+                                const RunningToolDirectories& runningToolDirectories) {
+    OutputProject project;
+    project.path = paths::resolveSymlinks(projectFolder);
+    project.name = ProjectOutputDetector::projectName(project.path, packageManifest);
+    project.restriction = RunningToolMonitor::restriction(project.path, runningToolDirectories);
+    project.runningNote = runningToolDirectories ? "" : kRunningNote;
+    return project;
+}
+
+// Every entry of the project folder, hidden ones included, in listing order.
+std::vector<std::string> projectEntries(const std::string& projectPath) {
+    std::vector<std::string> entries;
+    auto listing = fs::listDirectory(projectPath, /*includeHidden=*/true);
+    if (!listing) return entries;
+    for (const auto& entry : *listing) entries.push_back(paths::append(projectPath, entry.name));
+    return entries;
+}
+
+}  // namespace
+
+BuildOutputDiscovery ProjectOutputDetector::detect(const std::string& projectFolder,
+                                                   const std::optional<json::Json>& packageManifest,
+                                                   const RunningToolDirectories& runningToolDirectories) {
+    const OutputProject project = makeOutputProject(projectFolder, packageManifest, runningToolDirectories);
+    BuildOutputDiscovery collector;
+    const auto dependencies = dependencyNames(packageManifest);
+    if (dependencies.count("next")) detectNextOutputs(project, collector);
+    if (dependencies.count("vite")) detectViteOutputs(project, collector);
+    if (dependencies.count("react-scripts")) detectReactOutput(project, collector);
+    if (isAndroidModule(project.path)) {
+        detectDebugApkOutputs(project, collector);
+        detectAndroidIntermediates(project, collector);
+    }
+    if (containsXcodeProject(projectEntries(project.path))) {
+        detectXcodeIntermediates(project, collector);
+        detectDistributionArtifacts(project, collector);
+    }
+    return collector;
+}
+
+std::string ProjectOutputDetector::projectName(const std::string& resolvedFolder,
+                                               const std::optional<json::Json>& packageManifest) {
+    if (packageManifest) {
+        if (auto name = json::stringFor(*packageManifest, "name")) return *name;
+    }
+    return paths::lastComponent(resolvedFolder);
+}
+
+std::set<std::string> ProjectOutputDetector::dependencyNames(const std::optional<json::Json>& packageManifest) {
+    std::set<std::string> names;
+    if (!packageManifest || !packageManifest->is_object()) return names;
+    addKeys(*packageManifest, "dependencies", names);
+    addKeys(*packageManifest, "devDependencies", names);
+    return names;
+}
+
+}  // namespace klarvesta

@@ -1,0 +1,37 @@
+#include "discovery/ProjectOutputDetector.h"
+
+#include "platform/FileSystem.h"
+#include "platform/Text.h"
+
+namespace klarvesta {
+
+std::optional<std::string> ProjectOutputDetector::readSmallTextFile(const std::string& path) {
+    auto bytes = fs::readSmallRegularFile(path, kSmallFileLimit);
+    if (!bytes || !text::isValidUtf8(*bytes)) return std::nullopt;
+    return bytes;
+}
+
+std::optional<json::Json> ProjectOutputDetector::readJSONDictionary(const std::string& path) {
+    auto text = readSmallTextFile(path);
+    if (!text) return std::nullopt;
+    auto value = json::parse(*text);
+    if (!value || !value->is_object()) return std::nullopt;
+    return value;
+}
+
+std::optional<plist::Value> ProjectOutputDetector::readPropertyListDictionary(const std::string& path) {
+    auto bytes = fs::readSmallRegularFile(path, kPropertyListLimit);
+    if (!bytes) return std::nullopt;
+    auto value = plist::parse(*bytes);
+    if (!value || !value->isDictionary()) return std::nullopt;
+    return value;
+}
+
+bool ProjectOutputDetector::isNonLinked(const std::string& path, ItemFlag flag) {
+    auto info = fs::itemInfo(path);
+    if (!info) return false;
+    return flag == ItemFlag::directory ? info->type == fs::ItemType::directory
+                                       : info->type == fs::ItemType::regular;
+}
+
+}  // namespace klarvesta

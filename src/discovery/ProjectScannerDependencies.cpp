@@ -1,0 +1,83 @@
+#include <array>
+
+#include "discovery/ProjectOutputDetector.h"
+#include "discovery/ProjectScanner.h"
+#include "model/AllocatedSize.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+
+namespace klarvesta {
+namespace {
+
+struct Lockfile {
+    const char* name;
+    const char* command;
+};
+
+// Looked for in this order within one folder.
+constexpr std::array<Lockfile, 6> kLockfiles = {{{"pnpm-lock.yaml", "pnpm install"},
+                                                 {"yarn.lock", "yarn install"},
+                                                 {"package-lock.json", "npm ci"},
+                                                 {"npm-shrinkwrap.json", "npm ci"},
+                                                 {"bun.lock", "bun install"},
+                                                 {"bun.lockb", "bun install"}}};
+
+constexpr const char* kNoLockfileHint =
+    "Reinstall dependencies before running or building. No lockfile found within the chosen folder; versions may "
+    "change.";
+
+std::optional<std::string> lockfileHint(const std::string& folder) {
+    for (const auto& lockfile : kLockfiles)
+        if (fs::exists(paths::append(folder, lockfile.name)))
+            return std::string("Reinstall using ") + lockfile.command + " in " + folder + ".";
+    return std::nullopt;
+}
+
+bool isWithin(const std::string& path, const std::string& root) {
+    return path == root || (path.size() > root.size() + 1 && path.compare(0, root.size() + 1, root + "/") == 0);
+}
+
+}  // namespace
+
+std::string ProjectScanner::reinstallHint(const std::string& projectDirectory, const std::string& root) {
+    std::string current = projectDirectory;
+    while (isWithin(current, root)) {
+        if (auto hint = lockfileHint(current)) return *hint;
+        if (current == root) break;
+        current = paths::parent(current);
+    }
+    return kNoLockfileHint;
+}
+
+std::optional<json::Json> ProjectScanner::readPackageManifest(const std::string& folder) {
+    // Links are followed, but only a regular file is read (never a pipe or a device).
+    const std::string path = paths::resolveSymlinks(paths::append(folder, "package.json"));
+    auto bytes = fs::readSmallRegularFile(path, kPackageManifestLimit);
+    if (!bytes) return std::nullopt;
+    auto manifest = json::parse(*bytes);
+    if (!manifest || !manifest->is_object()) return std::nullopt;
+    return manifest;
+}
+
+std::optional<FolderItem> ProjectScanner::dependencyFinding(const std::string& projectPath,
+                                                            const std::optional<json::Json>& packageManifest,
+                                                            const std::string& root,
+                                                            const RunningToolDirectories& runningToolDirectories) {
+    const std::string modules = paths::append(projectPath, "node_modules");
+    auto info = fs::itemInfo(modules);
+    if (!info || info->type != fs::ItemType::directory) return std::nullopt;
+    const StorageMeasurement size = allocatedSize(modules);
+    if (size.bytes < 1) return std::nullopt;
+
+    const std::string name = ProjectOutputDetector::projectName(projectPath, packageManifest) + " — node_modules";
+    const std::string subtitle = "Project: " + projectPath + ". Stop its servers and builds before removal. " +
+                                 reinstallHint(projectPath, root) +
+                                 (size.isComplete ? "" : ProjectOutputDetector::kPartialSizeNote);
+    FolderItem item = makeFinding(name, modules, size.bytes, CleanupCategory::projectDependencies,
+                                  SafetyTier::developer, FindingKind::dependencies, subtitle);
+    item.projectPath = projectPath;
+    item.removalRestriction = RunningToolMonitor::restriction(projectPath, runningToolDirectories);
+    return item;
+}
+
+}  // namespace klarvesta

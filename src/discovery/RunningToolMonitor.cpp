@@ -1,0 +1,105 @@
+#include "discovery/RunningToolMonitor.h"
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+#include <set>
+#include <string_view>
+
+#include "platform/Paths.h"
+#include "platform/Process.h"
+#include "platform/Text.h"
+
+namespace klarvesta {
+namespace {
+
+// Command names of the tools that count; "react-script" is matched as written.
+constexpr std::array<std::string_view, 14> kToolNames = {
+    "node", "next",  "vite",       "npm",          "yarn",  "pnpm",  "bun",
+    "java", "gradle", "xcodebuild", "swift", "swift-build", "clang", "react-script"};
+
+bool isToolName(const std::string& command) {
+    return std::find(kToolNames.begin(), kToolNames.end(), command) != kToolNames.end();
+}
+
+std::mutex& lsofPathMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::string& lsofPathOverride() {
+    static std::string path;
+    return path;
+}
+
+// Splits at line feeds, dropping empty lines.
+std::vector<std::string> nonEmptyLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool startsWith(const std::string& text, const std::string& prefix) {
+    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace
+
+RunningToolDirectories RunningToolMonitor::runningToolDirectories() {
+    auto result = platform::runProcess(lsofPath(), lsofArguments());
+    if (!result || result->exitStatus != 0) return std::nullopt;
+    if (!text::isValidUtf8(result->output)) return std::nullopt;
+    return parseLsofOutput(result->output);
+}
+
+std::vector<std::string> RunningToolMonitor::parseLsofOutput(const std::string& output) {
+    std::set<std::string> directories;
+    std::string command;
+    for (const auto& line : nonEmptyLines(output)) {
+        const std::string value = line.substr(1);
+        switch (line.front()) {
+            case 'p': command.clear(); break;
+            case 'c': command = text::lowercased(value); break;
+            case 'n':
+                if (isToolName(command) && !value.empty() && value.front() == '/')
+                    directories.insert(paths::resolveSymlinks(value));
+                break;
+            default: break;
+        }
+    }
+    return {directories.begin(), directories.end()};
+}
+
+std::optional<std::string> RunningToolMonitor::restriction(const std::string& projectPath,
+                                                           const RunningToolDirectories& runningDirectories) {
+    if (!runningDirectories) return std::nullopt;
+    const std::string project = paths::resolveSymlinks(projectPath);
+    for (const auto& directory : *runningDirectories) {
+        if (directory == project || startsWith(directory, project + "/") || startsWith(project, directory + "/"))
+            return std::string(kRestriction);
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> RunningToolMonitor::lsofArguments() {
+    return {"-b", "-w", "-n", "-P", "-a", "-u", std::to_string(platform::currentUserId()),
+            "-d", "cwd", "-F", "pcn"};
+}
+
+std::string RunningToolMonitor::lsofPath() {
+    std::lock_guard lock(lsofPathMutex());
+    return lsofPathOverride().empty() ? std::string(KLARVESTA_LSOF_PATH) : lsofPathOverride();
+}
+
+void RunningToolMonitor::setLsofPath(const std::string& path) {
+    std::lock_guard lock(lsofPathMutex());
+    lsofPathOverride() = path;
+}
+
+}  // namespace klarvesta

@@ -1,0 +1,64 @@
+#pragma once
+// The scanner: one shared object that measures sizes for the built-in location scans and
+// runs those scans. Every scan is a synchronous function; it never fails and reports no
+// warnings: a missing or unreadable location simply gives no finding.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/CleanupCategory.h"
+#include "model/FolderItem.h"
+#include "model/SafetyTier.h"
+
+namespace klarvesta {
+
+class Scanner {
+public:
+    // The single scanner, created on first use and never released. It keeps no state
+    // between scans.
+    static Scanner& shared();
+
+    Scanner(const Scanner&) = delete;
+    Scanner& operator=(const Scanner&) = delete;
+
+    // Allocated bytes of the file or folder tree at `path` (0 for a missing path or a
+    // symbolic link). A partial measurement is returned unchanged. Every size taken by the
+    // built-in scans goes through here.
+    std::int64_t measureSize(const std::string& path);
+
+    // Download caches of known tools, then possible updater caches in ~/Library/Caches.
+    std::vector<FolderItem> scanSafeCaches(const std::string& home);
+
+    // Package and build caches of developer tools, then every Android NDK version but the
+    // highest.
+    std::vector<FolderItem> scanDeveloperCaches(const std::string& home);
+
+    // The simulators' dyld shared cache, then the mounted simulator runtime images.
+    std::vector<FolderItem> scanSimulatorCaches();
+
+    // Large entries of the Application Support folders of the sandboxed app containers.
+    std::vector<FolderItem> scanLargeApplicationData(const std::string& home);
+
+private:
+    Scanner() = default;
+
+    // A cache that a known tool keeps at a fixed place below the home folder.
+    struct ToolCache {
+        std::string_view locationSuffix;  // joined to the home folder as plain text
+        std::string_view name;
+        std::string_view subtitle;
+    };
+
+    // The caches that exist below `home`, in the given order, each kept when it measures
+    // at least one byte. They are offered selected and created again, empty, after removal.
+    std::vector<FolderItem> scanToolCaches(const std::string& home, std::span<const ToolCache> caches,
+                                           CleanupCategory category, SafetyTier safetyTier);
+};
+
+// Sorts names ascending, runs of digits by their numeric value ("9.0" before "10.0");
+// stable, so names that compare equal keep their order.
+void sortVersionsNumerically(std::vector<std::string>& names);
+
+}  // namespace klarvesta

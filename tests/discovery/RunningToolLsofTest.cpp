@@ -1,0 +1,44 @@
+// Runs the real list-open-files tool while a process named "node" works inside a fixture
+// project.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "discovery/ProjectScanner.h"
+#include "discovery/RunningToolMonitor.h"
+#include "platform/FileSystem.h"
+#include "support/Fixture.h"
+#include "support/ProjectFixtures.h"
+
+namespace klarvesta {
+namespace {
+
+using testing::TempDir;
+
+TEST(RunningToolLsof, RunningNodeRestrictsItsProjectOnly) {
+    ASSERT_TRUE(fs::exists(KLARVESTA_LSOF_PATH)) << "the list-open-files tool is not installed";
+    TempDir dir;
+    const std::string busy = dir / "projects/busy";
+    const std::string idle = dir / "projects/idle";
+    for (const auto& project : {busy, idle}) {
+        testing::writePackageJson(project, "", {});
+        testing::makeAllocatedFile(project + "/node_modules/left-pad/index.js", 4096);
+    }
+    testing::makeDirs(busy + "/src");
+    testing::RenamedProcess node("/bin/sleep", "node", busy + "/src", {"30"});
+
+    auto directories = RunningToolMonitor::runningToolDirectories();
+    ASSERT_TRUE(directories.has_value()) << "the real tool failed";
+    EXPECT_NE(std::find(directories->begin(), directories->end(), busy + "/src"), directories->end());
+
+    auto result = ProjectScanner::scanProjects({dir / "projects"});
+    const FolderItem* busyModules = testing::findingAt(result.items, busy + "/node_modules");
+    const FolderItem* idleModules = testing::findingAt(result.items, idle + "/node_modules");
+    ASSERT_NE(busyModules, nullptr);
+    ASSERT_NE(idleModules, nullptr);
+    EXPECT_EQ(busyModules->removalRestriction, std::optional<std::string>(RunningToolMonitor::kRestriction));
+    EXPECT_FALSE(idleModules->removalRestriction.has_value());
+}
+
+}  // namespace
+}  // namespace klarvesta

@@ -1,0 +1,23 @@
+#pragma once
+// JSON form of findings for the developer CLI: every field under its own name, enumerations
+// as raw values, absent optionals as null.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/FolderItem.h"
+#include "platform/Json.h"
+
+namespace klarvesta::cli {
+
+json::Json toJson(const FolderItem& item);
+json::Json toJson(const std::vector<FolderItem>& items);
+
+// nullopt when a field is missing or of the wrong kind.
+std::optional<FolderItem> findingFromJson(const json::Json& value);
+
+// Findings of a scan document ({"system": {"findings": [...]}, "projects": {"findings": [...]}},
+// system first) or of a plain JSON array of findings.
+std::optional<std::vector<FolderItem>> findingsFromDocument(const json::Json& document);
+
+}  // namespace klarvesta::cli
