@@ -180,7 +180,7 @@ private:
 
     // Scan road steps after the pipeline and after the project scan.
     void scanPipelineDidFinish(std::vector<FolderItem> systemFindings);
-    void projectScanDidFinish(std::vector<FolderItem> systemFindings, ProjectScanFindings projects);
+    void projectScanDidFinish(std::vector<FolderItem> systemFindings, ProjectScanResult projects);
     void finishScan();
     // Cleanup road steps after the engine has returned.
     void cleanupDidFinish(CleanupResult result);

@@ -60,15 +60,15 @@ void ContentView::performScan(std::function<void()> finished) {
 void ContentView::scanPipelineDidFinish(std::vector<FolderItem> systemFindings) {
     setStatusMessage(kScanningProjectFolders);
     auto discoverProjects = services_.discoverProjects;
-    runInBackground<ProjectScanFindings>(
+    runInBackground<ProjectScanResult>(
         workers_, this, [discoverProjects, folders = projectFolders_] { return discoverProjects(folders); },
-        [this, systemFindings = std::move(systemFindings)](ProjectScanFindings projects) mutable {
+        [this, systemFindings = std::move(systemFindings)](ProjectScanResult projects) mutable {
             projectScanDidFinish(std::move(systemFindings), std::move(projects));
         },
-        ProjectScanFindings{});
+        ProjectScanResult{});
 }
 
-void ContentView::projectScanDidFinish(std::vector<FolderItem> systemFindings, ProjectScanFindings projects) {
+void ContentView::projectScanDidFinish(std::vector<FolderItem> systemFindings, ProjectScanResult projects) {
     setProjectWarnings(std::move(projects.warnings));
     setItems(mergeScanFindings(std::move(systemFindings), std::move(projects.items), excludedPaths_,
                                rememberedSelections_));

@@ -8,18 +8,13 @@
 #include <vector>
 
 #include "cleanup/CleanupResult.h"
+#include "discovery/ProjectScanner.h"
 #include "model/AdobeCache.h"
 #include "model/DiskSpaceInfo.h"
 #include "model/FolderItem.h"
 #include "ui/SettingsStore.h"
 
 namespace klarvesta {
-
-// The findings and warnings of one scan of the chosen project folders.
-struct ProjectScanFindings {
-    std::vector<FolderItem> items;
-    std::vector<std::string> warnings;
-};
 
 struct ContentViewServices {
     using TextCallback = std::function<void(const std::string&)>;
@@ -30,7 +25,7 @@ struct ContentViewServices {
                                           const TextCallback& warning)>
         scanAll;
     // The project folder scan: (project folders) -> findings and warnings.
-    std::function<ProjectScanFindings(const std::vector<std::string>& folders)> discoverProjects;
+    std::function<ProjectScanResult(const std::vector<std::string>& folders)> discoverProjects;
     // The cleanup engine: (findings, method, acknowledged artifacts, progress) -> result.
     std::function<CleanupResult(const std::vector<FolderItem>&, RemovalMethod, bool acknowledgedArtifacts,
                                 const CleanupProgress& progress)>

@@ -97,7 +97,7 @@ struct Script {
     int scanCalls = 0;
     Gate pipelineGate;
     // Project scan.
-    ProjectScanFindings projectResult;
+    ProjectScanResult projectResult;
     std::vector<std::vector<std::string>> projectFoldersSeen;
     Gate projectGate;
     // Cleanup engine.
