@@ -1,0 +1,319 @@
+#include "platform/UserDefaults.h"
+
+#include <fcntl.h>
+#include <stdio.h>  // renameat2
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/FileSystem.h"
+#include "platform/Locations.h"
+#include "platform/Paths.h"
+#include "platform/Text.h"
+
+namespace klarvesta {
+namespace {
+
+constexpr const char* kDomainFolder = "klarvesta";
+constexpr const char* kDomainFileName = "com.zel.klarvesta.plist";
+
+// ---- Reading the domain file ----
+
+enum class FileState { missing, decoded, undecodable, unreadable };
+
+struct DomainFile {
+    FileState state = FileState::missing;
+    plist::Value root = plist::Value::makeDictionary({});
+};
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+// Reads the whole file into `out`; false on a read error or when it grows past the limit.
+bool readAll(int fd, std::string& out) {
+    std::array<char, 65536> buffer{};
+    while (true) {
+        ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (out.size() + static_cast<std::size_t>(n) > UserDefaults::kMaxFileBytes) return false;
+        out.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+}
+
+DomainFile readDomain(const std::string& path) {
+    // O_NONBLOCK: a FIFO put in the file's place must not hang the reader.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.valid()) return {errno == ENOENT ? FileState::missing : FileState::unreadable};
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) return {FileState::unreadable};
+    if (!S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) > UserDefaults::kMaxFileBytes)
+        return {FileState::undecodable};
+    std::string bytes;
+    if (!readAll(fd.get(), bytes)) return {FileState::unreadable};
+    auto root = plist::parse(bytes);
+    if (!root || !root->isDictionary()) return {FileState::undecodable};
+    return {FileState::decoded, std::move(*root)};
+}
+
+// ---- Writing the domain file ----
+
+// An exclusive lock on "<file>.lock", held while the file is read, changed and replaced.
+class DomainLock {
+public:
+    explicit DomainLock(const std::string& filePath)
+        : fd_(::open((filePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        if (!fd_.valid()) return;
+        int result = 0;
+        do {
+            result = ::flock(fd_.get(), LOCK_EX);
+        } while (result != 0 && errno == EINTR);
+        locked_ = result == 0;
+    }
+    ~DomainLock() {
+        if (locked_) ::flock(fd_.get(), LOCK_UN);
+    }
+    bool locked() const { return locked_; }
+
+private:
+    FileDescriptor fd_;
+    bool locked_ = false;
+};
+
+bool writeAllBytes(int fd, const std::string& bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void syncFolder(const std::string& folder) {
+    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.valid()) ::fsync(fd.get());
+}
+
+// Temporary file in the same folder, written and synced, then renamed over the file.
+bool replaceAtomically(const std::string& path, const std::string& bytes) {
+    std::string temporary = path + ".tmp-XXXXXX";
+    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd.valid()) return false;
+    bool ok = writeAllBytes(fd.get(), bytes) && ::fsync(fd.get()) == 0 &&
+              ::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    syncFolder(paths::parent(path));
+    return true;
+}
+
+// Renames `from` to `to` unless `to` exists.
+bool renameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // File systems without RENAME_NOREPLACE; the domain lock keeps our own writers out.
+    if (fs::itemInfo(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// Moves an undecodable file to the first free "<file>.corrupt[-N]"; the new path, or "".
+std::string keepAside(const std::string& path) {
+    for (int attempt = 1; attempt <= 1000; ++attempt) {
+        std::string target = path + ".corrupt" + (attempt == 1 ? "" : "-" + std::to_string(attempt));
+        if (renameWithoutReplacing(path, target)) {
+            std::fprintf(stderr, "klarvesta: the settings file %s could not be decoded and was moved to %s\n",
+                         path.c_str(), target.c_str());
+            return target;
+        }
+        if (errno != EEXIST && errno != ENOTEMPTY) return "";
+    }
+    return "";
+}
+
+bool isStorableText(const std::string& s) {
+    return s.find('\0') == std::string::npos && text::isValidUtf8(s);
+}
+
+void putValue(plist::Value& root, const std::string& key, std::optional<plist::Value> value) {
+    auto& entries = root.dictionary;
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (it->first != key) continue;
+        if (value) {
+            it->second = std::move(*value);
+        } else {
+            entries.erase(it);
+        }
+        return;
+    }
+    if (value) entries.emplace_back(key, std::move(*value));
+}
+
+// The bytes to write, or nullopt when they would not read back as a dictionary.
+std::optional<std::string> encodeDomain(const plist::Value& root) {
+    std::string bytes = plist::serialize(root, plist::Format::xml);
+    auto decoded = plist::parse(bytes);
+    if (!decoded || !decoded->isDictionary() || decoded->dictionary.size() != root.dictionary.size())
+        return std::nullopt;
+    return bytes;
+}
+
+std::string configurationFolder() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg != nullptr && xdg[0] == '/') return paths::standardize(xdg);
+    return paths::append(locations::home(), ".config");
+}
+
+}  // namespace
+
+UserDefaults::UserDefaults(std::string filePath) : filePath_(std::move(filePath)) {}
+
+UserDefaults& UserDefaults::standard() {
+    static UserDefaults instance(standardFilePath());
+    return instance;
+}
+
+std::string UserDefaults::standardFilePath() {
+    return paths::append(paths::append(configurationFolder(), kDomainFolder), kDomainFileName);
+}
+
+std::optional<bool> UserDefaults::boolean(const std::string& key) const {
+    DomainFile file = readDomain(filePath_);
+    const plist::Value* value = file.root.find(key);
+    if (value == nullptr || value->type != plist::Value::Type::boolean) return std::nullopt;
+    return value->boolean;
+}
+
+std::optional<std::string> UserDefaults::string(const std::string& key) const {
+    DomainFile file = readDomain(filePath_);
+    const plist::Value* value = file.root.find(key);
+    if (value == nullptr || !value->isString()) return std::nullopt;
+    return value->string;
+}
+
+std::optional<std::vector<std::string>> UserDefaults::stringArray(const std::string& key) const {
+    DomainFile file = readDomain(filePath_);
+    const plist::Value* value = file.root.find(key);
+    if (value == nullptr || !value->isArray()) return std::nullopt;
+    std::vector<std::string> texts;
+    texts.reserve(value->array.size());
+    for (const auto& item : value->array) {
+        if (!item.isString()) return std::nullopt;
+        texts.push_back(item.string);
+    }
+    return texts;
+}
+
+std::optional<std::string> UserDefaults::data(const std::string& key) const {
+    DomainFile file = readDomain(filePath_);
+    const plist::Value* value = file.root.find(key);
+    if (value == nullptr || !value->isData()) return std::nullopt;
+    return value->string;
+}
+
+bool UserDefaults::contains(const std::string& key) const {
+    DomainFile file = readDomain(filePath_);
+    return file.root.find(key) != nullptr;
+}
+
+bool UserDefaults::setBoolean(const std::string& key, bool value) {
+    return store(key, plist::Value::makeBoolean(value));
+}
+
+bool UserDefaults::setString(const std::string& key, const std::string& value) {
+    if (!isStorableText(value)) return false;
+    return store(key, plist::Value::makeString(value));
+}
+
+bool UserDefaults::setStringArray(const std::string& key, const std::vector<std::string>& value) {
+    std::vector<plist::Value> items;
+    items.reserve(value.size());
+    for (const auto& text : value) {
+        if (!isStorableText(text)) return false;
+        items.push_back(plist::Value::makeString(text));
+    }
+    return store(key, plist::Value::makeArray(std::move(items)));
+}
+
+bool UserDefaults::setData(const std::string& key, const std::string& bytes) {
+    return store(key, plist::Value::makeData(bytes));
+}
+
+bool UserDefaults::remove(const std::string& key) { return store(key, std::nullopt); }
+
+bool UserDefaults::store(const std::string& key, std::optional<plist::Value> value) {
+    if (key.empty() || !isStorableText(key)) return false;
+    // Writes go to the file a link points at, so that a linked settings file stays linked.
+    const std::string path = paths::resolveSymlinks(filePath_);
+    if (!fs::createDirectories(paths::parent(path))) return false;
+    {
+        DomainLock lock(path);
+        if (!lock.locked()) return false;
+        DomainFile file = readDomain(path);
+        if (file.state == FileState::unreadable) return false;
+        if (file.state == FileState::undecodable) {
+            std::string keptAside = keepAside(path);
+            if (keptAside.empty()) return false;
+            std::lock_guard guard(mutex_);
+            keptAsidePath_ = keptAside;
+        }
+        putValue(file.root, key, std::move(value));
+        auto bytes = encodeDomain(file.root);
+        if (!bytes || !replaceAtomically(path, *bytes)) return false;
+    }
+    notify(key);
+    return true;
+}
+
+UserDefaults::ObserverId UserDefaults::addObserver(Observer observer) {
+    std::lock_guard guard(mutex_);
+    ObserverId id = nextObserverId_++;
+    observers_.emplace(id, std::move(observer));
+    return id;
+}
+
+void UserDefaults::removeObserver(ObserverId id) {
+    std::lock_guard guard(mutex_);
+    observers_.erase(id);
+}
+
+std::string UserDefaults::lastKeptAsidePath() const {
+    std::lock_guard guard(mutex_);
+    return keptAsidePath_;
+}
+
+void UserDefaults::notify(const std::string& key) {
+    std::vector<Observer> toCall;
+    {
+        std::lock_guard guard(mutex_);
+        for (const auto& [id, observer] : observers_) toCall.push_back(observer);
+    }
+    for (const auto& observer : toCall) observer(key);
+}
+
+}  // namespace klarvesta

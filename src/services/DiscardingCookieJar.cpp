@@ -1,0 +1,13 @@
+#include "services/DiscardingCookieJar.h"
+
+namespace klarvesta {
+
+QList<QNetworkCookie> DiscardingCookieJar::cookiesForUrl(const QUrl&) const { return {}; }
+
+bool DiscardingCookieJar::setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) { return false; }
+
+bool DiscardingCookieJar::insertCookie(const QNetworkCookie&) { return false; }
+
+bool DiscardingCookieJar::updateCookie(const QNetworkCookie&) { return false; }
+
+}  // namespace klarvesta

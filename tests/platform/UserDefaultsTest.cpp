@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "platform/FileSystem.h"
+#include "platform/Locations.h"
+#include "platform/PropertyList.h"
+#include "platform/UserDefaults.h"
+#include "support/Fixture.h"
+
+namespace klarvesta {
+namespace {
+
+using plist::Value;
+using testing::TempDir;
+
+std::string contentsOf(const std::string& path) { return fs::readFile(path, 1 << 20).value_or("<unreadable>"); }
+
+class UserDefaultsTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string file = dir / "settings/com.zel.klarvesta.plist";
+};
+
+TEST_F(UserDefaultsTest, EachTypeReadsBackAndReadsAbsentAsAnotherType) {
+    UserDefaults defaults(file);
+    ASSERT_TRUE(defaults.setBoolean("flag", true));
+    ASSERT_TRUE(defaults.setString("text", "caf\xC3\xA9"));
+    ASSERT_TRUE(defaults.setStringArray("list", {"/a", "", "/b c"}));
+    ASSERT_TRUE(defaults.setData("bytes", std::string("\0\xFF[]", 4)));
+
+    UserDefaults reader(file);  // a second store sees what the first wrote
+    EXPECT_EQ(reader.boolean("flag"), true);
+    EXPECT_EQ(reader.string("text"), "caf\xC3\xA9");
+    EXPECT_EQ(reader.stringArray("list"), (std::vector<std::string>{"/a", "", "/b c"}));
+    EXPECT_EQ(reader.data("bytes"), std::string("\0\xFF[]", 4));
+
+    EXPECT_FALSE(reader.string("flag"));
+    EXPECT_FALSE(reader.boolean("text"));
+    EXPECT_FALSE(reader.stringArray("text"));
+    EXPECT_FALSE(reader.data("text"));
+    EXPECT_FALSE(reader.string("bytes"));
+    EXPECT_FALSE(reader.boolean("missing"));
+    EXPECT_TRUE(reader.contains("bytes"));
+    EXPECT_FALSE(reader.contains("missing"));
+}
+
+TEST_F(UserDefaultsTest, MissingFileReadsAbsentAndIsCreatedWithItsFolderOnFirstChange) {
+    UserDefaults defaults(file);
+    EXPECT_FALSE(defaults.boolean("flag"));
+    EXPECT_FALSE(fs::exists(file));
+    ASSERT_TRUE(defaults.setBoolean("flag", false));
+    EXPECT_EQ(defaults.boolean("flag"), false);
+}
+
+TEST_F(UserDefaultsTest, ArrayWithANonStringReadsAbsent) {
+    testing::writePlist(file,
+                        Value::makeDictionary({{"list", Value::makeArray({Value::makeString("/a"), Value::makeInteger(3)})}}),
+                        plist::Format::binary);
+    EXPECT_FALSE(UserDefaults(file).stringArray("list"));
+}
+
+TEST_F(UserDefaultsTest, StringWhereBooleanBelongsReadsAbsentAndSurvivesOtherChanges) {
+    testing::writePlist(file, Value::makeDictionary({{"flag", Value::makeString("true")}}), plist::Format::xml);
+    UserDefaults defaults(file);
+    EXPECT_FALSE(defaults.boolean("flag"));
+
+    ASSERT_TRUE(defaults.setBoolean("other", true));
+    EXPECT_EQ(defaults.string("flag"), "true");
+    EXPECT_FALSE(defaults.boolean("flag"));
+    EXPECT_EQ(defaults.lastKeptAsidePath(), "");
+}
+
+TEST_F(UserDefaultsTest, UndecodableFileReadsAbsentAndIsKeptAsideOnTheNextChange) {
+    const std::string truncated = plist::serialize(
+        Value::makeDictionary({{"flag", Value::makeBoolean(true)}, {"text", Value::makeString("kept")}}),
+        plist::Format::xml);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"truncated", truncated.substr(0, truncated.size() / 2)},
+        {"empty", ""},
+        {"not a property list", "{\"flag\": true}"},
+        {"array at the top", plist::serialize(Value::makeArray({Value::makeBoolean(true)}), plist::Format::binary)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir caseDir;
+        const std::string path = caseDir / "domain.plist";
+        testing::writeFile(path, c.bytes);
+        UserDefaults defaults(path);
+
+        EXPECT_FALSE(defaults.boolean("flag"));
+        EXPECT_FALSE(defaults.string("text"));
+        EXPECT_EQ(contentsOf(path), c.bytes) << "a read must not touch the file";
+
+        ASSERT_TRUE(defaults.setBoolean("new", true));
+        EXPECT_EQ(defaults.lastKeptAsidePath(), path + ".corrupt");
+        EXPECT_EQ(contentsOf(path + ".corrupt"), c.bytes);
+        EXPECT_EQ(defaults.boolean("new"), true);
+        EXPECT_FALSE(defaults.contains("flag"));
+    }
+}
+
+TEST_F(UserDefaultsTest, ASecondUndecodableFileDoesNotReplaceTheFirstKeptAside) {
+    testing::writeFile(file, "first damage");
+    UserDefaults defaults(file);
+    ASSERT_TRUE(defaults.setBoolean("a", true));
+    testing::writeFile(file, "second damage");
+    ASSERT_TRUE(defaults.setBoolean("b", true));
+
+    EXPECT_EQ(contentsOf(file + ".corrupt"), "first damage");
+    EXPECT_EQ(contentsOf(file + ".corrupt-2"), "second damage");
+    EXPECT_EQ(defaults.lastKeptAsidePath(), file + ".corrupt-2");
+}
+
+TEST_F(UserDefaultsTest, HugeFileIsNotReadAndIsKeptAside) {
+    testing::writeFile(file, "");
+    ASSERT_EQ(::truncate(file.c_str(), 3LL * 1024 * 1024 * 1024), 0);  // sparse: no real blocks
+    UserDefaults defaults(file);
+    EXPECT_FALSE(defaults.boolean("flag"));
+    ASSERT_TRUE(defaults.setBoolean("flag", true));
+    EXPECT_EQ(defaults.boolean("flag"), true);
+    auto keptAside = fs::itemInfo(file + ".corrupt");
+    ASSERT_TRUE(keptAside);
+    EXPECT_EQ(keptAside->logicalSize, 3LL * 1024 * 1024 * 1024);
+}
+
+TEST_F(UserDefaultsTest, FifoInPlaceOfTheFileNeitherHangsNorIsWrittenThrough) {
+    testing::makeDirs(dir / "settings");
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    UserDefaults defaults(file);
+    EXPECT_FALSE(defaults.boolean("flag"));
+    ASSERT_TRUE(defaults.setBoolean("flag", true));
+    EXPECT_EQ(defaults.boolean("flag"), true);
+    auto keptAside = fs::itemInfo(file + ".corrupt");
+    ASSERT_TRUE(keptAside);
+    EXPECT_EQ(keptAside->type, fs::ItemType::other);
+}
+
+TEST_F(UserDefaultsTest, TwoStoresOnOneFileKeepEachOthersKeys) {
+    UserDefaults first(file);
+    UserDefaults second(file);
+    ASSERT_TRUE(first.setBoolean("first", true));
+    ASSERT_TRUE(second.setString("second", "x"));
+    ASSERT_TRUE(first.remove("nothing"));
+    EXPECT_EQ(first.string("second"), "x");
+    EXPECT_EQ(second.boolean("first"), true);
+}
+
+TEST_F(UserDefaultsTest, ConcurrentWritersLoseNoKey) {
+    constexpr int kWrites = 40;
+    UserDefaults first(file);
+    UserDefaults second(file);
+    auto writer = [](UserDefaults& store, const std::string& prefix) {
+        for (int i = 0; i < kWrites; ++i) store.setString(prefix + std::to_string(i), "v");
+    };
+    std::thread a(writer, std::ref(first), "a");
+    std::thread b(writer, std::ref(second), "b");
+    a.join();
+    b.join();
+    for (int i = 0; i < kWrites; ++i) {
+        EXPECT_TRUE(first.contains("a" + std::to_string(i))) << i;
+        EXPECT_TRUE(first.contains("b" + std::to_string(i))) << i;
+    }
+}
+
+TEST_F(UserDefaultsTest, TextsThatAPropertyListCannotHoldAreRefused) {
+    UserDefaults defaults(file);
+    ASSERT_TRUE(defaults.setString("text", "before"));
+    const std::string before = contentsOf(file);
+
+    EXPECT_FALSE(defaults.setString("text", "bad \xFF byte"));
+    EXPECT_FALSE(defaults.setString("text", std::string("nul\0inside", 10)));
+    EXPECT_FALSE(defaults.setStringArray("list", {"/ok", "/bad\xC3"}));
+    EXPECT_FALSE(defaults.setBoolean("", true));
+    EXPECT_EQ(contentsOf(file), before);
+    EXPECT_EQ(defaults.string("text"), "before");
+}
+
+TEST_F(UserDefaultsTest, RemoveDeletesOnlyThatKey) {
+    UserDefaults defaults(file);
+    ASSERT_TRUE(defaults.setBoolean("a", true));
+    ASSERT_TRUE(defaults.setBoolean("b", true));
+    ASSERT_TRUE(defaults.remove("a"));
+    EXPECT_FALSE(defaults.contains("a"));
+    EXPECT_EQ(defaults.boolean("b"), true);
+}
+
+TEST_F(UserDefaultsTest, ObserversHearEachChangeAfterTheFileHoldsIt) {
+    UserDefaults defaults(file);
+    std::vector<std::pair<std::string, std::optional<std::string>>> heard;
+    auto id = defaults.addObserver([&](const std::string& key) { heard.emplace_back(key, UserDefaults(file).string(key)); });
+    ASSERT_TRUE(defaults.setString("text", "one"));
+    ASSERT_TRUE(defaults.remove("text"));
+    EXPECT_FALSE(defaults.setString("text", "bad \xFF"));  // refused: nothing to hear
+    defaults.removeObserver(id);
+    ASSERT_TRUE(defaults.setString("text", "two"));
+
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0], (std::pair<std::string, std::optional<std::string>>{"text", "one"}));
+    EXPECT_EQ(heard[1], (std::pair<std::string, std::optional<std::string>>{"text", std::nullopt}));
+}
+
+TEST_F(UserDefaultsTest, LinkedFileStaysLinkedAndItsTargetIsWritten) {
+    const std::string target = dir / "dotfiles/klarvesta.plist";
+    testing::writePlist(target, Value::makeDictionary({{"kept", Value::makeBoolean(true)}}), plist::Format::xml);
+    testing::makeSymlink(target, file);
+    UserDefaults defaults(file);
+    ASSERT_TRUE(defaults.setBoolean("new", true));
+
+    auto link = fs::itemInfo(file);
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->type, fs::ItemType::symlink);
+    EXPECT_EQ(UserDefaults(target).boolean("new"), true);
+    EXPECT_EQ(UserDefaults(target).boolean("kept"), true);
+}
+
+TEST(UserDefaultsStandardFile, LivesUnderTheConfigurationFolder) {
+    TempDir home;
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedValue = saved ? saved : "";
+    locations::setHome(home.path());
+
+    ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(UserDefaults::standardFilePath(), home.path() + "/.config/klarvesta/com.zel.klarvesta.plist");
+    ::setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
+    EXPECT_EQ(UserDefaults::standardFilePath(), home.path() + "/.config/klarvesta/com.zel.klarvesta.plist");
+    ::setenv("XDG_CONFIG_HOME", (home.path() + "/xdg/").c_str(), 1);
+    EXPECT_EQ(UserDefaults::standardFilePath(), home.path() + "/xdg/klarvesta/com.zel.klarvesta.plist");
+
+    if (saved) {
+        ::setenv("XDG_CONFIG_HOME", savedValue.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_CONFIG_HOME");
+    }
+    locations::setHome("");
+}
+
+TEST(UnprivilegedUserDefaults, UnreadableFileReadsAbsentAndIsNeverWrittenOver) {
+    ASSERT_FALSE(testing::runningAsRoot());
+    TempDir dir;
+    const std::string file = dir / "domain.plist";
+    testing::writePlist(file, Value::makeDictionary({{"flag", Value::makeBoolean(true)}}), plist::Format::xml);
+    const std::string original = contentsOf(file);
+    testing::setMode(file, 0);
+
+    UserDefaults defaults(file);
+    EXPECT_FALSE(defaults.boolean("flag"));
+    EXPECT_FALSE(defaults.setBoolean("other", true));
+
+    testing::setMode(file, 0600);
+    EXPECT_EQ(contentsOf(file), original);
+    EXPECT_FALSE(fs::exists(file + ".corrupt"));
+}
+
+TEST(UnprivilegedUserDefaults, UnwritableFolderRefusesTheChange) {
+    ASSERT_FALSE(testing::runningAsRoot());
+    TempDir dir;
+    const std::string file = dir / "locked/domain.plist";
+    testing::writePlist(file, Value::makeDictionary({{"flag", Value::makeBoolean(true)}}), plist::Format::xml);
+    testing::setMode(dir / "locked", 0500);
+
+    UserDefaults defaults(file);
+    EXPECT_FALSE(defaults.setBoolean("flag", false));
+    EXPECT_EQ(defaults.boolean("flag"), true);
+    testing::setMode(dir / "locked", 0700);
+}
+
+}  // namespace
+}  // namespace klarvesta
