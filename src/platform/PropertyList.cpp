@@ -2,9 +2,12 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <memory>
+
+#include "platform/PropertyListGuard.h"
 
 namespace klarvesta::plist {
 namespace {
@@ -163,8 +166,14 @@ std::optional<Value> parse(const std::string& bytes) {
     plist_t root = nullptr;
     const auto length = static_cast<uint32_t>(bytes.size());
     if (plist_is_binary(bytes.data(), length)) {
+        // Decoding is cheap only for bounded trees; see PropertyListGuard.h. Shared keys may
+        // legitimately make the tree several times larger than the file.
+        constexpr std::size_t kMinimumBudget = 16 * 1024 * 1024;
+        const std::size_t budget = std::max(kMinimumBudget, 16 * bytes.size());
+        if (!isSafeBinary(bytes, kMaxNesting, budget)) return std::nullopt;
         plist_from_bin(bytes.data(), length, &root);
     } else {
+        if (!isSafeXml(bytes, kMaxNesting)) return std::nullopt;
         plist_from_xml(bytes.data(), length, &root);
     }
     if (root == nullptr) return std::nullopt;

@@ -3,11 +3,13 @@
 // runs those scans. Every scan is a synchronous function; it never fails and reports no
 // warnings: a missing or unreadable location simply gives no finding.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "model/AdobeCache.h"
 #include "model/CleanupCategory.h"
 #include "model/FolderItem.h"
 #include "model/SafetyTier.h"
@@ -22,6 +24,15 @@ public:
 
     Scanner(const Scanner&) = delete;
     Scanner& operator=(const Scanner&) = delete;
+
+    using TextCallback = std::function<void(const std::string&)>;
+
+    // The scan pipeline: eight phases in a fixed order, each announced through `progress`;
+    // the warnings of the plug-in, leftover and Adobe phases go to `warning` right after their
+    // phase. Findings of size 0 or less are dropped and the rest ordered by size, largest
+    // first, equal sizes in phase order.
+    std::vector<FolderItem> scanAll(const std::vector<AdobeCacheLocation>& adobeLocations,
+                                    const TextCallback& progress, const TextCallback& warning);
 
     // Allocated bytes of the file or folder tree at `path` (0 for a missing path or a
     // symbolic link). A partial measurement is returned unchanged. Every size taken by the

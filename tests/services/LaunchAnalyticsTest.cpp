@@ -74,7 +74,9 @@ TEST(LaunchAnalyticsEndpoint, Rule) {
     for (const auto& [text, accepted] : cases) {
         auto url = LaunchAnalytics::validatedEndpoint(QString::fromUtf8(text));
         EXPECT_EQ(url.has_value(), accepted) << text;
-        if (url) EXPECT_EQ(*url, QUrl(QString::fromUtf8(text)));
+        if (url) {
+            EXPECT_EQ(*url, QUrl(QString::fromUtf8(text)));
+        }
     }
 }
 

@@ -48,7 +48,7 @@ TEST(FindingJson, EveryFieldSurvivesTheRoundTrip) {
 TEST(FindingJson, AbsentOptionalsAreNullAndAllTwentyFieldsArePresent) {
     FolderItem item;
     item.id = Uuid::random();
-    json::Json value = toJson(item);
+    OrderedJson value = toJson(item);
     EXPECT_EQ(value.size(), 20u);
     EXPECT_TRUE(value["snapshot"].is_null());
     EXPECT_TRUE(value["removalRestriction"].is_null());
@@ -58,14 +58,14 @@ TEST(FindingJson, AbsentOptionalsAreNullAndAllTwentyFieldsArePresent) {
 TEST(FindingJson, DocumentReadsSystemThenProjectFindingsAndRefusesBadOnes) {
     FolderItem a = fullFinding(), b = fullFinding();
     b.path = "/other";
-    json::Json doc{{"system", {{"findings", json::Json::array({toJson(a)})}}},
-                   {"projects", {{"findings", json::Json::array({toJson(b)})}}}};
-    auto items = findingsFromDocument(doc);
+    OrderedJson doc{{"system", {{"findings", OrderedJson::array({toJson(a)})}}},
+                    {"projects", {{"findings", OrderedJson::array({toJson(b)})}}}};
+    auto items = findingsFromDocument(*json::parse(doc.dump()));
     ASSERT_TRUE(items);
     ASSERT_EQ(items->size(), 2u);
     EXPECT_EQ((*items)[1].path, "/other");
 
-    json::Json bad = toJson(a);
+    json::Json bad = *json::parse(toJson(a).dump());
     bad["kind"] = "Cache";
     EXPECT_FALSE(findingsFromDocument(json::Json::array({bad})));
     EXPECT_FALSE(findingsFromDocument(json::Json("text")));

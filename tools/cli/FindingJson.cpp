@@ -4,20 +4,21 @@ namespace klarvesta::cli {
 namespace {
 
 using json::Json;
+using Out = OrderedJson;
 
 template <typename T, typename F>
-Json optionalJson(const std::optional<T>& value, F convert) {
-    return value ? convert(*value) : Json(nullptr);
+Out optionalJson(const std::optional<T>& value, F convert) {
+    return value ? convert(*value) : Out(nullptr);
 }
 
-Json text(const std::string& s) { return Json(s); }
+Out text(const std::string& s) { return Out(s); }
 
-Json snapshotJson(const FileSnapshot& s) {
-    return Json{{"device", s.device}, {"inode", s.inode}, {"modified", s.modified}};
+Out snapshotJson(const FileSnapshot& s) {
+    return Out{{"device", s.device}, {"inode", s.inode}, {"modified", s.modified}};
 }
 
-Json pluginJson(const AudioPluginMetadata& m) {
-    return Json{{"product", m.product},
+Out pluginJson(const AudioPluginMetadata& m) {
+    return Out{{"product", m.product},
                 {"vendor", m.vendor},
                 {"vendorIsInferred", m.vendorIsInferred},
                 {"version", m.version},
@@ -28,8 +29,8 @@ Json pluginJson(const AudioPluginMetadata& m) {
                 {"resolvedGroupKey", optionalJson(m.resolvedGroupKey, text)}};
 }
 
-Json leftoverJson(const PluginLeftoverContext& c) {
-    return Json{{"ruleID", c.ruleID},
+Out leftoverJson(const PluginLeftoverContext& c) {
+    return Out{{"ruleID", c.ruleID},
                 {"environment",
                  {{"homePath", c.environment.homePath},
                   {"sharedLibraryPath", c.environment.sharedLibraryPath},
@@ -133,8 +134,8 @@ bool readUuid(const Json& o, Uuid& id) {
 
 }  // namespace
 
-Json toJson(const FolderItem& item) {
-    Json o = Json::object();
+Out toJson(const FolderItem& item) {
+    Out o = Out::object();
     o["id"] = item.id.text();
     o["name"] = item.name;
     o["path"] = item.path;
@@ -151,15 +152,15 @@ Json toJson(const FolderItem& item) {
     o["projectPath"] = optionalJson(item.projectPath, text);
     o["audioPlugin"] = optionalJson(item.audioPlugin, pluginJson);
     o["pluginLeftover"] = optionalJson(item.pluginLeftover, leftoverJson);
-    o["adobeCacheType"] = optionalJson(item.adobeCacheType, [](AdobeCacheType t) { return Json(rawValue(t)); });
+    o["adobeCacheType"] = optionalJson(item.adobeCacheType, [](AdobeCacheType t) { return Out(rawValue(t)); });
     o["removalRestriction"] = optionalJson(item.removalRestriction, text);
     o["aerialAssetID"] = optionalJson(item.aerialAssetID, text);
     o["aerialSelectionStorePath"] = optionalJson(item.aerialSelectionStorePath, text);
     return o;
 }
 
-Json toJson(const std::vector<FolderItem>& items) {
-    Json array = Json::array();
+Out toJson(const std::vector<FolderItem>& items) {
+    Out array = Out::array();
     for (const auto& item : items) array.push_back(toJson(item));
     return array;
 }

@@ -10,8 +10,11 @@
 
 namespace klarvesta::cli {
 
-json::Json toJson(const FolderItem& item);
-json::Json toJson(const std::vector<FolderItem>& items);
+// Output keeps the members in declaration order.
+using OrderedJson = nlohmann::ordered_json;
+
+OrderedJson toJson(const FolderItem& item);
+OrderedJson toJson(const std::vector<FolderItem>& items);
 
 // nullopt when a field is missing or of the wrong kind.
 std::optional<FolderItem> findingFromJson(const json::Json& value);

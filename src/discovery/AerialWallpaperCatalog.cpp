@@ -1,0 +1,44 @@
+#include "discovery/AerialWallpaperCatalog.h"
+
+#include "platform/FileSystem.h"
+#include "platform/Json.h"
+#include "platform/Text.h"
+
+namespace klarvesta {
+namespace {
+
+// Real catalogs are well below a megabyte; a larger file is not read at all.
+constexpr std::size_t kMaxCatalogBytes = 32 * 1024 * 1024;
+
+// The "assets" array of a catalog, when every item of it is an object.
+const json::Json* assetObjects(const json::Json& catalog) {
+    if (!catalog.is_object()) return nullptr;
+    auto assets = catalog.find("assets");
+    if (assets == catalog.end() || !assets->is_array()) return nullptr;
+    for (const auto& item : *assets)
+        if (!item.is_object()) return nullptr;
+    return &*assets;
+}
+
+}  // namespace
+
+void AerialWallpaperCatalog::addCatalogFile(const std::string& path) {
+    auto bytes = fs::readSmallRegularFile(path, kMaxCatalogBytes);
+    if (!bytes) return;
+    auto catalog = json::parse(*bytes);
+    if (!catalog) return;
+    const json::Json* assets = assetObjects(*catalog);
+    if (assets == nullptr) return;
+    for (const auto& asset : *assets) {
+        auto id = json::stringFor(asset, "id");
+        if (!id) continue;
+        entries_.try_emplace(text::uppercased(*id), Entry{json::stringFor(asset, "accessibilityLabel")});
+    }
+}
+
+const AerialWallpaperCatalog::Entry* AerialWallpaperCatalog::entry(const std::string& upperCaseAssetID) const {
+    auto found = entries_.find(upperCaseAssetID);
+    return found == entries_.end() ? nullptr : &found->second;
+}
+
+}  // namespace klarvesta
