@@ -1,0 +1,81 @@
+#include "cleanup/Cleaner.h"
+
+#include <unordered_set>
+
+#include "cleanup/RemovalChecks.h"
+#include "platform/Paths.h"
+
+namespace klarvesta {
+namespace {
+
+std::vector<FolderItem> selectedItems(const std::vector<FolderItem>& items) {
+    std::vector<FolderItem> selection;
+    for (const auto& item : items)
+        if (item.isSelected) selection.push_back(item);
+    return selection;
+}
+
+void report(const CleanupProgress& progress, const FolderItem& item, double fraction) {
+    if (progress) progress(item, fraction);
+}
+
+void recordFailure(CleanupResult& result, const FolderItem& item, const std::string& message) {
+    result.failedCount += 1;
+    result.errors.push_back(item.name + ": " + message);
+}
+
+}  // namespace
+
+Cleaner::Cleaner(CleanupRechecks rechecks, RemovalOperations operations)
+    : rechecks_(std::move(rechecks)), operations_(std::move(operations)) {}
+
+CleanupResult Cleaner::remove(const std::vector<FolderItem>& items, RemovalMethod method, bool acknowledgedArtifacts,
+                              const CleanupProgress& progress) const {
+    return performRemoval(items, method, acknowledgedArtifacts, progress, rechecks_.runningAdobeApplications);
+}
+
+CleanupResult Cleaner::performRemoval(const std::vector<FolderItem>& items, RemovalMethod method,
+                                      bool acknowledgedArtifacts, const CleanupProgress& progress,
+                                      const std::function<OptionalList()>& runningAdobeApps) const {
+    CleanupResult result;
+    result.method = method;
+    const std::vector<FolderItem> selection = selectedItems(items);
+    const double count = static_cast<double>(selection.size());
+    const RemovalChecks checks(selection, acknowledgedArtifacts, rechecks_, runningAdobeApps);
+    std::unordered_set<std::string> taken;
+
+    for (std::size_t i = 0; i < selection.size(); ++i) {
+        const FolderItem& item = selection[i];
+        if (!taken.insert(item.path).second) continue;  // a repeat of a path already handled
+        report(progress, item, static_cast<double>(i) / count);
+
+        const std::string target = paths::standardize(item.path);
+        CheckVerdict verdict = checks.check(item, target);
+        std::optional<std::string> failure = verdict.refusal ? verdict.refusal : removeTarget(target, method);
+        if (failure) {
+            recordFailure(result, item, *failure);
+        } else {
+            result.removedBytes += verdict.measuredBytes;
+            result.succeededCount += 1;
+            result.succeededPaths.push_back(item.path);
+            if (item.recreateFolderAfterDelete) recreateFolder(item, target, result);
+        }
+        report(progress, item, static_cast<double>(i + 1) / count);
+    }
+    return result;
+}
+
+std::optional<std::string> Cleaner::removeTarget(const std::string& targetPath, RemovalMethod method) const {
+    const auto& operation = method == RemovalMethod::trash ? operations_.moveToTrash : operations_.removePermanently;
+    if (!operation) return "No removal operation is available.";
+    return operation(targetPath);
+}
+
+void Cleaner::recreateFolder(const FolderItem& item, const std::string& targetPath, CleanupResult& result) const {
+    std::optional<std::string> failure =
+        operations_.createFolder ? operations_.createFolder(targetPath) : "No folder operation is available.";
+    if (failure)
+        result.warnings.push_back("Removed " + item.name + ", but could not recreate its empty folder: " + *failure);
+}
+
+}  // namespace klarvesta

@@ -1,0 +1,44 @@
+#pragma once
+// The cleanup engine: removes the confirmed findings one by one, each only after checking
+// again that it is still the item the scan measured and that nothing forbids its removal.
+#include <functional>
+#include <vector>
+
+#include "cleanup/CleanupRechecks.h"
+#include "cleanup/CleanupResult.h"
+#include "cleanup/RemovalOperations.h"
+#include "model/FolderItem.h"
+
+namespace klarvesta {
+
+// Told the finding being processed and the fraction of the run done (0 to 1), before its
+// checks and after its outcome. Called on the engine's thread.
+using CleanupProgress = std::function<void(const FolderItem& item, double fraction)>;
+
+class Cleaner {
+public:
+    // The engine keeps nothing between runs; the re-checks and the removal operations are
+    // the only things it is given.
+    explicit Cleaner(CleanupRechecks rechecks, RemovalOperations operations = RemovalOperations::platform());
+
+    // Removes the selected findings of `items`, listing the running Adobe applications with
+    // the re-check set's own listing. Synchronous; never throws.
+    CleanupResult remove(const std::vector<FolderItem>& items, RemovalMethod method, bool acknowledgedArtifacts,
+                         const CleanupProgress& progress) const;
+
+    // The pipeline itself, with the supplier of running Adobe applications given.
+    CleanupResult performRemoval(const std::vector<FolderItem>& items, RemovalMethod method,
+                                 bool acknowledgedArtifacts, const CleanupProgress& progress,
+                                 const std::function<OptionalList()>& runningAdobeApps) const;
+
+private:
+    // Removes one target by `method`; nothing on success, else the failure message.
+    std::optional<std::string> removeTarget(const std::string& targetPath, RemovalMethod method) const;
+    // Re-creates an emptied folder; a failure becomes a warning of the result.
+    void recreateFolder(const FolderItem& item, const std::string& targetPath, CleanupResult& result) const;
+
+    CleanupRechecks rechecks_;
+    RemovalOperations operations_;
+};
+
+}  // namespace klarvesta

@@ -1,0 +1,138 @@
+#include "cleanup/RemovalChecks.h"
+
+#include "cleanup/ProtectedPaths.h"
+#include "model/AllocatedSize.h"
+#include "model/FileSnapshot.h"
+#include "platform/Locations.h"
+
+namespace klarvesta {
+namespace {
+
+constexpr const char* kArtifactsNotAcknowledged =
+    "Acknowledge that these distribution artifacts or debug symbols may be needed later before removing them.";
+constexpr const char* kProtectedOrLinked =
+    "Path is protected or contains a symbolic link. Rescan and inspect it in Finder.";
+constexpr const char* kOverlapping =
+    "Overlapping folders are selected. Select only the parent or its children and retry.";
+constexpr const char* kChangedSinceScan = "Folder is missing or changed since the scan. Rescan before removing it.";
+constexpr const char* kAdobeClassificationUnavailable =
+    "Adobe cache classification is unavailable. Rescan before removal.";
+constexpr const char* kWallpaperMetadataUnavailable =
+    "Wallpaper metadata is unavailable. Rescan before removing this video.";
+constexpr const char* kCommandUnsupported = "Command-based cleanup does not support this removal choice.";
+constexpr const char* kAdministratorRequired =
+    "Administrator access is required. This item was left untouched; reveal it in Finder to manage it.";
+constexpr const char* kIncompleteMeasurement = "Some files could not be inspected. Check permissions and rescan.";
+constexpr const char* kChangedWhileMeasured =
+    "Folder changed while being inspected. Stop the associated app and rescan.";
+// Given when a re-check was never wired in; the finding is then left alone.
+constexpr const char* kRecheckMissing = "This item could not be checked again. Rescan before removing it.";
+
+bool startsWith(const std::string& text, const std::string& prefix) {
+    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The finding still names the item the scan measured.
+bool isUnchanged(const FolderItem& item) {
+    if (!item.snapshot) return false;
+    auto now = FileSnapshot::capture(item.path);
+    return now && *now == *item.snapshot;
+}
+
+}  // namespace
+
+RemovalChecks::RemovalChecks(const std::vector<FolderItem>& selection, bool acknowledgedArtifacts,
+                             const CleanupRechecks& rechecks, std::function<OptionalList()> runningAdobeApps)
+    : selection_(selection),
+      acknowledgedArtifacts_(acknowledgedArtifacts),
+      rechecks_(rechecks),
+      runningAdobeApps_(std::move(runningAdobeApps)) {}
+
+CheckVerdict RemovalChecks::check(const FolderItem& item, const std::string& targetPath) const {
+    const std::function<std::optional<std::string>()> checks[] = {
+        [&] { return artifactAcknowledgment(item); },
+        [&] { return runningTools(item); },
+        [&]() -> std::optional<std::string> {
+            if (isProtectedOrLinked(targetPath, locations::home())) return kProtectedOrLinked;
+            return std::nullopt;
+        },
+        [&] { return overlap(item); },
+        [&]() -> std::optional<std::string> {
+            if (!isUnchanged(item)) return kChangedSinceScan;
+            return std::nullopt;
+        },
+        [&] { return item.removalRestriction; },
+        [&] { return adobeCache(item); },
+        [&] { return pluginLeftover(item); },
+        [&] { return wallpaperSelection(item); },
+        [&]() -> std::optional<std::string> {
+            if (item.cliCommand) return kCommandUnsupported;
+            return std::nullopt;
+        },
+        [&]() -> std::optional<std::string> {
+            if (item.requiresSudo) return kAdministratorRequired;
+            return std::nullopt;
+        },
+    };
+    for (const auto& run : checks)
+        if (auto refusal = run()) return {refusal, 0};
+
+    StorageMeasurement measured = allocatedSize(targetPath);
+    if (!measured.isComplete) return {kIncompleteMeasurement, 0};
+    if (!isUnchanged(item)) return {kChangedWhileMeasured, 0};
+    if (auto refusal = discovererRechecksAgain(item)) return {refusal, 0};
+    return {std::nullopt, measured.bytes};
+}
+
+std::optional<std::string> RemovalChecks::artifactAcknowledgment(const FolderItem& item) const {
+    if (item.kind == FindingKind::distributionArtifact && !acknowledgedArtifacts_) return kArtifactsNotAcknowledged;
+    return std::nullopt;
+}
+
+std::optional<std::string> RemovalChecks::runningTools(const FolderItem& item) const {
+    if (!item.projectPath) return std::nullopt;
+    if (!rechecks_.runningToolDirectories || !rechecks_.runningToolRestriction) return kRecheckMissing;
+    return rechecks_.runningToolRestriction(*item.projectPath, rechecks_.runningToolDirectories());
+}
+
+std::optional<std::string> RemovalChecks::overlap(const FolderItem& item) const {
+    for (const auto& other : selection_) {
+        if (other.path == item.path) continue;
+        if (startsWith(item.path, other.path + "/") || startsWith(other.path, item.path + "/")) return kOverlapping;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> RemovalChecks::adobeCache(const FolderItem& item) const {
+    if (item.kind != FindingKind::adobeCache) return std::nullopt;
+    if (!rechecks_.validateAdobeFolder || !rechecks_.runningAdobeApplicationsRestriction) return kRecheckMissing;
+    OptionalList running = runningAdobeApps_ ? runningAdobeApps_() : std::nullopt;
+    if (!item.adobeCacheType) return kAdobeClassificationUnavailable;
+    if (auto invalid = rechecks_.validateAdobeFolder(item.path, *item.adobeCacheType)) return invalid;
+    return rechecks_.runningAdobeApplicationsRestriction(running);
+}
+
+std::optional<std::string> RemovalChecks::pluginLeftover(const FolderItem& item) const {
+    if (item.kind != FindingKind::pluginLeftover) return std::nullopt;
+    if (!rechecks_.revalidateLeftover) return kRecheckMissing;
+    return rechecks_.revalidateLeftover(item);
+}
+
+std::optional<std::string> RemovalChecks::wallpaperSelection(const FolderItem& item) const {
+    if (item.category != CleanupCategory::aerialWallpapers) return std::nullopt;
+    if (!item.aerialAssetID || !item.aerialSelectionStorePath) return kWallpaperMetadataUnavailable;
+    if (!rechecks_.wallpaperRestriction) return kRecheckMissing;
+    return rechecks_.wallpaperRestriction(*item.aerialSelectionStorePath, *item.aerialAssetID);
+}
+
+// After the measurement, what may have changed meanwhile is asked once more: the wallpaper
+// store, running tools, the Adobe cache and the leftover rule.
+std::optional<std::string> RemovalChecks::discovererRechecksAgain(const FolderItem& item) const {
+    if (item.category == CleanupCategory::aerialWallpapers && item.aerialAssetID && item.aerialSelectionStorePath)
+        if (auto refusal = wallpaperSelection(item)) return refusal;
+    if (auto refusal = runningTools(item)) return refusal;
+    if (auto refusal = adobeCache(item)) return refusal;
+    return pluginLeftover(item);
+}
+
+}  // namespace klarvesta

@@ -1,0 +1,47 @@
+#pragma once
+// The checks the cleanup engine runs on one finding immediately before removing it, in their
+// fixed order; the first that fails refuses the finding with its text.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cleanup/CleanupRechecks.h"
+#include "model/FolderItem.h"
+
+namespace klarvesta {
+
+// The outcome of the checks for one finding.
+struct CheckVerdict {
+    std::optional<std::string> refusal;  // present when the finding must be left alone
+    std::int64_t measuredBytes = 0;      // the fresh measurement, when every check passed
+};
+
+class RemovalChecks {
+public:
+    // `selection` is the whole selection of the run (repeats included), against which
+    // overlaps are tested; `runningAdobeApps` lists the running Adobe applications anew on
+    // every call.
+    RemovalChecks(const std::vector<FolderItem>& selection, bool acknowledgedArtifacts,
+                  const CleanupRechecks& rechecks, std::function<OptionalList()> runningAdobeApps);
+
+    // Runs every check on `item`, whose removal target is `targetPath` (the standardized path).
+    CheckVerdict check(const FolderItem& item, const std::string& targetPath) const;
+
+private:
+    std::optional<std::string> artifactAcknowledgment(const FolderItem& item) const;
+    std::optional<std::string> runningTools(const FolderItem& item) const;
+    std::optional<std::string> overlap(const FolderItem& item) const;
+    std::optional<std::string> adobeCache(const FolderItem& item) const;
+    std::optional<std::string> pluginLeftover(const FolderItem& item) const;
+    std::optional<std::string> wallpaperSelection(const FolderItem& item) const;
+    std::optional<std::string> discovererRechecksAgain(const FolderItem& item) const;
+
+    const std::vector<FolderItem>& selection_;
+    bool acknowledgedArtifacts_;
+    const CleanupRechecks& rechecks_;
+    std::function<OptionalList()> runningAdobeApps_;
+};
+
+}  // namespace klarvesta

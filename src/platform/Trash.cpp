@@ -1,0 +1,241 @@
+#include "platform/Trash.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "platform/FileSystem.h"
+#include "platform/Locations.h"
+#include "platform/Paths.h"
+
+namespace klarvesta::trash {
+namespace {
+
+constexpr const char* kInfoExtension = ".trashinfo";
+constexpr int kMaxNameAttempts = 10000;
+
+TrashOutcome failed(const std::string& path, const std::string& reason) {
+    return TrashOutcome{"Could not move " + path + " to the Trash: " + reason, {}, {}};
+}
+
+TrashOutcome failed(const std::string& path, int error) { return failed(path, std::strerror(error)); }
+
+// The device of the nearest existing folder at or above `path` (links followed, as a rename
+// into that path would follow them).
+std::optional<dev_t> deviceOfNearestExisting(std::string path) {
+    while (true) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0) return st.st_dev;
+        if (path == "/") return std::nullopt;
+        path = paths::parent(path);
+    }
+}
+
+// The highest folder above `folder` (itself included) on the same file system.
+std::string fileSystemTop(const std::string& folder, dev_t device) {
+    std::string current = folder;
+    while (current != "/") {
+        std::string up = paths::parent(current);
+        struct stat st {};
+        if (::stat(up.c_str(), &st) != 0 || st.st_dev != device) break;
+        current = up;
+    }
+    return current;
+}
+
+// A real folder (not a link) owned by `uid`, created with mode 0700 when missing.
+bool ensurePrivateFolder(const std::string& path, unsigned uid) {
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid;
+}
+
+bool ensureTrashLayout(const std::string& trash, unsigned uid) {
+    return ensurePrivateFolder(trash, uid) && ensurePrivateFolder(paths::append(trash, "files"), uid) &&
+           ensurePrivateFolder(paths::append(trash, "info"), uid);
+}
+
+// The home trash with its two folders; links above it are the user's business and followed.
+bool ensureHomeTrash(const std::string& trash) {
+    if (!fs::createDirectories(paths::parent(trash))) return false;
+    for (const auto& folder : {trash, paths::append(trash, "files"), paths::append(trash, "info")}) {
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (!fs::existsAsDirectory(folder)) return false;
+    }
+    return true;
+}
+
+// Cuts a name to at most `limit` bytes without splitting a UTF-8 sequence.
+std::string truncated(const std::string& name, std::size_t limit) {
+    if (name.size() <= limit) return name;
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    return name.substr(0, end);
+}
+
+// The k-th name tried for an item: the name itself, then "stem.k.ext" ("a.tar.gz" ->
+// "a.2.tar.gz", "notes" -> "notes.2"), short enough to carry ".trashinfo".
+std::string candidateName(const std::string& name, int attempt) {
+    const std::size_t limit = NAME_MAX - std::strlen(kInfoExtension);
+    if (attempt == 1) return truncated(name, limit);
+    const std::string number = "." + std::to_string(attempt);
+    std::size_t dot = name.find('.', 1);
+    std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
+    std::string rest = dot == std::string::npos ? "" : name.substr(dot);
+    if (rest.size() + number.size() + 1 > limit) rest.clear();
+    return truncated(stem, limit - number.size() - rest.size()) + number + rest;
+}
+
+bool writeAll(int fd, const std::string& data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Creates and fills "info/<candidate>.trashinfo" for the first candidate name that is free
+// in both "info" and "files". Returns the candidate, or nothing with errno set.
+std::optional<std::string> reserveEntry(const std::string& trash, const std::string& name, const std::string& info) {
+    for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {
+        std::string candidate = candidateName(name, attempt);
+        std::string infoPath = paths::append(paths::append(trash, "info"), candidate + kInfoExtension);
+        int fd = ::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return std::nullopt;
+        }
+        struct stat st {};
+        bool taken = ::lstat(paths::append(paths::append(trash, "files"), candidate).c_str(), &st) == 0;
+        bool written = !taken && writeAll(fd, info) && ::fsync(fd) == 0;
+        int error = errno;
+        bool closed = ::close(fd) == 0;
+        if (!written || !closed) {
+            ::unlink(infoPath.c_str());
+            if (taken) continue;
+            errno = closed ? error : EIO;
+            return std::nullopt;
+        }
+        return candidate;
+    }
+    errno = EEXIST;
+    return std::nullopt;
+}
+
+// rename(2) that never replaces an existing entry.
+int renameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    // File systems without RENAME_NOREPLACE: the entry was reserved above, so it is free.
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from.c_str(), to.c_str());
+}
+
+// The trash folder for an item in `folder` and the location text its info file records.
+struct Destination {
+    std::string trash;
+    std::string storedPath;
+};
+
+std::optional<Destination> destinationFor(const std::string& item, const std::string& folder, dev_t device,
+                                          std::string& reason) {
+    const std::string home = homeTrashPath();
+    if (deviceOfNearestExisting(home) == device) {
+        if (!ensureHomeTrash(home)) {
+            reason = "the Trash folder " + home + " could not be created";
+            return std::nullopt;
+        }
+        return Destination{home, item};
+    }
+    const std::string top = fileSystemTop(folder, device);
+    auto trash = volumeTrashPath(top, ::getuid());
+    if (!trash) {
+        reason = "its volume has no usable Trash folder";
+        return std::nullopt;
+    }
+    // Inside a volume's own trash the location is stored relative to the volume's top.
+    std::string relative = top == "/" ? item.substr(1) : item.substr(top.size() + 1);
+    return Destination{*trash, relative};
+}
+
+}  // namespace
+
+std::string homeTrashPath() { return paths::append(locations::home(), ".local/share/Trash"); }
+
+std::optional<std::string> volumeTrashPath(const std::string& topdir, unsigned uid) {
+    const std::string shared = paths::append(topdir, ".Trash");
+    struct stat st {};
+    if (::lstat(shared.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
+        std::string own = paths::append(shared, std::to_string(uid));
+        if (ensureTrashLayout(own, uid)) return own;
+    }
+    std::string own = paths::append(topdir, ".Trash-" + std::to_string(uid));
+    if (ensureTrashLayout(own, uid)) return own;
+    return std::nullopt;
+}
+
+std::string percentEncoded(const std::string& path) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                     c == '_' || c == '.' || c == '~' || c == '/';
+        if (plain) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('%');
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 0x0F]);
+        }
+    }
+    return out;
+}
+
+std::string trashInfoText(const std::string& storedPath, std::time_t deletionTime) {
+    struct tm local {};
+    ::localtime_r(&deletionTime, &local);
+    char date[32];
+    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
+    return "[Trash Info]\nPath=" + percentEncoded(storedPath) + "\nDeletionDate=" + date + "\n";
+}
+
+TrashOutcome moveToTrash(const std::string& path) {
+    const std::string standardized = paths::standardize(path);
+    if (standardized == "/") return failed(standardized, EBUSY);
+    // The folder holding the item is resolved; the item itself is never followed.
+    const std::string folder = paths::resolveSymlinks(paths::parent(standardized));
+    const std::string name = paths::lastComponent(standardized);
+    const std::string item = paths::append(folder, name);
+    struct stat itemStat {}, folderStat {};
+    if (::lstat(item.c_str(), &itemStat) != 0) return failed(standardized, errno);
+    if (::stat(folder.c_str(), &folderStat) != 0) return failed(standardized, errno);
+
+    std::string reason;
+    auto destination = destinationFor(item, folder, folderStat.st_dev, reason);
+    if (!destination) return failed(standardized, reason);
+
+    auto entry = reserveEntry(destination->trash, name, trashInfoText(destination->storedPath, std::time(nullptr)));
+    if (!entry) return failed(standardized, errno);
+    std::string infoPath = paths::append(paths::append(destination->trash, "info"), *entry + kInfoExtension);
+    std::string trashedPath = paths::append(paths::append(destination->trash, "files"), *entry);
+    if (renameWithoutReplacing(item, trashedPath) != 0) {
+        int error = errno;
+        ::unlink(infoPath.c_str());
+        return failed(standardized, error);
+    }
+    return TrashOutcome{{}, trashedPath, infoPath};
+}
+
+}  // namespace klarvesta::trash

@@ -1,0 +1,42 @@
+#pragma once
+// Moving items to the Trash the freedesktop.org way: the home trash for items on the home
+// trash's file system, else the trash folder at the top of the item's own file system.
+// An item is only ever renamed into a trash folder, never copied.
+#include <ctime>
+#include <optional>
+#include <string>
+
+namespace klarvesta::trash {
+
+// Where an item went, or why it could not be moved.
+struct TrashOutcome {
+    std::string error;        // empty when the item was moved
+    std::string trashedPath;  // the item inside the trash's "files" folder
+    std::string infoPath;     // its ".trashinfo" file in the trash's "info" folder
+
+    bool moved() const { return error.empty(); }
+};
+
+// Moves the file, folder or link at `path` (a link is moved as a link) into the Trash.
+// The ".trashinfo" file is created first (O_EXCL) and written completely, then the item is
+// renamed in without replacing anything; a name already used in the trash gets a number
+// ("report.pdf", "report.2.pdf", ...). Nothing is left behind when the move fails.
+TrashOutcome moveToTrash(const std::string& path);
+
+// The home trash: <home>/.local/share/Trash.
+std::string homeTrashPath();
+
+// The trash folder of a file system whose top folder is `topdir`, for user `uid`, created
+// when missing: "<topdir>/.Trash/<uid>" when "<topdir>/.Trash" is a real folder (not a
+// link) with the sticky bit, else "<topdir>/.Trash-<uid>". A folder that exists must be a
+// real folder owned by `uid`. Nothing when no usable folder can be had.
+std::optional<std::string> volumeTrashPath(const std::string& topdir, unsigned uid);
+
+// The path text as a ".trashinfo" file stores it: every byte except ASCII letters, digits,
+// "-", "_", ".", "~" and "/" written as "%XX".
+std::string percentEncoded(const std::string& path);
+
+// The whole ".trashinfo" text for an item whose original location is `storedPath`.
+std::string trashInfoText(const std::string& storedPath, std::time_t deletionTime);
+
+}  // namespace klarvesta::trash
