@@ -7,18 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "cleanup/Cleaner.h"
 #include "cleanup/CleanupResult.h"
 #include "discovery/ProjectScanner.h"
 #include "model/AdobeCache.h"
 #include "model/DiskSpaceInfo.h"
 #include "model/FolderItem.h"
+#include "scan/Scanner.h"
 #include "ui/SettingsStore.h"
 
 namespace klarvesta {
 
 struct ContentViewServices {
-    using TextCallback = std::function<void(const std::string&)>;
-    using CleanupProgress = std::function<void(const FolderItem&, double fraction)>;
+    using TextCallback = Scanner::TextCallback;
+    using CleanupProgress = klarvesta::CleanupProgress;
 
     // The system scan pipeline: (Adobe cache folders, progress, warning) -> findings.
     std::function<std::vector<FolderItem>(const std::vector<AdobeCacheLocation>&, const TextCallback& progress,
