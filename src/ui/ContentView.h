@@ -111,13 +111,19 @@ public:
     void initialScanTask(std::function<void()> finished = {});
     // The "Rescan" button: a new main-thread job that runs the scan road.
     void rescan();
+    // The pipeline's callbacks, callable from any thread: each progress text becomes a new
+    // main-thread job that shows it; each warning a job that appends it to `scanWarnings`.
+    ContentViewServices::TextCallback scanProgressHandler();
+    ContentViewServices::TextCallback scanWarningHandler();
 
     // Cleanup road.
     void requestCleanup();
+    // What the confirmation sheet of `request` is built from; its callback confirms that
+    // request only, never one made after it.
     CleanupConfirmationInput confirmationSheet(const CleanupRequest& request);
-    // Confirms the request on show: stores what the next cleanup needs, closes the sheet.
+    // Confirms the request on show: stores what the next cleanup needs and closes the sheet.
     void confirmCleanup(RemovalMethod method, bool acknowledged);
-    // The sheet closed without confirmation (cancel or escape).
+    // Closes the sheet without a confirmation (cancel, escape); nothing else changes.
     void dismissCleanupRequest();
     // Runs every time the confirmation sheet has closed, however it closed.
     void startPendingCleanup();

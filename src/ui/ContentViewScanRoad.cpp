@@ -37,24 +37,30 @@ void ContentView::performScan(std::function<void()> finished) {
     setStatusMessage(kScanningStorage);
     setScanWarnings({});
 
-    // Each progress text and warning becomes its own main-thread job, in the order reported;
-    // the pipeline's result is posted after all of them.
-    auto progress = [this](const std::string& text) {
-        postToThreadOf(this, [this, text] { setStatusMessage(text); });
-    };
-    auto warning = [this](const std::string& text) {
+    auto scanAll = services_.scanAll;
+    runInBackground<std::vector<FolderItem>>(
+        workers_, this,
+        [scanAll, locations = adobeLocations(), progress = scanProgressHandler(), warning = scanWarningHandler()] {
+            return scanAll(locations, progress, warning);
+        },
+        [this](std::vector<FolderItem> systemFindings) { scanPipelineDidFinish(std::move(systemFindings)); },
+        std::vector<FolderItem>{});
+}
+
+// Progress texts and warnings are posted in the order reported; the pipeline's result is
+// posted after all of them.
+ContentViewServices::TextCallback ContentView::scanProgressHandler() {
+    return [this](const std::string& text) { postToThreadOf(this, [this, text] { setStatusMessage(text); }); };
+}
+
+ContentViewServices::TextCallback ContentView::scanWarningHandler() {
+    return [this](const std::string& text) {
         postToThreadOf(this, [this, text] {
             std::vector<std::string> warnings = scanWarnings_;
             warnings.push_back(text);
             setScanWarnings(std::move(warnings));
         });
     };
-    auto scanAll = services_.scanAll;
-    runInBackground<std::vector<FolderItem>>(
-        workers_, this,
-        [scanAll, locations = adobeLocations(), progress, warning] { return scanAll(locations, progress, warning); },
-        [this](std::vector<FolderItem> systemFindings) { scanPipelineDidFinish(std::move(systemFindings)); },
-        std::vector<FolderItem>{});
 }
 
 void ContentView::scanPipelineDidFinish(std::vector<FolderItem> systemFindings) {
