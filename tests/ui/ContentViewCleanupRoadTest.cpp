@@ -129,7 +129,8 @@ TEST(ContentViewCleanupRoad, ProgressShowsTheMethodsVerbAndTheFraction) {
         RemovalMethod method;
         const char* verb;
     };
-    for (const Case c : {Case{RemovalMethod::trash, "Move to Trash: "}, Case{RemovalMethod::permanent, "Delete Permanently: "}}) {
+    for (const Case c :
+         {Case{RemovalMethod::trash, "Move to Trash: "}, Case{RemovalMethod::permanent, "Delete Permanently: "}}) {
         Harness h;
         // Reports each finding as it starts and the end of the run.
         h.script->engine = [](const std::vector<FolderItem>& items, RemovalMethod method, bool,

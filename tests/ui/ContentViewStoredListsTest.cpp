@@ -269,8 +269,9 @@ TEST(ContentViewStoredLists, RemovingAnAdobeLocationDropsEveryEqualEntryAndResca
 }
 
 TEST(ContentViewStoredLists, CorruptAdobeBytesReadAsAnEmptyList) {
-    for (const char* bytes : {"not json", "[{\"path\":\"/c\",\"type\":\"PremiereMedia\"}]", "[{\"path\":7,\"type\":\"premiereMedia\"}]",
-                              "{}", "[{\"path\":\"/ok\",\"type\":\"premiereMedia\"},{\"path\":\"/c\"}]"}) {
+    for (const char* bytes : {"not json", "[{\"path\":\"/c\",\"type\":\"PremiereMedia\"}]",
+                              "[{\"path\":7,\"type\":\"premiereMedia\"}]", "{}",
+                              "[{\"path\":\"/ok\",\"type\":\"premiereMedia\"},{\"path\":\"/c\"}]"}) {
         Harness h;
         h.store->setData(kAdobeCacheLocationsKey, bytes);
         h.create();
