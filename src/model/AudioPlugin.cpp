@@ -32,6 +32,10 @@ std::vector<std::string> splitNonEmpty(const std::string& s, char separator) {
     return pieces;
 }
 
+// Group keys are compared as plain bytes by their users, so canonically equivalent names
+// must give the same bytes: lower-cased, then composed (NFC).
+std::string keyText(const std::string& s) { return text::nfc(text::lowercased(s)); }
+
 bool isAppleHost(AudioWorkstation w) {
     return w == AudioWorkstation::logic || w == AudioWorkstation::garageBand || w == AudioWorkstation::mainStage;
 }
@@ -57,7 +61,7 @@ std::set<AudioWorkstation> workstationSelection(const std::string& stored) {
 
 std::optional<std::string> AudioPluginMetadata::bundleGroupKey() const {
     if (!bundleIdentifier || bundleIdentifier->empty()) return std::nullopt;
-    auto pieces = splitNonEmpty(text::lowercased(*bundleIdentifier), '.');
+    auto pieces = splitNonEmpty(keyText(*bundleIdentifier), '.');
     while (pieces.size() > 3 && isTrailingFormatWord(pieces.back())) pieces.pop_back();
     std::string key = "bundle:";
     for (size_t i = 0; i < pieces.size(); ++i) key += (i ? "." : "") + pieces[i];
@@ -66,11 +70,20 @@ std::optional<std::string> AudioPluginMetadata::bundleGroupKey() const {
 
 std::optional<std::string> AudioPluginMetadata::declaredGroupKey() const {
     if (vendorIsInferred || vendor == "Unknown vendor") return std::nullopt;
-    return "declared:" + text::lowercased(vendor) + ":" + text::lowercased(product);
+    return "declared:" + keyText(vendor) + ":" + keyText(product);
 }
 
-std::string AudioPluginMetadata::nameGroupKey() const {
-    return "name:" + text::lowercased(vendor) + ":" + text::lowercased(product);
+std::string AudioPluginMetadata::nameGroupKey() const { return "name:" + keyText(vendor) + ":" + keyText(product); }
+
+bool AudioPluginMetadata::operator==(const AudioPluginMetadata& other) const {
+    auto sameOptional = [](const std::optional<std::string>& a, const std::optional<std::string>& b) {
+        return a.has_value() == b.has_value() && (!a || text::equal(*a, *b));
+    };
+    return text::equal(product, other.product) && text::equal(vendor, other.vendor) &&
+           vendorIsInferred == other.vendorIsInferred && text::equal(version, other.version) &&
+           format == other.format && sameOptional(bundleIdentifier, other.bundleIdentifier) &&
+           isShared == other.isShared && componentCount == other.componentCount &&
+           sameOptional(resolvedGroupKey, other.resolvedGroupKey);
 }
 
 std::string AudioPluginMetadata::workstationNote(const std::set<AudioWorkstation>& hosts) const {

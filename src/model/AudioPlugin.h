@@ -62,7 +62,8 @@ struct AudioPluginMetadata {
     std::string nameGroupKey() const;
     std::string workstationNote(const std::set<AudioWorkstation>& hosts) const;
 
-    bool operator==(const AudioPluginMetadata&) const = default;
+    // All nine fields; texts compare after canonical composition (NFC).
+    bool operator==(const AudioPluginMetadata&) const;
 };
 
 // One group of plug-in findings on the dashboard.

@@ -1,66 +1,67 @@
 #include "platform/ByteCount.h"
 
 #include <array>
-#include <cmath>
-#include <algorithm>
+#include <string>
 
 namespace klarvesta::platform {
 namespace {
 
 struct Unit {
     const char* name;
-    double scale;
+    std::uint64_t scale;      // bytes per unit
     int fractionDigits;
+    std::uint64_t step;       // bytes per last shown digit: scale / 10^fractionDigits
 };
 
-constexpr std::array<Unit, 4> kUnits = {{{"KB", 1e3, 0}, {"MB", 1e6, 1}, {"GB", 1e9, 2}, {"TB", 1e12, 2}}};
+constexpr std::array<Unit, 4> kUnits = {{{"KB", 1'000, 0, 1'000},
+                                         {"MB", 1'000'000, 1, 100'000},
+                                         {"GB", 1'000'000'000, 2, 10'000'000},
+                                         {"TB", 1'000'000'000'000, 2, 10'000'000'000}}};
 
-std::string groupThousands(long long whole) {
-    std::string digits = std::to_string(whole);
-    std::string out;
-    int count = 0;
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-        if (count && count % 3 == 0 && *it != '-') out.insert(out.begin(), ',');
-        out.insert(out.begin(), *it);
-        ++count;
-    }
-    return out;
+std::uint64_t powerOfTen(int exponent) {
+    std::uint64_t value = 1;
+    while (exponent-- > 0) value *= 10;
+    return value;
 }
 
-std::string formatNumber(double value, int fractionDigits) {
-    double factor = std::pow(10.0, fractionDigits);
-    double rounded = std::round(value * factor) / factor;
-    auto whole = static_cast<long long>(std::floor(rounded));
-    auto fraction = static_cast<long long>(std::llround((rounded - static_cast<double>(whole)) * factor));
-    std::string text = groupThousands(whole);
-    if (fractionDigits > 0 && fraction > 0) {
-        std::string digits = std::to_string(fraction);
-        digits.insert(0, static_cast<size_t>(fractionDigits) - std::min(digits.size(), static_cast<size_t>(fractionDigits)), '0');
-        while (!digits.empty() && digits.back() == '0') digits.pop_back();
-        text += "." + digits;
-    }
-    return text;
+// `magnitude` in steps of the unit's last digit, rounded half up (exact integer arithmetic).
+std::uint64_t roundedSteps(std::uint64_t magnitude, const Unit& unit) {
+    return magnitude / unit.step + (magnitude % unit.step >= unit.step / 2 ? 1 : 0);
+}
+
+std::string groupThousands(std::uint64_t whole) {
+    std::string digits = std::to_string(whole);
+    for (auto i = static_cast<long>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<size_t>(i), ",");
+    return digits;
+}
+
+// "1.5" from 15 steps of a one-digit unit; trailing zeros of the fraction are dropped.
+std::string decimalText(std::uint64_t steps, int fractionDigits) {
+    const std::uint64_t perWhole = powerOfTen(fractionDigits);
+    std::string text = groupThousands(steps / perWhole);
+    if (fractionDigits == 0) return text;
+    std::string fraction = std::to_string(steps % perWhole);
+    fraction.insert(0, static_cast<size_t>(fractionDigits) - fraction.size(), '0');
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    return fraction.empty() ? text : text + "." + fraction;
 }
 
 }  // namespace
 
 std::string byteCountText(std::int64_t bytes) {
-    auto magnitude = static_cast<double>(bytes < 0 ? -bytes : bytes);
-    if (magnitude < 1000) {
-        std::string text = std::to_string(bytes);
-        return text + (magnitude == 1 ? " byte" : " bytes");
-    }
+    const std::uint64_t magnitude =
+        bytes < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(bytes) : static_cast<std::uint64_t>(bytes);
+    const std::string sign = bytes < 0 ? "-" : "";
+    if (magnitude < 1000) return sign + std::to_string(magnitude) + (magnitude == 1 ? " byte" : " bytes");
     size_t index = 0;
     while (index + 1 < kUnits.size() && magnitude >= kUnits[index + 1].scale) ++index;
     // A value that rounds up to 1,000 of a unit is shown in the next unit.
-    double factor = std::pow(10.0, kUnits[index].fractionDigits);
-    if (index + 1 < kUnits.size() &&
-        std::round(magnitude / kUnits[index].scale * factor) / factor >= 1000) {
+    std::uint64_t steps = roundedSteps(magnitude, kUnits[index]);
+    if (index + 1 < kUnits.size() && steps >= 1000 * powerOfTen(kUnits[index].fractionDigits)) {
         ++index;
+        steps = roundedSteps(magnitude, kUnits[index]);
     }
-    const Unit& unit = kUnits[index];
-    std::string text = formatNumber(magnitude / unit.scale, unit.fractionDigits);
-    return (bytes < 0 ? "-" : "") + text + " " + unit.name;
+    return sign + decimalText(steps, kUnits[index].fractionDigits) + " " + kUnits[index].name;
 }
 
 }  // namespace klarvesta::platform

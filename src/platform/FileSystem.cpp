@@ -62,14 +62,19 @@ std::optional<std::vector<DirEntry>> listEntries(const std::string& path, bool i
         return std::nullopt;
     }
     std::vector<DirEntry> entries;
-    errno = 0;
-    while (const struct dirent* entry = ::readdir(dir)) {
+    int readError = 0;
+    while (true) {
+        errno = 0;  // reset for every entry: a failed fstatat below must not read as a listing error
+        const struct dirent* entry = ::readdir(dir);
+        if (entry == nullptr) {
+            readError = errno;
+            break;
+        }
         std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
         if (!includeHidden && isHiddenName(name)) continue;
         entries.push_back({name, typeOfDirent(fd, entry)});
     }
-    int readError = errno;
     ::closedir(dir);
     if (readError != 0) {
         if (error) *error = readError;
@@ -81,9 +86,16 @@ std::optional<std::vector<DirEntry>> listEntries(const std::string& path, bool i
 
 }  // namespace
 
+std::string withoutTrailingSlashes(const std::string& path) {
+    std::string out = path;
+    while (out.size() > 1 && out.back() == '/') out.pop_back();
+    return out;
+}
+
 std::optional<ItemInfo> itemInfo(const std::string& path) {
+    // lstat("link/") would describe the link's target; the item itself is wanted.
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
+    if (::lstat(withoutTrailingSlashes(path).c_str(), &st) != 0) return std::nullopt;
     return infoFromStat(st);
 }
 
@@ -194,8 +206,14 @@ std::optional<std::string> readAllAndClose(int fd, std::size_t maxBytes) {
 }  // namespace
 
 std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a FIFO planted under a file's name must not wait for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return std::nullopt;
+    }
     return readAllAndClose(fd, maxBytes);
 }
 

@@ -22,7 +22,11 @@ struct ItemInfo {
     std::uint32_t owner = 0;
 };
 
+// A trailing "/" does not make it follow a link.
 std::optional<ItemInfo> itemInfo(const std::string& path);
+
+// The path without trailing "/" characters ("/" stays "/").
+std::string withoutTrailingSlashes(const std::string& path);
 
 // Existence and type tests that follow links, like the platform's fileExists(atPath:).
 bool exists(const std::string& path);
@@ -75,7 +79,8 @@ bool walk(const std::string& root, const WalkOptions& options,
           const std::function<WalkAction(const WalkEntry&)>& visit,
           const std::function<bool(const std::string& path, int error)>& onError);
 
-// Reads a whole file; nullopt when it cannot be read or is larger than maxBytes.
+// Reads a whole regular file (links followed); nullopt when it cannot be read, is not a regular
+// file (a FIFO, a device, a folder) or is larger than maxBytes.
 std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes);
 
 // Reads a whole file only when it is a regular file (not a link) smaller than `limit` bytes.

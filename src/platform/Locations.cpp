@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <mutex>
 
 #include "platform/Paths.h"
@@ -15,13 +16,20 @@ std::string gHome;
 std::string gRoot;
 
 std::string userDatabaseHome() {
-    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir && *entry->pw_dir) {
-        return paths::standardize(entry->pw_dir);
-    }
-    return "/";
+    const passwd* entry = ::getpwuid(::getuid());
+    return homeFrom(entry ? entry->pw_dir : nullptr, std::getenv("HOME"));
 }
 
 }  // namespace
+
+std::string homeFrom(const char* userDatabaseHome, const char* environmentHome) {
+    for (const char* candidate : {userDatabaseHome, environmentHome}) {
+        if (candidate == nullptr || candidate[0] != '/') continue;
+        std::string standardized = paths::standardize(candidate);
+        if (standardized != "/") return standardized;
+    }
+    return kNoHome;
+}
 
 std::string home() {
     std::lock_guard lock(gMutex);

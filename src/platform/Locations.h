@@ -9,6 +9,14 @@ namespace klarvesta::locations {
 // The current user's home folder (from the user database unless overridden).
 std::string home();
 
+// Stand-in home when neither the user database nor $HOME names an absolute folder other than
+// "/": an empty system folder, so that nothing is found there (never "/", whose Library is the
+// shared one).
+inline constexpr const char* kNoHome = "/var/empty";
+
+// The home folder chosen from the user database entry, then $HOME (either may be null).
+std::string homeFrom(const char* userDatabaseHome, const char* environmentHome);
+
 // The prefix under which fixed absolute locations live ("/" unless overridden).
 std::string systemRoot();
 

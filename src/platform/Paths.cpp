@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 namespace klarvesta::paths {
 namespace {
@@ -124,9 +125,16 @@ std::string append(const std::string& base, const std::string& component) {
 }
 
 bool isSameOrBelow(const std::string& path, const std::string& root) {
-    if (path == root) return true;
-    if (root == "/") return !path.empty() && path.front() == '/';
-    return path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/';
+    // A trailing "/" on either side names the same folder ("/a/" is "/a").
+    auto withoutTrailingSlash = [](const std::string& p) {
+        std::string_view v = p;
+        while (v.size() > 1 && v.back() == '/') v.remove_suffix(1);
+        return v;
+    };
+    const std::string_view p = withoutTrailingSlash(path), r = withoutTrailingSlash(root);
+    if (p == r) return true;
+    if (r == "/") return !p.empty() && p.front() == '/';
+    return p.size() > r.size() && p.substr(0, r.size()) == r && p[r.size()] == '/';
 }
 
 }  // namespace klarvesta::paths

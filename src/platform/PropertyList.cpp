@@ -170,10 +170,11 @@ std::optional<Value> parse(const std::string& bytes) {
         // legitimately make the tree several times larger than the file.
         constexpr std::size_t kMinimumBudget = 16 * 1024 * 1024;
         const std::size_t budget = std::max(kMinimumBudget, 16 * bytes.size());
-        if (!isSafeBinary(bytes, kMaxNesting, budget)) return std::nullopt;
+        // The root plus kMaxNesting levels below it, as convert() allows.
+        if (!isSafeBinary(bytes, kMaxNesting + 1, budget)) return std::nullopt;
         plist_from_bin(bytes.data(), length, &root);
     } else {
-        if (!isSafeXml(bytes, kMaxNesting)) return std::nullopt;
+        if (!isSafeXml(bytes, kMaxNesting + 1)) return std::nullopt;
         plist_from_xml(bytes.data(), length, &root);
     }
     if (root == nullptr) return std::nullopt;

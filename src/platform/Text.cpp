@@ -71,6 +71,13 @@ std::string nfc(const std::string& s) {
 int compare(const std::string& a, const std::string& b) {
     // UTF-8 byte order is scalar-value order.
     int c = nfc(a).compare(nfc(b));
+    if (c == 0 && a != b) {
+        // Invalid sequences all read as U+FFFD; texts that differ only there are still
+        // different (two distinct byte-string paths must never compare equal). The raw bytes
+        // of an invalid text break the tie; a valid text counts as empty here.
+        const bool validA = isValidUtf8(a), validB = isValidUtf8(b);
+        if (!validA || !validB) c = (validA ? std::string() : a).compare(validB ? std::string() : b);
+    }
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
@@ -155,6 +162,21 @@ int naturalCompare(const std::string& a, const std::string& b) {
     return 0;
 }
 
+namespace {
+
+// ICU's match-time limit, in its own steps (roughly milliseconds): a pattern that backtracks
+// catastrophically on some file name gives up and reports no match instead of hanging.
+constexpr int32_t kMatchTimeLimit = 2000;
+
+std::unique_ptr<icu::RegexMatcher> boundedMatcher(const icu::RegexPattern& pattern, const icu::UnicodeString& input,
+                                                  UErrorCode& status) {
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(input, status));
+    if (matcher && U_SUCCESS(status)) matcher->setTimeLimit(kMatchTimeLimit, status);
+    return matcher;
+}
+
+}  // namespace
+
 struct Regex::Impl {
     std::unique_ptr<icu::RegexPattern> pattern;
 };
@@ -175,7 +197,7 @@ std::vector<Regex::Match> Regex::allMatches(const std::string& text) const {
     std::vector<Match> out;
     UErrorCode status = U_ZERO_ERROR;
     icu::UnicodeString input = toUnicode(text);
-    std::unique_ptr<icu::RegexMatcher> matcher(impl_->pattern->matcher(input, status));
+    auto matcher = boundedMatcher(*impl_->pattern, input, status);
     if (U_FAILURE(status) || !matcher) return out;
     while (matcher->find(status) && U_SUCCESS(status)) {
         Match match;
@@ -195,7 +217,7 @@ std::vector<Regex::Match> Regex::allMatches(const std::string& text) const {
 bool Regex::matches(const std::string& text) const {
     UErrorCode status = U_ZERO_ERROR;
     icu::UnicodeString input = toUnicode(text);
-    std::unique_ptr<icu::RegexMatcher> matcher(impl_->pattern->matcher(input, status));
+    auto matcher = boundedMatcher(*impl_->pattern, input, status);
     if (U_FAILURE(status) || !matcher) return false;
     bool result = matcher->matches(status);
     return U_SUCCESS(status) && result;

@@ -14,10 +14,18 @@ int hexValue(char c) {
 
 bool isDashPosition(size_t i) { return i == 8 || i == 13 || i == 18 || i == 23; }
 
+// A per-thread engine seeded with 256 bits from the system source (a single 32-bit seed
+// would allow only 2^32 distinct identifier sequences).
+std::mt19937_64 seededEngine() {
+    std::random_device source;
+    std::seed_seq seed{source(), source(), source(), source(), source(), source(), source(), source()};
+    return std::mt19937_64(seed);
+}
+
 }  // namespace
 
 Uuid Uuid::random() {
-    thread_local std::mt19937_64 engine{std::random_device{}()};
+    thread_local std::mt19937_64 engine = seededEngine();
     Uuid id;
     for (size_t i = 0; i < 16; i += 8) {
         std::uint64_t word = engine();

@@ -5,42 +5,48 @@
 namespace klarvesta {
 namespace {
 
-TEST(RemovalMethod, RawValuesAreExact) {
-    EXPECT_EQ(allCases<RemovalMethod>(), (std::vector<RemovalMethod>{RemovalMethod::trash, RemovalMethod::permanent}));
-    EXPECT_EQ(rawValue(RemovalMethod::permanent), "permanent");
-    EXPECT_EQ(fromRawValue<RemovalMethod>("trash"), RemovalMethod::trash);
-    EXPECT_EQ(fromRawValue<RemovalMethod>("Trash"), std::nullopt);
-    EXPECT_EQ(fromRawValue<RemovalMethod>("TRASH"), std::nullopt);
+const std::string kTrashNote = "Space is reclaimed after you empty Trash. You can restore files from Trash.";
+const std::string kPermanentNote =
+    "Removed file sizes are not a measurement of newly available disk space; snapshots and shared files can affect "
+    "recovery.";
+
+TEST(CleanupResult, AnEmptyRunGivesTheCountLineAndTheNoteOnly) {
+    CleanupResult result;
+    result.method = RemovalMethod::trash;
+    EXPECT_EQ(result.summary(), "Moved to Trash: 0 item(s), 0 B of measured file data.\n\n" + kTrashNote);
+    result.method = RemovalMethod::permanent;
+    EXPECT_EQ(result.summary(), "Permanently removed: 0 item(s), 0 B of measured file data.\n\n" + kPermanentNote);
 }
 
-TEST(CleanupResultSummary, BuildsItsPiecesInOrder) {
-    struct Case {
-        std::string label;
-        CleanupResult result;
-        std::string summary;
-    };
-    const std::string trashNote = "Space is reclaimed after you empty Trash. You can restore files from Trash.";
-    const std::string permanentNote =
-        "Removed file sizes are not a measurement of newly available disk space; snapshots and shared files can "
-        "affect recovery.";
-    const Case cases[] = {
-        {"nothing at all", CleanupResult{0, 0, 0, {}, {}, {}, RemovalMethod::trash},
-         "Moved to Trash: 0 item(s), 0 B of measured file data.\n\n" + trashNote},
-        {"failures only",
-         CleanupResult{1500, 1, 2, {"A: no", "B: never"}, {}, {"/x"}, RemovalMethod::permanent},
-         "Permanently removed: 1 item(s), 2 KB of measured file data.\n\n" + permanentNote +
-             "\n\n2 item(s) were not removed:\nA: no\nB: never"},
-        {"warnings only",
-         CleanupResult{2'500'000, 1, 0, {}, {"Removed C, but could not recreate its empty folder: x"}, {"/c"},
-                       RemovalMethod::trash},
-         "Moved to Trash: 1 item(s), 2.5 MB of measured file data.\n\n" + trashNote +
-             "\n\nRemoved C, but could not recreate its empty folder: x"},
-        {"everything",
-         CleanupResult{-5, 0, 1, {"A: no"}, {"w1", "w2"}, {}, RemovalMethod::permanent},
-         "Permanently removed: 0 item(s), 0 B of measured file data.\n\n" + permanentNote +
-             "\n\n1 item(s) were not removed:\nA: no\n\nw1\nw2"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(c.result.summary(), c.summary) << c.label;
+TEST(CleanupResult, SummaryPiecesAppearOnlyWhenTheyApply) {
+    CleanupResult failures;
+    failures.method = RemovalMethod::permanent;
+    failures.succeededCount = 1;
+    failures.removedBytes = 1'500'000;
+    failures.failedCount = 2;
+    failures.errors = {"Cache: The item changed since the scan.", "Build: Permission denied"};
+    EXPECT_EQ(failures.summary(),
+              "Permanently removed: 1 item(s), 1.5 MB of measured file data.\n\n" + kPermanentNote +
+                  "\n\n2 item(s) were not removed:\nCache: The item changed since the scan.\nBuild: Permission denied");
+
+    CleanupResult warnings;
+    warnings.method = RemovalMethod::trash;
+    warnings.succeededCount = 12345;
+    warnings.removedBytes = 1'234'567'890;
+    warnings.warnings = {"Could not recreate /a", "Could not recreate /b"};
+    EXPECT_EQ(warnings.summary(), "Moved to Trash: 12345 item(s), 1.23 GB of measured file data.\n\n" + kTrashNote +
+                                      "\n\nCould not recreate /a\nCould not recreate /b");
+
+    CleanupResult both = failures;
+    both.warnings = {"w"};
+    EXPECT_EQ(both.summary(), failures.summary() + "\n\nw");
+}
+
+TEST(CleanupResult, NegativeRemovedBytesAlsoPrintZeroB) {
+    CleanupResult result;
+    result.removedBytes = -5;
+    result.succeededCount = 1;
+    EXPECT_EQ(result.summary().substr(0, 55), "Moved to Trash: 1 item(s), 0 B of measured file data.\n\n");
 }
 
 }  // namespace

@@ -5,29 +5,42 @@
 namespace klarvesta {
 namespace {
 
-FolderItem finding(const std::string& path, std::int64_t size) {
+FolderItem finding(const std::string& path, std::int64_t size, const std::string& name = "") {
     FolderItem item;
     item.id = Uuid::random();
     item.path = path;
     item.size = size;
+    item.name = name;
     return item;
 }
 
-TEST(FindingSort, SortBySizeKeepsEqualSizesInOrder) {
-    std::vector<FolderItem> items{finding("/first", 5), finding("/seven", 7), finding("/second", 5)};
-    sortBySize(items);
-    ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(items[0].path, "/seven");
-    EXPECT_EQ(items[1].path, "/first");
-    EXPECT_EQ(items[2].path, "/second");
+std::vector<std::string> namesOf(const std::vector<FolderItem>& items) {
+    std::vector<std::string> names;
+    for (const auto& i : items) names.push_back(i.name);
+    return names;
 }
 
-TEST(FindingSort, SortBySizeThenPathOrdersEqualSizesByPath) {
-    std::vector<FolderItem> items{finding("/b", 3), finding("/a", 3), finding("/c", 9)};
+TEST(FindingSort, SortBySizeIsLargerFirstAndStableOnTies) {
+    std::vector<FolderItem> items{finding("/z", 5, "first5"), finding("/y", 7, "seven"), finding("/a", 5, "second5"),
+                                  finding("/b", 0, "zero"), finding("/c", 5, "third5"), finding("/d", 9, "nine")};
+    sortBySize(items);
+    EXPECT_EQ(namesOf(items), (std::vector<std::string>{"nine", "seven", "first5", "second5", "third5", "zero"}));
+}
+
+TEST(FindingSort, SortBySizeThenPathOrdersTiesByNormalizedScalarOrder) {
+    std::vector<FolderItem> items{
+        finding("/b", 3, "b"),
+        finding("/a", 3, "a"),
+        finding("/c", 9, "c"),
+        finding("/caf\xC3\xA9", 3, "composed"),  // U+00E9 sorts after "z" ...
+        finding("/cafe\xCC\x81", 3, "decomposed"),  // ... and so does its decomposed form
+        finding("/cafz", 3, "cafz"),
+        finding("/B", 3, "B"),
+        finding("/a", 3, "a-again"),
+    };
     sortBySizeThenPath(items);
-    EXPECT_EQ(items[0].path, "/c");
-    EXPECT_EQ(items[1].path, "/a");
-    EXPECT_EQ(items[2].path, "/b");
+    EXPECT_EQ(namesOf(items),
+              (std::vector<std::string>{"c", "B", "a", "a-again", "b", "cafz", "composed", "decomposed"}));
 }
 
 }  // namespace
