@@ -1,0 +1,173 @@
+#include "ui/ContentView.h"
+
+#include <QThread>
+
+#include "ui/BackgroundWork.h"
+#include "ui/MemorySettingsStore.h"
+#include "ui/StoredLists.h"
+
+namespace klarvesta {
+namespace {
+
+const char* const kReadyToScan = "Ready to scan";
+
+bool isSelectable(const FolderItem& item) { return !item.removalRestriction.has_value(); }
+
+// Assigns `value` to `field` and reports whether it changed.
+template <typename T>
+bool assign(T& field, T value) {
+    if (field == value) return false;
+    field = std::move(value);
+    return true;
+}
+
+}  // namespace
+
+ContentView::ContentView(ContentViewServices services, QObject* parent)
+    : QObject(parent), services_(std::move(services)), statusMessage_(kReadyToScan) {
+    workers_.setThreadPriority(QThread::LowPriority);  // background work at utility priority
+    if (!services_.settings) services_.settings = std::make_shared<MemorySettingsStore>();
+    if (!services_.currentDiskSpace) services_.currentDiskSpace = &DiskSpaceInfo::current;
+    diskInfo_ = services_.currentDiskSpace();
+    projectFolders_ = readStoredPathList(*services_.settings, kProjectFoldersKey);
+    excludedPaths_ = readStoredPathList(*services_.settings, kExcludedPathsKey);
+    // The observer goes with the window model; a change made on another thread is announced
+    // on the model's own thread.
+    settingsObserver_ = services_.settings->addObserver([this](const std::string& key) {
+        if (QThread::currentThread() == thread())
+            storedSettingDidChange(key);
+        else
+            postToThreadOf(this, [this, key] { storedSettingDidChange(key); });
+    });
+}
+
+ContentView::~ContentView() {
+    services_.settings->removeObserver(settingsObserver_);
+    workers_.waitForDone();
+}
+
+void ContentView::storedSettingDidChange(const std::string& key) {
+    if (key == kAdobeCacheLocationsKey) emit adobeLocationsDataChanged();
+    if (key == kAudioWorkstationsKey) emit storedAudioWorkstationsChanged();
+}
+
+std::string ContentView::adobeLocationsData() const { return readAdobeLocationsData(*services_.settings); }
+
+std::vector<AdobeCacheLocation> ContentView::adobeLocations() const {
+    return decodeStoredAdobeLocations(adobeLocationsData());
+}
+
+std::string ContentView::storedAudioWorkstations() const {
+    return services_.settings->string(kAudioWorkstationsKey).value_or(std::string{});
+}
+
+std::int64_t ContentView::selectedCount() const {
+    std::int64_t count = 0;
+    for (const auto& item : items_)
+        if (item.isSelected && isSelectable(item)) ++count;
+    return count;
+}
+
+std::int64_t ContentView::selectedBytes() const {
+    std::int64_t bytes = 0;
+    for (const auto& item : items_)
+        if (item.isSelected && isSelectable(item)) bytes += item.size;
+    return bytes;
+}
+
+void ContentView::setItemSelected(const Uuid& id, bool selected) {
+    std::vector<FolderItem> changed = items_;
+    for (auto& item : changed)
+        if (item.id == id) item.isSelected = selected && isSelectable(item);
+    setItems(std::move(changed));
+}
+
+void ContentView::quickSelectSafe() {
+    applySelection([](const FolderItem& item) { return isSelectable(item) && item.safetyTier == SafetyTier::safe; });
+}
+
+void ContentView::selectAll() {
+    applySelection([](const FolderItem& item) { return isSelectable(item); });
+}
+
+void ContentView::deselectAll() {
+    applySelection([](const FolderItem&) { return false; });
+}
+
+void ContentView::applySelection(const std::function<bool(const FolderItem&)>& rule) {
+    std::vector<FolderItem> changed = items_;
+    for (auto& item : changed) item.isSelected = rule(item);
+    setItems(std::move(changed));
+}
+
+void ContentView::setItems(std::vector<FolderItem> items) {
+    if (assign(items_, std::move(items))) emit itemsChanged();
+}
+
+void ContentView::setDiskInfo(DiskSpaceInfo info) {
+    if (assign(diskInfo_, info)) emit diskInfoChanged();
+}
+
+void ContentView::setIsScanning(bool scanning) {
+    if (assign(isScanning_, scanning)) emit isScanningChanged();
+}
+
+void ContentView::setIsCleaning(bool cleaning) {
+    if (assign(isCleaning_, cleaning)) emit isCleaningChanged();
+}
+
+void ContentView::setStatusMessage(const std::string& message) {
+    if (assign(statusMessage_, message)) emit statusMessageChanged();
+}
+
+void ContentView::setCleanupProgress(double fraction) {
+    if (assign(cleanupProgress_, fraction)) emit cleanupProgressChanged();
+}
+
+void ContentView::setCurrentlyCleaningName(const std::string& name) {
+    if (assign(currentlyCleaningName_, name)) emit currentlyCleaningNameChanged();
+}
+
+void ContentView::setCleanupRequest(std::optional<CleanupRequest> request) {
+    if (assign(cleanupRequest_, std::move(request))) emit cleanupRequestChanged();
+}
+
+void ContentView::setShowingResultAlert(bool showing) {
+    if (assign(showingResultAlert_, showing)) emit showingResultAlertChanged();
+}
+
+void ContentView::setLastResult(CleanupResult result) {
+    // A result has no equality: every run's result is news.
+    lastResult_ = std::move(result);
+    emit lastResultChanged();
+}
+
+void ContentView::setPendingItems(std::vector<FolderItem> items) {
+    if (assign(pendingItems_, std::move(items))) emit pendingItemsChanged();
+}
+
+void ContentView::setPendingRemovalMethod(std::optional<RemovalMethod> method) {
+    if (assign(pendingRemovalMethod_, method)) emit pendingRemovalMethodChanged();
+}
+
+void ContentView::setPendingArtifactAcknowledgment(bool acknowledged) {
+    if (assign(pendingArtifactAcknowledgment_, acknowledged)) emit pendingArtifactAcknowledgmentChanged();
+}
+
+void ContentView::setProjectFolders(std::vector<std::string> folders) {
+    if (assign(projectFolders_, std::move(folders))) emit projectFoldersChanged();
+}
+
+void ContentView::setProjectWarnings(std::vector<std::string> warnings) {
+    if (assign(projectWarnings_, std::move(warnings))) emit projectWarningsChanged();
+}
+
+void ContentView::setScanWarnings(std::vector<std::string> warnings) {
+    if (assign(scanWarnings_, std::move(warnings))) emit scanWarningsChanged();
+}
+
+void ContentView::setExcludedPaths(std::vector<std::string> paths) {
+    if (assign(excludedPaths_, std::move(paths))) emit excludedPathsChanged();
+}
+
+}  // namespace klarvesta

@@ -1,0 +1,96 @@
+// The cleanup road: from the selection to a confirmed request, the cleanup engine on a
+// worker thread, the removed findings dropped, a rescan, and the result sheet.
+#include <QPointer>
+#include <algorithm>
+#include <set>
+
+#include "ui/BackgroundWork.h"
+#include "ui/ContentView.h"
+
+namespace klarvesta {
+namespace {
+
+const char* const kNoResults = "No results.";
+
+std::string progressText(RemovalMethod method, const std::string& name) {
+    const char* verb = method == RemovalMethod::trash ? "Move to Trash" : "Delete Permanently";
+    return std::string(verb) + ": " + name;
+}
+
+}  // namespace
+
+void ContentView::requestCleanup() {
+    std::vector<FolderItem> chosen;
+    for (const auto& item : items_)
+        if (item.isSelected && !item.removalRestriction) chosen.push_back(item);
+    setCleanupRequest(CleanupRequest{Uuid::random(), std::move(chosen)});
+}
+
+CleanupConfirmationInput ContentView::confirmationSheet(const CleanupRequest& request) {
+    QPointer<ContentView> self(this);
+    Uuid requestID = request.id;
+    return {request.items, [self, requestID](RemovalMethod method, bool acknowledged) {
+                // The sheet confirms its own request only; a stale sheet confirms nothing.
+                if (self && self->cleanupRequest_ && self->cleanupRequest_->id == requestID)
+                    self->confirmCleanup(method, acknowledged);
+            }};
+}
+
+void ContentView::confirmCleanup(RemovalMethod method, bool acknowledged) {
+    if (!cleanupRequest_) return;
+    setPendingArtifactAcknowledgment(acknowledged);
+    setPendingItems(cleanupRequest_->items);
+    setPendingRemovalMethod(method);
+    setCleanupRequest(std::nullopt);
+}
+
+void ContentView::dismissCleanupRequest() { setCleanupRequest(std::nullopt); }
+
+void ContentView::startPendingCleanup() {
+    if (!pendingRemovalMethod_) return;
+    const RemovalMethod method = *pendingRemovalMethod_;
+    setPendingRemovalMethod(std::nullopt);
+    postToThreadOf(this, [this, method] { performCleanup(method); });
+}
+
+void ContentView::performCleanup(RemovalMethod method) {
+    if (isCleaning_ || isScanning_) return;
+    std::vector<FolderItem> findings = pendingItems_;
+    setIsCleaning(true);
+    setCleanupProgress(0);
+    const bool acknowledged = pendingArtifactAcknowledgment_;
+
+    CleanupResult fallback;
+    fallback.method = method;
+    auto removeItems = services_.removeItems;
+    runInBackground<CleanupResult>(
+        workers_, this,
+        [removeItems, findings = std::move(findings), method, acknowledged,
+         progress = cleanupProgressHandler(method)] { return removeItems(findings, method, acknowledged, progress); },
+        [this](CleanupResult result) { cleanupDidFinish(std::move(result)); }, fallback);
+}
+
+ContentViewServices::CleanupProgress ContentView::cleanupProgressHandler(RemovalMethod method) {
+    return [this, method](const FolderItem& item, double fraction) {
+        postToThreadOf(this, [this, text = progressText(method, item.name), fraction] {
+            setCurrentlyCleaningName(text);
+            setCleanupProgress(fraction);
+        });
+    };
+}
+
+void ContentView::cleanupDidFinish(CleanupResult result) {
+    const std::set<std::string> removed(result.succeededPaths.begin(), result.succeededPaths.end());
+    setLastResult(std::move(result));
+    std::vector<FolderItem> remaining;
+    for (const auto& item : items_)
+        if (!removed.count(item.path)) remaining.push_back(item);
+    setItems(std::move(remaining));
+    setIsCleaning(false);
+    setDiskInfo(services_.currentDiskSpace());
+    performScan([this] { setShowingResultAlert(true); });
+}
+
+std::string ContentView::resultSheetText() const { return lastResult_ ? lastResult_->summary() : kNoResults; }
+
+}  // namespace klarvesta

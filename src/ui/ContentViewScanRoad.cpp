@@ -1,0 +1,92 @@
+// The scan road: the system pipeline, then the project folder scan, both on worker threads,
+// then the merge into the window's findings.
+#include "ui/BackgroundWork.h"
+#include "ui/ContentView.h"
+
+namespace klarvesta {
+namespace {
+
+const char* const kScanningStorage = "Scanning storage...";
+const char* const kScanningProjectFolders = "Scanning chosen project folders...";
+
+std::string scanCompleteMessage(std::size_t count) {
+    return "Scan complete. Found " + std::to_string(count) + " item(s).";
+}
+
+}  // namespace
+
+void ContentView::initialScanTask(std::function<void()> finished) {
+    setDiskInfo(services_.currentDiskSpace());
+    performScan(std::move(finished));
+}
+
+void ContentView::rescan() { startRescan(); }
+
+void ContentView::startRescan() {
+    postToThreadOf(this, [this] { performScan(); });
+}
+
+void ContentView::performScan(std::function<void()> finished) {
+    if (isScanning_ || isCleaning_) {
+        if (finished) finished();
+        return;
+    }
+    setIsScanning(true);
+    scanFinished_ = std::move(finished);
+    rememberedSelections_ = rememberSelections(items_);
+    setStatusMessage(kScanningStorage);
+    setScanWarnings({});
+
+    auto scanAll = services_.scanAll;
+    runInBackground<std::vector<FolderItem>>(
+        workers_, this,
+        [scanAll, locations = adobeLocations(), progress = scanProgressHandler(), warning = scanWarningHandler()] {
+            return scanAll(locations, progress, warning);
+        },
+        [this](std::vector<FolderItem> systemFindings) { scanPipelineDidFinish(std::move(systemFindings)); },
+        std::vector<FolderItem>{});
+}
+
+// Progress texts and warnings are posted in the order reported; the pipeline's result is
+// posted after all of them.
+ContentViewServices::TextCallback ContentView::scanProgressHandler() {
+    return [this](const std::string& text) { postToThreadOf(this, [this, text] { setStatusMessage(text); }); };
+}
+
+ContentViewServices::TextCallback ContentView::scanWarningHandler() {
+    return [this](const std::string& text) {
+        postToThreadOf(this, [this, text] {
+            std::vector<std::string> warnings = scanWarnings_;
+            warnings.push_back(text);
+            setScanWarnings(std::move(warnings));
+        });
+    };
+}
+
+void ContentView::scanPipelineDidFinish(std::vector<FolderItem> systemFindings) {
+    setStatusMessage(kScanningProjectFolders);
+    auto discoverProjects = services_.discoverProjects;
+    runInBackground<ProjectScanResult>(
+        workers_, this, [discoverProjects, folders = projectFolders_] { return discoverProjects(folders); },
+        [this, systemFindings = std::move(systemFindings)](ProjectScanResult projects) mutable {
+            projectScanDidFinish(std::move(systemFindings), std::move(projects));
+        },
+        ProjectScanResult{});
+}
+
+void ContentView::projectScanDidFinish(std::vector<FolderItem> systemFindings, ProjectScanResult projects) {
+    setProjectWarnings(std::move(projects.warnings));
+    setItems(mergeScanFindings(std::move(systemFindings), std::move(projects.items), excludedPaths_,
+                               rememberedSelections_));
+    rememberedSelections_.clear();
+    finishScan();
+}
+
+void ContentView::finishScan() {
+    setDiskInfo(services_.currentDiskSpace());
+    setIsScanning(false);
+    setStatusMessage(scanCompleteMessage(items_.size()));
+    if (auto finished = std::exchange(scanFinished_, nullptr)) finished();
+}
+
+}  // namespace klarvesta

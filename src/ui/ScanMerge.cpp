@@ -1,0 +1,43 @@
+#include "ui/ScanMerge.h"
+
+#include <set>
+
+#include "ui/ExclusionRule.h"
+
+namespace klarvesta {
+namespace {
+
+void restoreSelection(FolderItem& item, const RememberedSelections& remembered) {
+    auto found = remembered.find(item.path);
+    if (found == remembered.end()) return;
+    item.isSelected = found->second && !item.removalRestriction.has_value();
+}
+
+}  // namespace
+
+RememberedSelections rememberSelections(const std::vector<FolderItem>& items) {
+    RememberedSelections remembered;
+    for (const auto& item : items) remembered.emplace(item.path, item.isSelected);
+    return remembered;
+}
+
+std::vector<FolderItem> mergeScanFindings(std::vector<FolderItem> systemFindings,
+                                          std::vector<FolderItem> projectFindings,
+                                          const std::vector<std::string>& excludedPaths,
+                                          const RememberedSelections& remembered) {
+    std::vector<FolderItem> merged = std::move(systemFindings);
+    merged.insert(merged.end(), std::make_move_iterator(projectFindings.begin()),
+                  std::make_move_iterator(projectFindings.end()));
+
+    std::vector<FolderItem> kept;
+    std::set<std::string> seenPaths;
+    for (auto& item : merged) {
+        if (isExcluded(item.path, excludedPaths)) continue;
+        if (!seenPaths.insert(item.path).second) continue;
+        restoreSelection(item, remembered);
+        kept.push_back(std::move(item));
+    }
+    return kept;
+}
+
+}  // namespace klarvesta

@@ -1,0 +1,27 @@
+#pragma once
+// How one scan's findings become the main window's list: system findings first, then the
+// project findings; excluded and repeated paths left out; earlier selections carried over.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "model/FolderItem.h"
+
+namespace klarvesta {
+
+// Finding path -> selected, from the current list; the first finding with a path decides.
+using RememberedSelections = std::map<std::string, bool>;
+
+RememberedSelections rememberSelections(const std::vector<FolderItem>& items);
+
+// The merged list: `systemFindings` then `projectFindings`, each in its order, without
+// findings covered by an excluded path and without repeats of a path already kept (the
+// first surviving finding with a path wins). A kept finding whose path is remembered is
+// selected exactly when it was selected before and carries no removal restriction; any
+// other finding keeps the selection its discoverer gave it.
+std::vector<FolderItem> mergeScanFindings(std::vector<FolderItem> systemFindings,
+                                          std::vector<FolderItem> projectFindings,
+                                          const std::vector<std::string>& excludedPaths,
+                                          const RememberedSelections& remembered);
+
+}  // namespace klarvesta
