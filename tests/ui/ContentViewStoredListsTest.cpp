@@ -13,12 +13,6 @@ using testing::pathsOf;
 using testing::ScriptedFolderPanel;
 using testing::TempDir;
 
-plist::Value texts(const std::vector<std::string>& list) {
-    std::vector<plist::Value> items;
-    for (const auto& t : list) items.push_back(plist::Value::makeString(t));
-    return plist::Value::makeArray(std::move(items));
-}
-
 std::vector<std::string> storedList(const Harness& h, const char* key) {
     auto list = h.store->stringArray(key);
     EXPECT_TRUE(list.has_value()) << key << " is not a stored list of texts";
