@@ -51,3 +51,29 @@ TEST(CliScan, PrintsEveryFieldOfAFinding) {
 
 }  // namespace
 }  // namespace klarvesta
+
+namespace klarvesta {
+namespace {
+
+TEST(CliScanRoad, ExcludesPathsAndTheirContentsButNotSiblingsSharingAPrefix) {
+    testing::TempDir dir;
+    testing::makeAllocatedFile(dir / "home/.npm/_cacache/blob", 8192);
+    testing::makeAllocatedFile(dir / "home/.npm/_npx/blob", 4096);
+    testing::writeFile(dir / "projects/web/package.json", "{}");
+    testing::makeAllocatedFile(dir / "projects/web/node_modules/pkg/index.js", 4096);
+    testing::makeDirs(dir / "root");
+    auto result = runCli({"scan", "--road", "--home", dir / "home", "--root", dir / "root", "--projects",
+                          dir / "projects", "--exclude", dir / "home/.npm/_npx", "--exclude", dir / "home/.npm/_cach"});
+    ASSERT_EQ(result.exitStatus, 0);
+    auto doc = json::parse(result.output);
+    ASSERT_TRUE(doc) << result.output;
+    std::vector<std::string> paths;
+    for (const auto& item : (*doc)["items"]) paths.push_back(item["path"]);
+    EXPECT_EQ(paths, (std::vector<std::string>{dir / "home/.npm/_cacache", dir / "projects/web/node_modules"}));
+    EXPECT_EQ((*doc)["statusMessage"], "Scan complete. Found 2 item(s).");
+    EXPECT_TRUE((*doc)["scanWarnings"].empty());
+    EXPECT_TRUE((*doc)["projectWarnings"].empty());
+}
+
+}  // namespace
+}  // namespace klarvesta

@@ -11,6 +11,10 @@ namespace klarvesta::cli {
 // Prints {"system": {"progress", "warnings", "findings"}, "projects": {"warnings", "findings"}}.
 int runScan(const ScanArguments& arguments, std::ostream& out);
 
+// The main window's scan road over in-memory settings seeded from the arguments; prints its
+// items, status message, scan warnings and project warnings. Built with the Qt layers only.
+int runScanRoad(const ScanArguments& arguments, std::ostream& out);
+
 // Runs the cleanup engine on the selected findings of a scan document and prints the result.
 int runClean(const CleanArguments& arguments, std::ostream& out, std::ostream& err);
 
