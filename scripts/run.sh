@@ -4,8 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
-if [ -x build/src/ui/klarvesta ]; then
-  exec build/src/ui/klarvesta
+if [ -x build/klarvesta ]; then
+  exec build/klarvesta
 elif [ -x build/tools/klarvesta-cli ]; then
   echo "The desktop window is not built yet; running the headless scan of your home folder instead." >&2
   exec build/tools/klarvesta-cli scan --home "$HOME"
