@@ -1,0 +1,14 @@
+// The program's entry: the application object opens the first main window and the run loop
+// runs until the last window has closed.
+#include <QApplication>
+
+#include "ui/widgets/KlarvestaApp.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Klarvesta");
+    klarvesta::KlarvestaApp app;
+    app.openMainWindow();
+    QApplication::exec();
+    return 0;
+}

@@ -1,0 +1,171 @@
+#include "ui/widgets/BottomBar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "model/ByteSizeText.h"
+#include "ui/ContentView.h"
+#include "ui/widgets/DashboardValues.h"
+#include "ui/widgets/Style.h"
+#include "ui/widgets/SymbolIcons.h"
+
+namespace klarvesta {
+
+namespace {
+
+using style::NamedColor;
+using style::TextStyle;
+
+constexpr int kProgressSteps = 1000;
+
+// A small indeterminate spinner: an arc that turns while the widget is shown.
+class BusySpinner : public QWidget {
+public:
+    BusySpinner() {
+        setObjectName("busySpinner");
+        setFixedSize(16, 16);
+        timer_.setInterval(50);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            angle_ = (angle_ + 30) % 360;
+            update();
+        });
+    }
+
+protected:
+    void showEvent(QShowEvent*) override { timer_.start(); }
+    void hideEvent(QHideEvent*) override { timer_.stop(); }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(style::secondaryText(), 2, Qt::SolidLine, Qt::RoundCap));
+        painter.drawArc(QRectF(2, 2, 12, 12), -angle_ * 16, 270 * 16);
+    }
+
+private:
+    QTimer timer_;
+    int angle_ = 0;
+};
+
+QVBoxLayout* column(QWidget* owner, int spacing) {
+    auto* layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+}  // namespace
+
+BottomBar::BottomBar(ContentView& model, QWidget* parent) : QWidget(parent), model_(model) {
+    setObjectName("bottomBar");
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, style::windowBackground());
+    setPalette(background);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(20, 14, 20, 14);
+    row->setSpacing(16);
+    row->addWidget(statusIndicator(), 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    row->addWidget(selectionSummary(), 0, Qt::AlignVCenter);
+    rescan_ = new QPushButton(symbols::icon("arrow.clockwise", style::primaryText(), 14), "Rescan");
+    rescan_->setObjectName("rescanButton");
+    connect(rescan_, &QPushButton::clicked, this, [this] { model_.rescan(); });
+    row->addWidget(rescan_, 0, Qt::AlignVCenter);
+    row->addWidget(cleanButton(), 0, Qt::AlignVCenter);
+
+    for (auto signal : {&ContentView::isScanningChanged, &ContentView::isCleaningChanged,
+                        &ContentView::statusMessageChanged, &ContentView::currentlyCleaningNameChanged,
+                        &ContentView::cleanupProgressChanged, &ContentView::itemsChanged})
+        connect(&model_, signal, this, &BottomBar::refresh);
+    refresh();
+}
+
+QWidget* BottomBar::statusIndicator() {
+    auto* group = new QWidget;
+    group->setObjectName("statusIndicator");
+    auto* row = new QHBoxLayout(group);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    spinner_ = new BusySpinner;
+    checkmark_ = symbols::symbolLabel("checkmark.circle.fill", style::color(NamedColor::green), 16);
+    row->addWidget(spinner_, 0, Qt::AlignVCenter);
+    row->addWidget(checkmark_, 0, Qt::AlignVCenter);
+
+    auto* texts = new QWidget;
+    QVBoxLayout* textColumn = column(texts, 2);
+    statusText_ = new QLabel;
+    statusText_->setObjectName("statusText");
+    statusText_->setTextFormat(Qt::PlainText);
+    statusText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusText_->setMinimumWidth(260);
+    style::styleLabel(statusText_, TextStyle::subheadline, style::secondaryText());
+    progress_ = new QProgressBar;
+    progress_->setObjectName("cleanupProgress");
+    progress_->setRange(0, kProgressSteps);
+    progress_->setTextVisible(false);
+    progress_->setFixedSize(140, 6);
+    textColumn->addWidget(statusText_);
+    textColumn->addWidget(progress_);
+    row->addWidget(texts, 1, Qt::AlignVCenter);
+    return group;
+}
+
+QWidget* BottomBar::selectionSummary() {
+    summary_ = new QWidget;
+    summary_->setObjectName("selectionSummary");
+    QVBoxLayout* layout = column(summary_, 1);
+    summaryCount_ = new QLabel;
+    summaryCount_->setObjectName("selectionCount");
+    style::styleLabel(summaryCount_, TextStyle::caption, style::secondaryText());
+    summarySize_ = new QLabel;
+    summarySize_->setObjectName("selectionSize");
+    summarySize_->setFont(style::systemFont(15, QFont::Bold, true));
+    layout->addWidget(summaryCount_, 0, Qt::AlignRight);
+    layout->addWidget(summarySize_, 0, Qt::AlignRight);
+    return summary_;
+}
+
+QPushButton* BottomBar::cleanButton() {
+    clean_ = new QPushButton;
+    clean_->setObjectName("cleanButton");
+    clean_->setIcon(symbols::icon("trash.fill", Qt::white, 14));
+    clean_->setDefault(true);
+    QFont bold = style::font(TextStyle::body);
+    bold.setBold(true);
+    clean_->setFont(bold);
+    const QColor green = style::color(NamedColor::green);
+    clean_->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border-radius: 6px; "
+                                         "padding: 6px 12px; }"
+                                         "QPushButton:disabled { background-color: %2; color: %3; }")
+                              .arg(green.name(), style::withOpacity(green, 0.35).name(QColor::HexArgb),
+                                   QColor(255, 255, 255, 200).name(QColor::HexArgb)));
+    connect(clean_, &QPushButton::clicked, this, [this] { model_.requestCleanup(); });
+    return clean_;
+}
+
+void BottomBar::refresh() {
+    const bool busy = model_.isScanning() || model_.isCleaning();
+    spinner_->setVisible(busy);
+    checkmark_->setVisible(!busy);
+    statusText_->setText(QString::fromStdString(model_.isCleaning() ? model_.currentlyCleaningName()
+                                                                     : model_.statusMessage()));
+    progress_->setVisible(model_.isCleaning());
+    progress_->setValue(static_cast<int>(std::clamp(model_.cleanupProgress(), 0.0, 1.0) * kProgressSteps));
+
+    const std::int64_t count = model_.selectedCount();
+    const std::int64_t bytes = model_.selectedBytes();
+    summary_->setVisible(count != 0);
+    summaryCount_->setText(QString::fromStdString(selectionSummaryText(count)));
+    summarySize_->setText(QString::fromStdString(formatByteCount(bytes)));
+    rescan_->setEnabled(!busy);
+    clean_->setText(QString::fromStdString(cleanButtonText(bytes)));
+    clean_->setEnabled(bytes != 0 && !busy);
+}
+
+}  // namespace klarvesta

@@ -1,0 +1,141 @@
+#include "ui/widgets/CategorySection.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "model/ByteSizeText.h"
+#include "ui/widgets/Dashboard.h"
+#include "ui/widgets/DashboardCards.h"
+#include "ui/widgets/DashboardValues.h"
+#include "ui/widgets/FolderRow.h"
+#include "ui/widgets/PluginGroupView.h"
+#include "ui/widgets/Style.h"
+#include "ui/widgets/SymbolIcons.h"
+
+namespace klarvesta {
+
+namespace {
+
+using style::TextStyle;
+
+QString qText(const std::string& text) { return QString::fromStdString(text); }
+
+QVBoxLayout* column(QWidget* owner, int spacing, int leadingIndent = 0) {
+    auto* layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(leadingIndent, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+}  // namespace
+
+CategorySection::CategorySection(Dashboard& dashboard, CleanupCategory category, std::vector<int> indices,
+                                 QWidget* parent)
+    : QWidget(parent), dashboard_(dashboard), category_(category), indices_(std::move(indices)) {
+    setObjectName(QStringLiteral("section_%1").arg(qText(rawValue(category))));
+    auto* background = new style::RoundedBackground(style::withOpacity(style::windowBackground(), 0.5), 12);
+    column(this, 0)->addWidget(background);
+    QVBoxLayout* layout = column(background, 8);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->addWidget(headerRow());
+    if (!dashboard_.isCollapsed(category_)) layout->addWidget(body());
+}
+
+QWidget* CategorySection::headerRow() {
+    const CategorySectionValues values = categorySectionValues(dashboard_.items(), indices_);
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(4, 6, 4, 6);
+    layout->setSpacing(10);
+    layout->addWidget(collapseButton(), 0, Qt::AlignVCenter);
+    layout->addStretch(1);
+    if (category_ == CleanupCategory::aerialWallpapers)
+        layout->addWidget(makeWallpaperSettingsButton([this] { dashboard_.openWallpaperSettings(); }));
+    layout->addWidget(totalCapsule(values.total), 0, Qt::AlignVCenter);
+    layout->addWidget(categoryCheckbox(values.checkboxValue, !values.unrestricted.empty()), 0, Qt::AlignVCenter);
+    return row;
+}
+
+QWidget* CategorySection::collapseButton() {
+    const bool collapsed = dashboard_.isCollapsed(category_);
+    auto* button = new QPushButton;
+    button->setObjectName("collapseButton");
+    button->setFlat(true);
+    button->setStyleSheet("QPushButton { border: none; text-align: left; }");
+    auto* label = new QHBoxLayout(button);
+    label->setContentsMargins(0, 0, 0, 0);
+    label->setSpacing(8);
+    QLabel* chevron = symbols::symbolLabel(collapsed ? "chevron.right" : "chevron.down", style::secondaryText(), 11);
+    chevron->setFixedWidth(14);
+    label->addWidget(chevron);
+    label->addWidget(symbols::symbolLabel(icon(category_), style::color(color(category_)), 16));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    auto* title = new QLabel(qText(klarvesta::title(category_)));
+    title->setObjectName("sectionTitle");
+    QFont titleFont = style::font(TextStyle::title3);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    auto* description = new QLabel(qText(categoryDescription(category_)));
+    description->setObjectName("sectionDescription");
+    description->setWordWrap(true);
+    style::styleLabel(description, TextStyle::caption2, style::secondaryText());
+    texts->addWidget(title);
+    texts->addWidget(description);
+    label->addLayout(texts, 1);
+    button->setMinimumHeight(label->sizeHint().height());
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    const CleanupCategory category = category_;
+    Dashboard& dashboard = dashboard_;
+    connect(button, &QPushButton::clicked, button, [&dashboard, category] { dashboard.toggleCollapsed(category); });
+    return button;
+}
+
+QWidget* CategorySection::totalCapsule(std::int64_t total) {
+    QLabel* capsule = style::capsuleLabel(qText(formatByteCount(total)), style::systemFont(13, QFont::DemiBold, true),
+                                          style::color(color(category_)), 0.12, 8, 3);
+    capsule->setObjectName("sectionTotal");
+    return capsule;
+}
+
+QWidget* CategorySection::categoryCheckbox(bool value, bool enabled) {
+    auto* box = new QCheckBox;
+    box->setObjectName("categoryCheckbox");
+    box->setChecked(value);
+    box->setEnabled(enabled);
+    box->setToolTip(qText(categoryCheckboxTooltip(category_)));
+    connect(box, &QCheckBox::toggled, this, [this](bool checked) { dashboard_.setSelection(checked, indices_); });
+    return box;
+}
+
+QWidget* CategorySection::body() {
+    return category_ == CleanupCategory::dormantPlugins ? pluginGroupsBody() : rowsBody();
+}
+
+QWidget* CategorySection::pluginGroupsBody() {
+    auto* body = new QWidget;
+    body->setObjectName("sectionBody");
+    QVBoxLayout* layout = column(body, 10);
+    auto* groups = new QWidget;
+    QVBoxLayout* groupList = column(groups, 10, 18);
+    std::vector<AudioPluginGroup> sorted = makeGroups(groupIndices(indices_, dashboard_.items()), dashboard_.items());
+    sortPluginGroups(sorted);
+    for (const AudioPluginGroup& group : sorted)
+        if (QWidget* view = PluginGroupView::make(dashboard_, group)) groupList->addWidget(view);
+    layout->addWidget(groups);
+    return body;
+}
+
+QWidget* CategorySection::rowsBody() {
+    auto* body = new QWidget;
+    body->setObjectName("sectionBody");
+    QVBoxLayout* layout = column(body, 6, 18);
+    for (int position : indices_)
+        if (FolderRow* row = dashboard_.folderRow(position)) layout->addWidget(row);
+    return body;
+}
+
+}  // namespace klarvesta

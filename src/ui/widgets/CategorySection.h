@@ -1,0 +1,37 @@
+#pragma once
+// One collapsible section of the dashboard: the header with the category's icon, title,
+// description, total and checkbox, and the body with the category's finding rows (or, for
+// the plug-in inventory, its plug-in groups).
+#include <QWidget>
+#include <vector>
+
+#include "model/CleanupCategory.h"
+
+namespace klarvesta {
+
+class Dashboard;
+
+class CategorySection : public QWidget {
+    Q_OBJECT
+public:
+    // `indices` are the positions of the category's findings in the dashboard's list.
+    CategorySection(Dashboard& dashboard, CleanupCategory category, std::vector<int> indices,
+                    QWidget* parent = nullptr);
+
+    CleanupCategory category() const { return category_; }
+
+private:
+    QWidget* headerRow();
+    QWidget* collapseButton();
+    QWidget* totalCapsule(std::int64_t total);
+    QWidget* categoryCheckbox(bool value, bool enabled);
+    QWidget* body();
+    QWidget* pluginGroupsBody();
+    QWidget* rowsBody();
+
+    Dashboard& dashboard_;
+    CleanupCategory category_;
+    std::vector<int> indices_;
+};
+
+}  // namespace klarvesta

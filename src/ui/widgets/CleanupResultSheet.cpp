@@ -1,0 +1,54 @@
+#include "ui/widgets/CleanupResultSheet.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/ContentView.h"
+#include "ui/widgets/Style.h"
+
+namespace klarvesta {
+
+namespace {
+
+constexpr const char* kTitle = "Cleanup Results";
+constexpr const char* kNoResults = "No results.";
+
+}  // namespace
+
+CleanupResultSheet::CleanupResultSheet(ContentView& model, QWidget* parent) : QDialog(parent) {
+    setObjectName("cleanupResultSheet");
+    setWindowTitle(kTitle);
+    setWindowModality(Qt::WindowModal);
+    setFixedWidth(560);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(16);
+
+    auto* title = new QLabel(kTitle);
+    QFont titleFont = style::font(style::TextStyle::title2);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    column->addWidget(title);
+
+    auto* summary = new QPlainTextEdit;
+    summary->setObjectName("resultSummary");
+    summary->setReadOnly(true);
+    summary->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    summary->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    summary->setMaximumHeight(360);
+    summary->setPlainText(model.lastResult() ? QString::fromStdString(model.lastResult()->summary()) : kNoResults);
+    column->addWidget(summary);
+
+    auto* done = new QPushButton("Done");
+    done->setObjectName("doneButton");
+    done->setDefault(true);
+    done->setAutoDefault(true);
+    connect(done, &QPushButton::clicked, this, &QDialog::accept);
+    column->addWidget(done, 0, Qt::AlignRight);
+
+    connect(this, &QDialog::finished, &model, [&model] { model.setShowingResultAlert(false); });
+}
+
+}  // namespace klarvesta

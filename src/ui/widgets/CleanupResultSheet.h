@@ -1,0 +1,17 @@
+#pragma once
+// The sheet that follows every cleanup: "Cleanup Results" with the engine's summary and "Done".
+#include <QDialog>
+
+namespace klarvesta {
+
+class ContentView;
+
+class CleanupResultSheet : public QDialog {
+    Q_OBJECT
+public:
+    // Shows the summary of the model's last result; closing it in any way clears the model's
+    // `showingResultAlert`.
+    CleanupResultSheet(ContentView& model, QWidget* parent);
+};
+
+}  // namespace klarvesta

@@ -1,0 +1,138 @@
+#include "ui/widgets/Dashboard.h"
+
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "model/EnumText.h"
+#include "ui/ContentView.h"
+#include "ui/widgets/CategorySection.h"
+#include "ui/widgets/DashboardCards.h"
+#include "ui/widgets/DashboardHeader.h"
+#include "ui/widgets/DashboardValues.h"
+#include "ui/widgets/DesktopActions.h"
+#include "ui/widgets/FolderRow.h"
+
+namespace klarvesta {
+
+namespace {
+
+constexpr const char* kWallpaperSettingsLink = "x-apple.systempreferences:com.apple.Wallpaper-Settings.extension";
+
+bool isValidPosition(int position, const std::vector<FolderItem>& items) {
+    return position >= 0 && static_cast<std::size_t>(position) < items.size();
+}
+
+}  // namespace
+
+Dashboard::Dashboard(ContentView& model, QWidget* parent) : QWidget(parent), model_(model) {
+    setObjectName("dashboard");
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(20, 16, 20, 16);
+    layout_->setSpacing(20);
+    header_ = new DashboardHeader;
+    aerialCard_ = makeAerialEmptyCard([this] { openWallpaperSettings(); });
+    coverageNote_ = new CoverageNote;
+    layout_->addWidget(header_);
+    layout_->addWidget(aerialCard_);
+    layout_->addWidget(coverageNote_);
+    layout_->addWidget(makeCategoriesHeader({[this] { model_.quickSelectSafe(); }, [this] { model_.selectAll(); },
+                                             [this] { model_.deselectAll(); }}));
+    connect(&model_, &ContentView::itemsChanged, this, &Dashboard::scheduleRebuild);
+    connect(&model_, &ContentView::diskInfoChanged, this, &Dashboard::scheduleRebuild);
+    connect(&model_, &ContentView::storedAudioWorkstationsChanged, this, &Dashboard::scheduleRebuild);
+    rebuild();
+}
+
+const std::vector<FolderItem>& Dashboard::items() const { return model_.items(); }
+
+std::set<AudioWorkstation> Dashboard::audioWorkstations() const {
+    return workstationSelection(model_.storedAudioWorkstations());
+}
+
+bool Dashboard::isCollapsed(CleanupCategory category) const { return collapsedCategories_.count(category) > 0; }
+
+void Dashboard::toggleCollapsed(CleanupCategory category) {
+    if (!collapsedCategories_.erase(category)) collapsedCategories_.insert(category);
+    scheduleRebuild();
+}
+
+void Dashboard::setSelection(bool value, const std::vector<int>& indices) {
+    for (int position : indices) {
+        if (!isValidPosition(position, items())) continue;
+        const FolderItem& item = items()[position];
+        model_.setItemSelected(item.id, value && !item.removalRestriction);
+    }
+}
+
+FolderRow* Dashboard::folderRow(int position) { return makeRow(position, {}); }
+
+void Dashboard::excludeItem(int position) {
+    if (!isValidPosition(position, items())) return;
+    const std::string path = items()[position].path;
+    model_.excludePath(path);
+}
+
+void Dashboard::openWallpaperSettings() {
+    const QUrl link(kWallpaperSettingsLink);
+    if (link.isValid()) desktopActions().openUrl(link);
+}
+
+bool Dashboard::isGroupExpanded(const std::string& id) const { return expandedPluginGroups_.count(id) > 0; }
+
+void Dashboard::setGroupExpanded(const std::string& id, bool expanded) {
+    if (expanded)
+        expandedPluginGroups_.insert(id);
+    else
+        expandedPluginGroups_.erase(id);
+    scheduleRebuild();
+}
+
+FolderRow* Dashboard::pluginMemberRow(int position) { return makeRow(position, audioWorkstations()); }
+
+FolderRow* Dashboard::makeRow(int position, std::set<AudioWorkstation> hosts) {
+    if (!isValidPosition(position, items())) return nullptr;
+    const Uuid id = items()[position].id;
+    return new FolderRow(
+        items()[position], [this, id](bool selected) { model_.setItemSelected(id, selected); },
+        [this, position] { excludeItem(position); }, std::move(hosts));
+}
+
+void Dashboard::scheduleRebuild() {
+    if (rebuildScheduled_) return;
+    rebuildScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (rebuildScheduled_) rebuild();
+    });
+}
+
+void Dashboard::rebuild() {
+    rebuildScheduled_ = false;
+    header_->setFigures(model_.diskInfo(), dashboardSelectedBytes(items()));
+    aerialCard_->setVisible(!containsCategory(items(), CleanupCategory::aerialWallpapers));
+    coverageNote_->setHasLeftoverFindings(containsCategory(items(), CleanupCategory::pluginLeftovers));
+    rebuildSections();
+}
+
+void Dashboard::rebuildSections() {
+    if (sections_) {
+        layout_->removeWidget(sections_);
+        delete sections_;
+    }
+    if (items().empty()) {
+        sections_ = makeEmptyState();
+    } else {
+        sections_ = new QWidget;
+        sections_->setObjectName("categorySections");
+        auto* column = new QVBoxLayout(sections_);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(16);
+        for (CleanupCategory category : allCases<CleanupCategory>()) {
+            std::vector<int> positions = categoryIndices(items(), category);
+            if (!positions.empty()) column->addWidget(new CategorySection(*this, category, std::move(positions)));
+        }
+    }
+    layout_->addWidget(sections_);
+}
+
+}  // namespace klarvesta

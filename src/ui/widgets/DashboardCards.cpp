@@ -1,0 +1,128 @@
+#include "ui/widgets/DashboardCards.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/widgets/DisclosureGroup.h"
+#include "ui/widgets/Style.h"
+#include "ui/widgets/SymbolIcons.h"
+
+namespace klarvesta {
+
+namespace {
+
+using style::TextStyle;
+
+constexpr const char* kAerialTitle = "Downloaded Aerial Wallpapers";
+constexpr const char* kAerialExplanation =
+    "No downloaded aerial videos were found in accessible locations. macOS downloads aerial videos when you choose "
+    "them in Wallpaper settings. Bundled system wallpapers are not scanned.";
+constexpr const char* kWallpaperSettings = "Wallpaper Settings\u2026";
+constexpr const char* kCoverageTitle = "Possible Plugin Leftovers \u2014 Coverage";
+constexpr const char* kCoverageText =
+    "Currently checks specific Slate Digital Connect/Virtu, UA Connect, and TH-U Slate cache/log paths. Related "
+    "installed plugins and companion apps prevent suggestions. Shared support, preset, license, and sample-library "
+    "folders are excluded. Custom installations may still own these files. Check scan warnings for locations that "
+    "could not be inspected.";
+constexpr const char* kCoverageNoFindings =
+    "No eligible findings from the supported rules. This is not a complete uninstall audit.";
+constexpr const char* kCategoriesTitle = "Categories & Found Targets";
+constexpr const char* kEmptyTitle = "No Findings to Show";
+constexpr const char* kEmptyText =
+    "No matching files were found in accessible locations. Add a projects folder or rescan. Some locations may "
+    "require additional permissions.";
+
+QLabel* label(const QString& text, TextStyle textStyle, const QColor& color, const char* name, bool wrap = false) {
+    auto* label = new QLabel(text);
+    label->setObjectName(name);
+    label->setWordWrap(wrap);
+    style::styleLabel(label, textStyle, color);
+    return label;
+}
+
+QPushButton* smallButton(const QString& text, const char* name, const std::function<void()>& action) {
+    auto* button = new QPushButton(text);
+    button->setObjectName(name);
+    button->setFont(style::font(TextStyle::subheadline));
+    QObject::connect(button, &QPushButton::clicked, button, [action] {
+        if (action) action();
+    });
+    return button;
+}
+
+}  // namespace
+
+QWidget* makeWallpaperSettingsButton(const std::function<void()>& openWallpaperSettings) {
+    return smallButton(kWallpaperSettings, "wallpaperSettingsButton", openWallpaperSettings);
+}
+
+QWidget* makeAerialEmptyCard(const std::function<void()>& openWallpaperSettings) {
+    auto* card = new style::RoundedBackground(style::controlBackground(), 12);
+    card->setObjectName("aerialEmptyCard");
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(8);
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(6);
+    heading->addWidget(symbols::symbolLabel("video.fill", style::primaryText(), 14));
+    heading->addWidget(label(kAerialTitle, TextStyle::headline, style::primaryText(), "aerialCardTitle"));
+    heading->addStretch(1);
+    heading->addWidget(makeWallpaperSettingsButton(openWallpaperSettings));
+    column->addLayout(heading);
+    column->addWidget(label(kAerialExplanation, TextStyle::caption, style::secondaryText(), "aerialCardText", true));
+    return card;
+}
+
+CoverageNote::CoverageNote(QWidget* parent) : QWidget(parent) {
+    setObjectName("coverageNote");
+    auto* title = label(kCoverageTitle, TextStyle::body, style::primaryText(), "coverageTitle");
+    auto* disclosure = new DisclosureGroup(title, false);
+    disclosure->setObjectName("coverageDisclosure");
+    disclosure->addContent(label(kCoverageText, TextStyle::caption, style::secondaryText(), "coverageText", true));
+    noFindings_ = label(kCoverageNoFindings, TextStyle::caption, style::secondaryText(), "coverageNoFindings", true);
+    disclosure->addContent(noFindings_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(disclosure);
+}
+
+void CoverageNote::setHasLeftoverFindings(bool found) { noFindings_->setHidden(found); }
+
+QWidget* makeCategoriesHeader(const BulkSelectionActions& actions) {
+    auto* row = new QWidget;
+    row->setObjectName("categoriesHeader");
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(label(kCategoriesTitle, TextStyle::headline, style::secondaryText(), "categoriesTitle"));
+    layout->addStretch(1);
+    layout->addWidget(smallButton("Select Recognized Caches", "selectRecognizedCachesButton", actions.selectRecognizedCaches));
+    layout->addWidget(smallButton("Select All", "selectAllButton", actions.selectAll));
+    layout->addWidget(smallButton("Deselect All", "deselectAllButton", actions.deselectAll));
+    return row;
+}
+
+QWidget* makeEmptyState() {
+    auto* state = new QWidget;
+    state->setObjectName("emptyState");
+    state->setMinimumHeight(250);
+    auto* column = new QVBoxLayout(state);
+    column->setSpacing(12);
+    column->addStretch(1);
+    column->addWidget(symbols::symbolLabel("checkmark.seal.fill", style::color(style::NamedColor::green), 48), 0,
+                      Qt::AlignHCenter);
+    QLabel* title = label(kEmptyTitle, TextStyle::title2, style::primaryText(), "emptyTitle");
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    column->addWidget(title, 0, Qt::AlignHCenter);
+    QLabel* text = label(kEmptyText, TextStyle::subheadline, style::secondaryText(), "emptyText", true);
+    text->setAlignment(Qt::AlignHCenter);
+    text->setMaximumWidth(400);
+    column->addWidget(text, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return state;
+}
+
+}  // namespace klarvesta

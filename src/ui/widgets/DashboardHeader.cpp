@@ -1,0 +1,170 @@
+#include "ui/widgets/DashboardHeader.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "model/ByteSizeText.h"
+#include "ui/widgets/Style.h"
+#include "ui/widgets/SymbolIcons.h"
+
+namespace klarvesta {
+
+namespace {
+
+using style::NamedColor;
+using style::TextStyle;
+
+constexpr double kBarRadius = 6;
+
+QString byteText(std::int64_t bytes) { return QString::fromStdString(formatByteCount(bytes)); }
+
+void fillRounded(QPainter& painter, const QRectF& rect, const QColor& color) {
+    if (rect.width() <= 0) return;
+    QPainterPath path;
+    path.addRoundedRect(rect, kBarRadius, kBarRadius);
+    painter.fillPath(path, color);
+}
+
+// A small filled circle of the legend.
+QLabel* dot(const QColor& color) {
+    QPixmap pixmap(8, 8);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(0, 0, 8, 8);
+    auto* label = new QLabel;
+    label->setPixmap(pixmap);
+    return label;
+}
+
+QHBoxLayout* row(QWidget* owner, int spacing) {
+    auto* layout = new QHBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+}  // namespace
+
+UsageBar::UsageBar(QWidget* parent) : QWidget(parent) {
+    setObjectName("usageBar");
+    setFixedHeight(12);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void UsageBar::setFractions(UsageBarFractions fractions) {
+    fractions_ = fractions;
+    update();
+}
+
+void UsageBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double w = width();
+    const double h = height();
+    fillRounded(painter, QRectF(0, 0, w, h), style::withOpacity(style::secondaryText(), 0.2));
+    const double blue = usedSegmentWidth(fractions_, w);
+    fillRounded(painter, QRectF(0, 0, blue, h), style::color(NamedColor::blue));
+    fillRounded(painter, QRectF(blue, 0, selectedSegmentWidth(fractions_, w), h), style::color(NamedColor::green));
+}
+
+DashboardHeader::DashboardHeader(QWidget* parent) : QWidget(parent) {
+    setObjectName("headerCard");
+    auto* card = new style::RoundedBackground(style::controlBackground(), 14, this);
+    card->setShadow(0.04, 6, 2);
+    row(this, 0)->addWidget(card);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(14);
+    column->addWidget(titleRow());
+    bar_ = new UsageBar;
+    column->addWidget(bar_);
+    column->addWidget(legend());
+}
+
+QWidget* DashboardHeader::titleRow() {
+    auto* titleRow = new QWidget;
+    QHBoxLayout* layout = row(titleRow, 8);
+    auto* titleBlock = new QWidget;
+    auto* titles = new QVBoxLayout(titleBlock);
+    titles->setContentsMargins(0, 0, 0, 0);
+    titles->setSpacing(2);
+    auto* volume = new QLabel("Macintosh HD");
+    volume->setObjectName("volumeTitle");
+    style::styleLabel(volume, TextStyle::headline, style::primaryText());
+    capacity_ = new QLabel;
+    capacity_->setObjectName("capacityLabel");
+    style::styleLabel(capacity_, TextStyle::caption, style::secondaryText());
+    titles->addWidget(volume);
+    titles->addWidget(capacity_);
+    layout->addWidget(titleBlock);
+    layout->addStretch(1);
+
+    const QColor green = style::color(NamedColor::green);
+    capsule_ = new QWidget;
+    capsule_->setObjectName("selectedCapsule");
+    capsule_->setStyleSheet(QStringLiteral("QWidget#selectedCapsule { background-color: rgba(%1, %2, %3, %4); "
+                                           "border-radius: 12px; }")
+                                .arg(green.red())
+                                .arg(green.green())
+                                .arg(green.blue())
+                                .arg(qRound(255 * 0.12)));
+    capsule_->setAttribute(Qt::WA_StyledBackground);
+    QHBoxLayout* capsuleRow = row(capsule_, 6);
+    capsuleRow->setContentsMargins(10, 5, 10, 5);
+    capsuleRow->addWidget(symbols::symbolLabel("arrow.down.circle.fill", green, 14));
+    capsuleText_ = new QLabel;
+    capsuleText_->setObjectName("capsuleText");
+    capsuleText_->setFont(style::systemFont(14, QFont::Bold, true));
+    style::setTextColor(capsuleText_, green);
+    capsuleRow->addWidget(capsuleText_);
+    layout->addWidget(capsule_);
+    return titleRow;
+}
+
+QWidget* DashboardHeader::legendItem(const char* label, const QColor& color, QLabel*& sizeLabel, const char* name) {
+    auto* item = new QWidget;
+    item->setObjectName(name);
+    QHBoxLayout* layout = row(item, 6);
+    layout->addWidget(dot(color));
+    auto* text = new QLabel(label);
+    style::styleLabel(text, TextStyle::caption, style::secondaryText());
+    layout->addWidget(text);
+    sizeLabel = new QLabel;
+    sizeLabel->setObjectName(QStringLiteral("%1Size").arg(name));
+    QFont bold = style::font(TextStyle::caption);
+    bold.setBold(true);
+    sizeLabel->setFont(bold);
+    layout->addWidget(sizeLabel);
+    return item;
+}
+
+QWidget* DashboardHeader::legend() {
+    auto* legend = new QWidget;
+    QHBoxLayout* layout = row(legend, 20);
+    layout->addWidget(legendItem("Used", style::color(NamedColor::blue), usedSize_, "usedLegend"));
+    selectedItem_ = legendItem("Selected", style::color(NamedColor::green), selectedSize_, "selectedLegend");
+    layout->addWidget(selectedItem_);
+    layout->addWidget(legendItem("Free", style::withOpacity(style::secondaryText(), 0.5), freeSize_, "freeLegend"));
+    layout->addStretch(1);
+    return legend;
+}
+
+void DashboardHeader::setFigures(const DiskSpaceInfo& info, std::int64_t selectedBytes) {
+    const bool anythingSelected = selectedBytes >= 1;
+    capacity_->setText("Total Capacity: " + byteText(info.totalBytes));
+    capsule_->setVisible(anythingSelected);
+    capsuleText_->setText(byteText(selectedBytes) + " Selected");
+    bar_->setFractions(usageBarFractions(info, selectedBytes));
+    usedSize_->setText(byteText(usedBytes(info)));
+    selectedItem_->setVisible(anythingSelected);
+    selectedSize_->setText(byteText(selectedBytes));
+    freeSize_->setText(byteText(info.freeBytes));
+}
+
+}  // namespace klarvesta

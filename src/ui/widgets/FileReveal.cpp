@@ -1,0 +1,35 @@
+#include "ui/widgets/FileReveal.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDesktopServices>
+#include <QFile>
+#include <QUrl>
+
+#include "platform/Paths.h"
+
+namespace klarvesta {
+
+namespace {
+
+QUrl fileUrl(const std::string& path) { return QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))); }
+
+void openParentFolder(const std::string& path) { QDesktopServices::openUrl(fileUrl(paths::parent(path))); }
+
+}  // namespace
+
+void revealFile(const std::string& path) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return openParentFolder(path);
+    QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                                                       "org.freedesktop.FileManager1", "ShowItems");
+    call << QStringList{fileUrl(path).toString(QUrl::FullyEncoded)} << QString();
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [path](QDBusPendingCallWatcher* finished) {
+        if (finished->isError()) openParentFolder(path);
+        finished->deleteLater();
+    });
+}
+
+}  // namespace klarvesta

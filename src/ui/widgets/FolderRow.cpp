@@ -1,0 +1,219 @@
+#include "ui/widgets/FolderRow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "model/ByteSizeText.h"
+#include "ui/widgets/DashboardValues.h"
+#include "ui/widgets/DesktopActions.h"
+#include "ui/widgets/Style.h"
+#include "ui/widgets/SymbolIcons.h"
+
+namespace klarvesta {
+
+namespace {
+
+using style::TextStyle;
+
+QString qText(const std::string& text) { return QString::fromStdString(text); }
+
+QLabel* textLabel(const std::string& text, TextStyle textStyle, const QColor& color, const char* name) {
+    auto* label = new QLabel(qText(text));
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    style::styleLabel(label, textStyle, color);
+    return label;
+}
+
+QColor badgeColor(TierBadge::Tint tint) {
+    switch (tint) {
+        case TierBadge::Tint::green: return style::color(style::NamedColor::green);
+        case TierBadge::Tint::blue: return style::color(style::NamedColor::blue);
+        case TierBadge::Tint::orange: return style::color(style::NamedColor::orange);
+        case TierBadge::Tint::red: break;
+    }
+    return style::color(style::NamedColor::red);
+}
+
+QLabel* badge(const std::string& text, const QColor& color, const char* name) {
+    QLabel* label = style::capsuleLabel(qText(text), style::systemFont(10, QFont::DemiBold), color, 0.15, 6, 2);
+    label->setObjectName(name);
+    return label;
+}
+
+// A borderless button in the tint colour.
+QPushButton* plainButton(const QString& text, const char* name) {
+    auto* button = new QPushButton(text);
+    button->setObjectName(name);
+    button->setFlat(true);
+    button->setFont(style::font(TextStyle::caption));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; color: %1; }").arg(style::tint().name()));
+    return button;
+}
+
+// The category icon: the symbol on a 36-point circle of the category colour.
+class CategoryIcon : public QWidget {
+public:
+    explicit CategoryIcon(CleanupCategory category) : color_(style::color(color(category))) {
+        setObjectName("categoryIcon");
+        setFixedSize(36, 36);
+        glyph_ = symbols::pixmap(icon(category), color_, 16);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(style::withOpacity(color_, 0.15));
+        painter.drawEllipse(rect());
+        painter.drawPixmap((width() - glyph_.width()) / 2, (height() - glyph_.height()) / 2, glyph_);
+    }
+
+private:
+    QColor color_;
+    QPixmap glyph_;
+};
+
+}  // namespace
+
+FolderRow::FolderRow(const FolderItem& item, std::function<void(bool)> setSelected, std::function<void()> onExclude,
+                     std::set<AudioWorkstation> audioWorkstations, QWidget* parent)
+    : QWidget(parent),
+      item_(item),
+      setSelected_(std::move(setSelected)),
+      onExclude_(std::move(onExclude)),
+      audioWorkstations_(std::move(audioWorkstations)) {
+    setObjectName("folderRow");
+    auto* background = new style::RoundedBackground(style::withOpacity(style::controlBackground(), 0.6), 10, this);
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(background);
+    auto* row = new QHBoxLayout(background);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->setSpacing(12);
+    row->addWidget(checkbox(), 0, Qt::AlignVCenter);
+    row->addWidget(iconView(), 0, Qt::AlignVCenter);
+    row->addWidget(details(), 1, Qt::AlignVCenter);
+    row->addWidget(trailingColumn(), 0, Qt::AlignVCenter);
+    addContextMenu();
+}
+
+QWidget* FolderRow::checkbox() {
+    auto* box = new QCheckBox;
+    box->setObjectName("selectCheckbox");
+    box->setChecked(item_.isSelected);
+    box->setEnabled(!item_.removalRestriction.has_value());
+    connect(box, &QCheckBox::toggled, this, [this](bool checked) {
+        if (setSelected_) setSelected_(checked);
+    });
+    return box;
+}
+
+QWidget* FolderRow::iconView() { return new CategoryIcon(item_.category); }
+
+QWidget* FolderRow::titleRow() {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(textLabel(item_.name, TextStyle::headline, style::primaryText(), "nameLabel"));
+    const TierBadge tier = tierBadge(item_.safetyTier);
+    layout->addWidget(badge(tier.text, badgeColor(tier.tint), "tierBadge"));
+    if (item_.requiresSudo) layout->addWidget(badge("Root / Sudo", badgeColor(TierBadge::Tint::red), "sudoBadge"));
+    layout->addStretch(1);
+    return row;
+}
+
+QWidget* FolderRow::pathLine() {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(symbols::symbolLabel("folder", style::tertiaryText(), 10));
+    QLabel* path = textLabel(item_.path, TextStyle::caption, style::tertiaryText(), "pathLabel");
+    path->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    path->setToolTip(path->text());
+    path->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->addWidget(path, 1);
+    return row;
+}
+
+QWidget* FolderRow::details() {
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(3);
+    layout->addWidget(titleRow());
+    if (item_.audioPlugin) {
+        layout->addWidget(textLabel(pluginInstallationLine(*item_.audioPlugin), TextStyle::caption,
+                                    style::secondaryText(), "pluginLine"));
+        layout->addWidget(textLabel(item_.audioPlugin->workstationNote(audioWorkstations_), TextStyle::caption,
+                                    style::secondaryText(), "hostNote"));
+    }
+    if (!item_.subtitle.empty()) {
+        QLabel* subtitle = textLabel(item_.subtitle, TextStyle::subheadline, style::secondaryText(), "subtitleLabel");
+        subtitle->setWordWrap(true);
+        layout->addWidget(subtitle);
+    }
+    if (item_.removalRestriction) {
+        const QColor orange = style::color(style::NamedColor::orange);
+        auto* restriction = new QWidget;
+        restriction->setObjectName("restriction");
+        auto* line = new QHBoxLayout(restriction);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(4);
+        line->addWidget(symbols::symbolLabel("lock.fill", orange, 10));
+        QLabel* text = textLabel(*item_.removalRestriction, TextStyle::caption, orange, "restrictionLabel");
+        text->setWordWrap(true);
+        line->addWidget(text, 1);
+        layout->addWidget(restriction);
+    }
+    layout->addWidget(pathLine());
+    return column;
+}
+
+QWidget* FolderRow::trailingColumn() {
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    QLabel* size = textLabel(formatByteCount(item_.size), TextStyle::body, style::primaryText(), "sizeLabel");
+    size->setFont(style::systemFont(14, QFont::Bold, true));
+    layout->addWidget(size, 0, Qt::AlignRight);
+    if (item_.category == CleanupCategory::aerialWallpapers) {
+        QPushButton* preview = plainButton("Preview", "previewButton");
+        connect(preview, &QPushButton::clicked, this, &FolderRow::showPreview);
+        layout->addWidget(preview, 0, Qt::AlignRight);
+    }
+    QPushButton* reveal = plainButton("Reveal", "revealButton");
+    reveal->setIcon(symbols::icon("magnifyingglass", style::tint(), 12));
+    connect(reveal, &QPushButton::clicked, this, &FolderRow::revealInFinder);
+    layout->addWidget(reveal, 0, Qt::AlignRight);
+    return column;
+}
+
+void FolderRow::addContextMenu() {
+    auto* exclude = new QAction(kExcludeTitle, this);
+    exclude->setObjectName("excludeAction");
+    connect(exclude, &QAction::triggered, this, [this] {
+        if (onExclude_) onExclude_();
+    });
+    addAction(exclude);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void FolderRow::showPreview() {
+    showingAerialPreview_ = true;
+    emit previewRequested();
+}
+
+void FolderRow::revealInFinder() { desktopActions().reveal(item_.path); }
+
+}  // namespace klarvesta

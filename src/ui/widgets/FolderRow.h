@@ -1,0 +1,49 @@
+#pragma once
+// One finding on the dashboard: its checkbox, category icon, name with badges, plug-in lines,
+// explanation, restriction, path, size, and the "Preview", "Reveal" and "Exclude from Future
+// Scans" actions.
+#include <QWidget>
+#include <functional>
+#include <set>
+
+#include "model/AudioPlugin.h"
+#include "model/FolderItem.h"
+
+class QCheckBox;
+
+namespace klarvesta {
+
+class FolderRow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr const char* kExcludeTitle = "Exclude from Future Scans";
+
+    // `setSelected` writes the finding's selection into the list; `onExclude` excludes its path.
+    FolderRow(const FolderItem& item, std::function<void(bool)> setSelected, std::function<void()> onExclude,
+              std::set<AudioWorkstation> audioWorkstations, QWidget* parent = nullptr);
+
+    bool showingAerialPreview() const { return showingAerialPreview_; }
+
+    void showPreview();
+    void revealInFinder();
+
+signals:
+    void previewRequested();
+
+private:
+    QWidget* checkbox();
+    QWidget* iconView();
+    QWidget* details();
+    QWidget* titleRow();
+    QWidget* pathLine();
+    QWidget* trailingColumn();
+    void addContextMenu();
+
+    FolderItem item_;
+    std::function<void(bool)> setSelected_;
+    std::function<void()> onExclude_;
+    std::set<AudioWorkstation> audioWorkstations_;
+    bool showingAerialPreview_ = false;
+};
+
+}  // namespace klarvesta

@@ -1,0 +1,86 @@
+#include "ui/widgets/KlarvestaApp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "services/LaunchAnalytics.h"
+#include "services/UpdateChecker.h"
+#include "ui/ContentView.h"
+#include "ui/ContentViewDefaults.h"
+#include "ui/widgets/MainWindow.h"
+
+namespace klarvesta {
+
+namespace {
+
+KlarvestaApp::Sources standardSources() {
+    return {[]() -> LaunchAnalytics& { return LaunchAnalytics::shared(); },
+            []() -> UpdateChecker& { return UpdateChecker::shared(); },
+            [] { return std::make_unique<ContentView>(defaultContentViewServices(standardSettingsStore())); }};
+}
+
+QAction* addCommand(QMenu* menu, const QString& title, const QKeySequence& shortcut, const char* name) {
+    QAction* action = menu->addAction(title);
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    return action;
+}
+
+}  // namespace
+
+KlarvestaApp::KlarvestaApp() : KlarvestaApp(standardSources()) {}
+
+KlarvestaApp::KlarvestaApp(Sources sources) : sources_(std::move(sources)) {}
+
+LaunchAnalytics& KlarvestaApp::analytics() {
+    if (!analytics_) analytics_ = &sources_.analytics();
+    return *analytics_;
+}
+
+UpdateChecker& KlarvestaApp::updateChecker() {
+    if (!updateChecker_) updateChecker_ = &sources_.updateChecker();
+    return *updateChecker_;
+}
+
+MainWindow* KlarvestaApp::openMainWindow() {
+    std::unique_ptr<ContentView> model = sources_.makeContentView();
+    auto* window = new MainWindow(*model, updateChecker());
+    model.release()->setParent(window);  // the model lives as long as its window
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    addCommands(window);
+    connect(window, &MainWindow::appeared, this, &KlarvestaApp::onWindowAppear);
+    window->show();
+    return window;
+}
+
+void KlarvestaApp::addCommands(MainWindow* window) {
+    QMenu* appMenu = window->menuBar()->addMenu("Klarvesta");
+    connect(addCommand(appMenu, "About Klarvesta", {}, "aboutAction"), &QAction::triggered, window, [this, window] {
+        QMessageBox::about(window, "About Klarvesta", "Klarvesta " + updateChecker().currentVersion());
+    });
+    connect(addCommand(appMenu, kCheckForUpdatesTitle, QKeySequence(Qt::CTRL | Qt::Key_U), "checkForUpdatesAction"),
+            &QAction::triggered, this, &KlarvestaApp::checkForUpdatesAction);
+    appMenu->addSeparator();
+    connect(addCommand(appMenu, "Quit Klarvesta", QKeySequence::Quit, "quitAction"), &QAction::triggered,
+            qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    QMenu* fileMenu = window->menuBar()->addMenu("File");
+    connect(addCommand(fileMenu, "New Window", QKeySequence::New, "newWindowAction"), &QAction::triggered, this,
+            [this] { openMainWindow(); });
+    connect(addCommand(fileMenu, "Close Window", QKeySequence::Close, "closeWindowAction"), &QAction::triggered,
+            window, &QWidget::close);
+}
+
+void KlarvestaApp::checkForUpdatesAction() {
+    QTimer::singleShot(0, this, [this] { updateChecker().checkForUpdates(true); });
+}
+
+void KlarvestaApp::onWindowAppear() {
+    analytics().start();
+    QTimer::singleShot(0, this, [this] { updateChecker().checkForUpdates(false); });
+}
+
+}  // namespace klarvesta

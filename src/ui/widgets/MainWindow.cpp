@@ -1,0 +1,97 @@
+#include "ui/widgets/MainWindow.h"
+
+#include <QFrame>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "ui/ContentView.h"
+#include "ui/widgets/BottomBar.h"
+#include "ui/widgets/CleanupResultSheet.h"
+#include "ui/widgets/Dashboard.h"
+#include "ui/widgets/QtFolderPanel.h"
+#include "ui/widgets/UpdateAlerts.h"
+
+namespace klarvesta {
+
+MainWindow::MainWindow(ContentView& model, UpdateChecker& updateChecker, QWidget* parent)
+    : QMainWindow(parent), model_(model) {
+    setObjectName("mainWindow");
+    setWindowTitle("Klarvesta");
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+
+    auto* content = new QWidget;
+    auto* stack = new QVBoxLayout(content);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addWidget(scrollingPanels(), 1);
+    auto* divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet("color: palette(mid);");
+    stack->addWidget(divider);
+    bottomBar_ = new BottomBar(model_);
+    stack->addWidget(bottomBar_);
+    setCentralWidget(content);
+
+    model_.setFolderPanel(std::make_shared<QtFolderPanel>(this));
+    updateAlerts_ = new UpdateAlerts(updateChecker, this);
+    connect(&model_, &ContentView::isScanningChanged, this, &MainWindow::followBusyState);
+    connect(&model_, &ContentView::isCleaningChanged, this, &MainWindow::followBusyState);
+    connect(&model_, &ContentView::showingResultAlertChanged, this, &MainWindow::followResultAlert);
+    connect(&model_, &ContentView::cleanupRequestChanged, this, &MainWindow::followCleanupRequest);
+    followBusyState();
+}
+
+QWidget* MainWindow::scrollingPanels() {
+    auto* panels = new QWidget;
+    panels->setObjectName("panels");
+    auto* column = new QVBoxLayout(panels);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    dashboard_ = new Dashboard(model_);
+    column->addWidget(dashboard_);
+    column->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName("panelsScrollArea");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(panels);
+    return scroll;
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (appeared_) return;
+    appeared_ = true;
+    model_.initialScanTask();
+    emit appeared();
+}
+
+void MainWindow::followBusyState() {
+    const bool busy = model_.isScanning() || model_.isCleaning();
+    dashboard_->setEnabled(!busy);
+}
+
+// The confirmation step is open while the model holds a request; once the request is gone,
+// however it went, the pending cleanup (if one was confirmed) starts.
+void MainWindow::followCleanupRequest() {
+    const bool present = model_.cleanupRequest().has_value();
+    const bool closed = showingConfirmation_ && !present;
+    showingConfirmation_ = present;
+    if (closed) model_.startPendingCleanup();
+}
+
+void MainWindow::followResultAlert() {
+    if (!model_.showingResultAlert()) {
+        if (resultSheet_) resultSheet_->close();
+        return;
+    }
+    if (resultSheet_) return;
+    resultSheet_ = new CleanupResultSheet(model_, this);
+    resultSheet_->setAttribute(Qt::WA_DeleteOnClose);
+    resultSheet_->open();
+}
+
+}  // namespace klarvesta

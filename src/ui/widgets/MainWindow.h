@@ -1,0 +1,55 @@
+#pragma once
+// A main window: the project folders panel, the Adobe cache panel and the dashboard in one
+// scrolling column, a divider and the bottom bar; the cleanup sheets and the update alerts.
+// Everything it shows is a field of its ContentView or of the update checker.
+#include <QMainWindow>
+#include <QPointer>
+
+#include "ui/widgets/CleanupResultSheet.h"
+
+namespace klarvesta {
+
+class BottomBar;
+class ContentView;
+class Dashboard;
+class UpdateAlerts;
+class UpdateChecker;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kMinimumWidth = 800;
+    static constexpr int kMinimumHeight = 620;
+
+    // The window draws `model` and the alerts of `updateChecker`; both outlive it.
+    MainWindow(ContentView& model, UpdateChecker& updateChecker, QWidget* parent = nullptr);
+
+    ContentView& model() const { return model_; }
+    Dashboard* dashboard() const { return dashboard_; }
+    BottomBar* bottomBar() const { return bottomBar_; }
+    UpdateAlerts* updateAlerts() const { return updateAlerts_; }
+    CleanupResultSheet* resultSheet() const { return resultSheet_; }
+
+signals:
+    // The window's content was shown for the first time.
+    void appeared();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* scrollingPanels();
+    void followBusyState();
+    void followResultAlert();
+    void followCleanupRequest();
+
+    ContentView& model_;
+    Dashboard* dashboard_ = nullptr;
+    BottomBar* bottomBar_ = nullptr;
+    UpdateAlerts* updateAlerts_ = nullptr;
+    QPointer<CleanupResultSheet> resultSheet_;
+    bool appeared_ = false;
+    bool showingConfirmation_ = false;
+};
+
+}  // namespace klarvesta

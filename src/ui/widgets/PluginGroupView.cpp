@@ -1,0 +1,87 @@
+#include "ui/widgets/PluginGroupView.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "model/ByteSizeText.h"
+#include "ui/widgets/Dashboard.h"
+#include "ui/widgets/DashboardValues.h"
+#include "ui/widgets/DisclosureGroup.h"
+#include "ui/widgets/FolderRow.h"
+#include "ui/widgets/Style.h"
+
+namespace klarvesta {
+
+namespace {
+
+using style::TextStyle;
+
+QLabel* label(const std::string& text, TextStyle textStyle, const QColor& color, const char* name) {
+    auto* label = new QLabel(QString::fromStdString(text));
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    style::styleLabel(label, textStyle, color);
+    return label;
+}
+
+}  // namespace
+
+PluginGroupView* PluginGroupView::make(Dashboard& dashboard, const AudioPluginGroup& group) {
+    std::optional<AudioPluginMetadata> representative = groupRepresentative(group, dashboard.items());
+    if (!representative) return nullptr;
+    return new PluginGroupView(dashboard, group, *representative);
+}
+
+PluginGroupView::PluginGroupView(Dashboard& dashboard, AudioPluginGroup group,
+                                 const AudioPluginMetadata& representative)
+    : dashboard_(dashboard), group_(std::move(group)) {
+    setObjectName("pluginGroup");
+    auto* background = new style::RoundedBackground(style::withOpacity(style::controlBackground(), 0.6), 8);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(background);
+    auto* inner = new QVBoxLayout(background);
+    inner->setContentsMargins(10, 10, 10, 10);
+
+    const bool expanded = dashboard_.isGroupExpanded(group_.id);
+    auto* disclosure = new DisclosureGroup(pluginGroupLabel(representative), expanded);
+    if (expanded)
+        for (int position : group_.indices)
+            if (FolderRow* row = dashboard_.pluginMemberRow(position)) disclosure->addContent(row);
+    const std::string id = group_.id;
+    Dashboard& owner = dashboard_;
+    connect(disclosure, &DisclosureGroup::expandedChanged, this,
+            [&owner, id](bool open) { owner.setGroupExpanded(id, open); });
+    inner->addWidget(disclosure);
+}
+
+QWidget* PluginGroupView::pluginGroupTitle(const AudioPluginMetadata& representative) {
+    auto* title = new QWidget;
+    auto* column = new QVBoxLayout(title);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(3);
+    column->addWidget(label(representative.product, TextStyle::headline, style::primaryText(), "groupProduct"));
+    column->addWidget(
+        label(pluginGroupVendorLine(representative), TextStyle::caption, style::secondaryText(), "groupVendor"));
+    return title;
+}
+
+QWidget* PluginGroupView::pluginGroupLabel(const AudioPluginMetadata& representative) {
+    auto* heading = new QWidget;
+    auto* row = new QHBoxLayout(heading);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(pluginGroupTitle(representative), 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    row->addWidget(label(pluginGroupFormats(group_, dashboard_.items()), TextStyle::caption, style::secondaryText(),
+                         "groupFormats"),
+                   0, Qt::AlignVCenter);
+    QLabel* total = label(formatByteCount(group_.totalBytes), TextStyle::body, style::primaryText(), "groupTotal");
+    QFont bold = total->font();
+    bold.setBold(true);
+    total->setFont(bold);
+    row->addWidget(total, 0, Qt::AlignVCenter);
+    return heading;
+}
+
+}  // namespace klarvesta

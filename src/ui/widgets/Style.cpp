@@ -1,0 +1,141 @@
+#include "ui/widgets/Style.h"
+
+#include <QApplication>
+#include <QGraphicsDropShadowEffect>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
+
+namespace klarvesta::style {
+
+namespace {
+
+double pointSizeOf(TextStyle style) {
+    switch (style) {
+        case TextStyle::title2: return 17;
+        case TextStyle::title3: return 15;
+        case TextStyle::headline: return 13;
+        case TextStyle::body: return 13;
+        case TextStyle::subheadline: return 11;
+        case TextStyle::caption: return 10;
+        case TextStyle::caption2: return 10;
+    }
+    return 13;
+}
+
+QPalette appPalette() { return QApplication::palette(); }
+
+}  // namespace
+
+QFont systemFont(double pointSize, QFont::Weight weight, bool rounded) {
+    QFont font = QApplication::font();
+    font.setPointSizeF(pointSize);
+    font.setWeight(weight);
+    if (rounded) font.setStyleHint(QFont::SansSerif, QFont::PreferAntialias);
+    return font;
+}
+
+QFont font(TextStyle style) {
+    const QFont::Weight weight = style == TextStyle::headline ? QFont::DemiBold : QFont::Normal;
+    return systemFont(pointSizeOf(style), weight);
+}
+
+QColor color(NamedColor name) {
+    switch (name) {
+        case NamedColor::green: return QColor(52, 199, 89);
+        case NamedColor::blue: return QColor(0, 122, 255);
+        case NamedColor::orange: return QColor(255, 149, 0);
+        case NamedColor::red: return QColor(255, 59, 48);
+        case NamedColor::pink: return QColor(255, 45, 85);
+        case NamedColor::cyan: return QColor(50, 173, 230);
+        case NamedColor::teal: return QColor(48, 176, 199);
+        case NamedColor::indigo: return QColor(88, 86, 214);
+        case NamedColor::purple: return QColor(175, 82, 222);
+    }
+    return QColor(0, 122, 255);
+}
+
+QColor color(AccentColor accent) {
+    switch (accent) {
+        case AccentColor::pink: return color(NamedColor::pink);
+        case AccentColor::cyan: return color(NamedColor::cyan);
+        case AccentColor::blue: return color(NamedColor::blue);
+        case AccentColor::orange: return color(NamedColor::orange);
+        case AccentColor::teal: return color(NamedColor::teal);
+        case AccentColor::green: return color(NamedColor::green);
+        case AccentColor::indigo: return color(NamedColor::indigo);
+        case AccentColor::purple: return color(NamedColor::purple);
+    }
+    return color(NamedColor::blue);
+}
+
+QColor withOpacity(QColor base, double opacity) {
+    base.setAlphaF(static_cast<float>(base.alphaF() * opacity));
+    return base;
+}
+
+QColor primaryText() { return appPalette().color(QPalette::WindowText); }
+QColor secondaryText() { return withOpacity(primaryText(), 0.55); }
+QColor tertiaryText() { return withOpacity(primaryText(), 0.35); }
+QColor controlBackground() { return appPalette().color(QPalette::Base); }
+QColor windowBackground() { return appPalette().color(QPalette::Window); }
+QColor tint() { return color(NamedColor::blue); }
+
+void setTextColor(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::ButtonText, color);
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+}
+
+void styleLabel(QLabel* label, TextStyle style, const QColor& color) {
+    label->setFont(font(style));
+    setTextColor(label, color);
+}
+
+RoundedBackground::RoundedBackground(QColor fill, double cornerRadius, QWidget* parent)
+    : QFrame(parent), fill_(fill), cornerRadius_(cornerRadius) {}
+
+void RoundedBackground::setFill(QColor fill) {
+    fill_ = fill;
+    update();
+}
+
+void RoundedBackground::setShadow(double opacity, double radius, double yOffset) {
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setColor(withOpacity(Qt::black, opacity));
+    shadow->setBlurRadius(radius * 2);
+    shadow->setOffset(0, yOffset);
+    setGraphicsEffect(shadow);
+}
+
+void RoundedBackground::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), cornerRadius_, cornerRadius_);
+    painter.fillPath(path, fill_);
+}
+
+QLabel* capsuleLabel(const QString& text, const QFont& font, const QColor& tint, double fillOpacity,
+                     int horizontalPadding, int verticalPadding, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    const QColor fill = withOpacity(tint, fillOpacity);
+    const int height = QFontMetrics(font).height() + 2 * verticalPadding;
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background-color: rgba(%2, %3, %4, %5); "
+                                        "border-radius: %6px; padding: %7px %8px; }")
+                             .arg(tint.name())
+                             .arg(fill.red())
+                             .arg(fill.green())
+                             .arg(fill.blue())
+                             .arg(fill.alpha())
+                             .arg(height / 2)
+                             .arg(verticalPadding)
+                             .arg(horizontalPadding));
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return label;
+}
+
+}  // namespace klarvesta::style

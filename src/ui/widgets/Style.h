@@ -1,0 +1,60 @@
+#pragma once
+// The one place where the views' text styles, named colours and rounded backgrounds are
+// mapped to Qt: every widget asks here instead of choosing its own fonts and colours.
+#include <QColor>
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QString>
+
+#include "model/CleanupCategory.h"
+
+namespace klarvesta::style {
+
+// Text styles, after the platform's type scale (sizes in points).
+enum class TextStyle { title2, title3, headline, body, subheadline, caption, caption2 };
+QFont font(TextStyle style);
+// The system font at a given size and weight; `rounded` asks for a rounded design where the
+// font family has one.
+QFont systemFont(double pointSize, QFont::Weight weight = QFont::Normal, bool rounded = false);
+
+// Named colours.
+enum class NamedColor { green, blue, orange, red, pink, cyan, teal, indigo, purple };
+QColor color(NamedColor name);
+QColor color(AccentColor accent);
+QColor primaryText();
+QColor secondaryText();
+QColor tertiaryText();
+QColor controlBackground();
+QColor windowBackground();
+QColor tint();
+// `base` at `opacity` (0...1).
+QColor withOpacity(QColor base, double opacity);
+
+// Sets the label's text colour.
+void setTextColor(QWidget* widget, const QColor& color);
+// Applies a text style and a colour to a label.
+void styleLabel(QLabel* label, TextStyle style, const QColor& color);
+
+// A frame that paints a filled rounded rectangle behind its children.
+class RoundedBackground : public QFrame {
+    Q_OBJECT
+public:
+    RoundedBackground(QColor fill, double cornerRadius, QWidget* parent = nullptr);
+    void setFill(QColor fill);
+    // A soft shadow below the card (black, opacity, blur radius, vertical offset).
+    void setShadow(double opacity, double radius, double yOffset);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor fill_;
+    double cornerRadius_;
+};
+
+// A label on a capsule: text in `tint` on `tint` at `fillOpacity`.
+QLabel* capsuleLabel(const QString& text, const QFont& font, const QColor& tint, double fillOpacity, int horizontalPadding,
+                     int verticalPadding, QWidget* parent = nullptr);
+
+}  // namespace klarvesta::style

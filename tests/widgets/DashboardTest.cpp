@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "WidgetFixtures.h"
+#include "ui/widgets/CategorySection.h"
+#include "ui/widgets/Dashboard.h"
+#include "ui/widgets/FolderRow.h"
+#include "ui/widgets/PluginGroupView.h"
+
+namespace klarvesta::testing {
+namespace {
+
+class DashboardTest : public ::testing::Test {
+protected:
+    void start(std::vector<FolderItem> findings) {
+        harness.setSystemFindings(std::move(findings));
+        harness.create();
+        if (!harness.script->systemFindings.empty()) {
+            ASSERT_TRUE(harness.scan());
+        }
+        dashboard = std::make_unique<Dashboard>(*harness.view);
+        dashboard->resize(900, 700);
+        dashboard->show();
+        settle();
+    }
+    // Lets the dashboard redraw what the model announced.
+    void settle() { serveEventsFor(20); }
+
+    std::vector<CategorySection*> sections() {
+        std::vector<CategorySection*> shown;
+        for (auto* section : dashboard->findChildren<CategorySection*>())
+            if (section->isVisibleTo(dashboard.get())) shown.push_back(section);
+        return shown;
+    }
+    CategorySection* section(CleanupCategory category) {
+        for (auto* shown : sections())
+            if (shown->category() == category) return shown;
+        return nullptr;
+    }
+    void click(QWidget* root, const char* name) {
+        auto* button = visibleChild<QAbstractButton>(root, name);
+        ASSERT_TRUE(button) << name;
+        userClick(button);
+        settle();
+    }
+    const FolderItem& item(const std::string& path) {
+        for (const auto& item : harness.view->items())
+            if (item.path == path) return item;
+        throw std::runtime_error("no finding " + path);
+    }
+
+    Harness harness;
+    std::unique_ptr<Dashboard> dashboard;
+};
+
+TEST_F(DashboardTest, NoFindingsShowsCardsNoteAndEmptyState) {
+    start({});
+    EXPECT_EQ(labelText(dashboard.get(), "volumeTitle"), "Macintosh HD");
+    EXPECT_EQ(labelText(dashboard.get(), "capacityLabel"), "Total Capacity: 1 MB");
+    EXPECT_NE(visibleChild<QWidget>(dashboard.get(), "aerialEmptyCard"), nullptr);
+    EXPECT_NE(visibleChild<QWidget>(dashboard.get(), "emptyState"), nullptr);
+    EXPECT_EQ(labelText(dashboard.get(), "emptyTitle"), "No Findings to Show");
+    EXPECT_TRUE(sections().empty());
+    // The coverage note starts closed; opened, it shows both captions.
+    EXPECT_EQ(visibleChild<QLabel>(dashboard.get(), "coverageText"), nullptr);
+    click(visibleChild<QWidget>(dashboard.get(), "coverageNote"), "disclosureToggle");
+    EXPECT_NE(visibleChild<QLabel>(dashboard.get(), "coverageText"), nullptr);
+    EXPECT_EQ(labelText(dashboard.get(), "coverageNoFindings"),
+              "No eligible findings from the supported rules. This is not a complete uninstall audit.");
+    EXPECT_EQ(visibleChild<QWidget>(dashboard.get(), "selectedCapsule"), nullptr);
+}
+
+TEST_F(DashboardTest, SectionsFollowCategoryOrderAndCardsFollowFindings) {
+    start({findingIn(CleanupCategory::containerResidue, "/d/residue", 10),
+           findingIn(CleanupCategory::pluginLeftovers, "/d/leftover", 20),
+           findingIn(CleanupCategory::aerialWallpapers, "/d/aerial.mov", 30),
+           findingIn(CleanupCategory::adobeCaches, "/d/adobe", 40)});
+    std::vector<CleanupCategory> order;
+    for (auto* shown : sections()) order.push_back(shown->category());
+    EXPECT_EQ(order, (std::vector<CleanupCategory>{CleanupCategory::adobeCaches, CleanupCategory::aerialWallpapers,
+                                                   CleanupCategory::pluginLeftovers,
+                                                   CleanupCategory::containerResidue}));
+    EXPECT_EQ(visibleChild<QWidget>(dashboard.get(), "aerialEmptyCard"), nullptr);
+    EXPECT_EQ(visibleChild<QWidget>(dashboard.get(), "emptyState"), nullptr);
+    // Only the aerial section carries the settings button.
+    for (auto* shown : sections())
+        EXPECT_EQ(visibleChild<QWidget>(shown, "wallpaperSettingsButton") != nullptr,
+                  shown->category() == CleanupCategory::aerialWallpapers);
+    click(visibleChild<QWidget>(dashboard.get(), "coverageNote"), "disclosureToggle");
+    EXPECT_EQ(visibleChild<QLabel>(dashboard.get(), "coverageNoFindings"), nullptr);
+}
+
+TEST_F(DashboardTest, CategoryCheckboxSelectsOnlyUnrestrictedFindings) {
+    const auto cat = CleanupCategory::safeCaches;
+    start({findingIn(cat, "/c/a", 1000), findingIn(cat, "/c/locked", 5000, false, "In use"),
+           findingIn(cat, "/c/b", 3000)});
+    CategorySection* caches = section(cat);
+    ASSERT_TRUE(caches);
+    EXPECT_EQ(labelText(caches, "sectionTotal"), "9 KB");
+    EXPECT_EQ(visibleChild<QCheckBox>(caches, "categoryCheckbox")->toolTip(),
+              "Select or deselect all items in App & Download Caches");
+
+    click(caches, "categoryCheckbox");
+    EXPECT_TRUE(item("/c/a").isSelected);
+    EXPECT_TRUE(item("/c/b").isSelected);
+    EXPECT_FALSE(item("/c/locked").isSelected);
+    caches = section(cat);
+    EXPECT_TRUE(visibleChild<QCheckBox>(caches, "categoryCheckbox")->isChecked());
+    EXPECT_EQ(labelText(dashboard.get(), "capsuleText"), "4 KB Selected");
+    EXPECT_EQ(labelText(dashboard.get(), "selectedLegendSize"), "4 KB");
+
+    click(caches, "categoryCheckbox");
+    for (const auto& finding : harness.view->items()) EXPECT_FALSE(finding.isSelected) << finding.path;
+    EXPECT_EQ(visibleChild<QWidget>(dashboard.get(), "selectedCapsule"), nullptr);
+}
+
+TEST_F(DashboardTest, SelectingRowsOneByOneTurnsTheCategoryCheckboxOn) {
+    const auto cat = CleanupCategory::developerTools;
+    start({findingIn(cat, "/c/a", 10), findingIn(cat, "/c/b", 20)});
+    for (int row = 0; row < 2; ++row) {
+        auto rows = section(cat)->findChildren<FolderRow*>();
+        ASSERT_EQ(rows.size(), 2);
+        click(rows[row], "selectCheckbox");
+    }
+    EXPECT_TRUE(visibleChild<QCheckBox>(section(cat), "categoryCheckbox")->isChecked());
+}
+
+TEST_F(DashboardTest, AllRestrictedSectionHasDisabledCheckbox) {
+    const auto cat = CleanupCategory::simulators;
+    start({findingIn(cat, "/s/a", 10, false, "Needs administrator"), findingIn(cat, "/s/b", 20, false, "Busy")});
+    auto* box = visibleChild<QCheckBox>(section(cat), "categoryCheckbox");
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(labelText(section(cat), "sectionTotal"), "30 bytes");
+}
+
+TEST_F(DashboardTest, CollapsedSectionKeepsHeaderAndStaysCollapsedAcrossRescan) {
+    const auto cat = CleanupCategory::safeCaches;
+    start({findingIn(cat, "/c/a", 10), findingIn(CleanupCategory::simulators, "/s/a", 10)});
+    EXPECT_NE(visibleChild<QWidget>(section(cat), "sectionBody"), nullptr);
+    click(section(cat), "collapseButton");
+    EXPECT_EQ(visibleChild<QWidget>(section(cat), "sectionBody"), nullptr);
+    EXPECT_NE(visibleChild<QCheckBox>(section(cat), "categoryCheckbox"), nullptr);
+    EXPECT_EQ(labelText(section(cat), "sectionTotal"), "10 bytes");
+    EXPECT_NE(visibleChild<QWidget>(section(CleanupCategory::simulators), "sectionBody"), nullptr);
+
+    ASSERT_TRUE(harness.scan());
+    settle();
+    EXPECT_EQ(visibleChild<QWidget>(section(cat), "sectionBody"), nullptr);
+    click(section(cat), "collapseButton");
+    EXPECT_NE(visibleChild<QWidget>(section(cat), "sectionBody"), nullptr);
+}
+
+TEST_F(DashboardTest, ExcludeFromRowPassesThatRowsPath) {
+    const auto cat = CleanupCategory::safeCaches;
+    start({findingIn(cat, "/c/first", 10), findingIn(cat, "/c/second", 10)});
+    auto rows = section(cat)->findChildren<FolderRow*>();
+    ASSERT_EQ(rows.size(), 2);
+    const std::string secondPath = labelText(rows[1], "pathLabel").toStdString();
+    rows[1]->findChild<QAction*>("excludeAction")->trigger();
+    settle();
+    EXPECT_EQ(harness.view->excludedPaths(), std::vector<std::string>{secondPath});
+    EXPECT_EQ(section(cat)->findChildren<FolderRow*>().size(), 1);
+}
+
+TEST_F(DashboardTest, BulkButtonsCallTheModelsSelectionActions) {
+    start({findingIn(CleanupCategory::safeCaches, "/c/safe", 10),
+           findingIn(CleanupCategory::developerTools, "/c/dev", 10)});
+    click(dashboard.get(), "selectAllButton");
+    EXPECT_EQ(harness.view->selectedCount(), 2);
+    click(dashboard.get(), "deselectAllButton");
+    EXPECT_EQ(harness.view->selectedCount(), 0);
+}
+
+TEST_F(DashboardTest, PluginGroupsShowHeadingAndKeepOpenStateAcrossRescan) {
+    start({pluginFinding("/p/Synth.component", 300, plugin("Synth", "Acme", AudioPluginFormat::au, "acme.synth")),
+           pluginFinding("/p/Synth.vst3", 200, plugin("Synth", "Acme", AudioPluginFormat::vst3, "acme.synth")),
+           pluginFinding("/p/Small.vst3", 900, plugin("Small", "Zed", AudioPluginFormat::vst3, "zed.small"))});
+    auto groups = section(CleanupCategory::dormantPlugins)->findChildren<PluginGroupView*>();
+    ASSERT_EQ(groups.size(), 2);
+    EXPECT_EQ(labelText(groups[0], "groupProduct"), "Small");
+    EXPECT_EQ(labelText(groups[1], "groupProduct"), "Synth");
+    EXPECT_EQ(labelText(groups[1], "groupFormats"), QString::fromUtf8("AU \u00B7 VST3"));
+    EXPECT_EQ(labelText(groups[1], "groupTotal"), "500 bytes");
+    EXPECT_EQ(labelText(groups[1], "groupVendor"), "Vendor: Acme");
+    EXPECT_TRUE(groups[1]->findChildren<FolderRow*>().isEmpty());
+
+    click(groups[1], "disclosureToggle");
+    EXPECT_EQ(dashboard->expandedPluginGroups(), std::set<std::string>{"acme.synth"});
+    ASSERT_TRUE(harness.scan());
+    settle();
+    groups = section(CleanupCategory::dormantPlugins)->findChildren<PluginGroupView*>();
+    ASSERT_EQ(groups.size(), 2);
+    auto rows = groups[1]->findChildren<FolderRow*>();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(labelText(rows[0], "pathLabel"), "/p/Synth.component");
+    EXPECT_TRUE(groups[0]->findChildren<FolderRow*>().isEmpty());
+}
+
+}  // namespace
+}  // namespace klarvesta::testing

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+
+#include "WidgetFixtures.h"
+#include "services/UpdateChecker.h"
+#include "ui/widgets/MainWindow.h"
+
+namespace klarvesta::testing {
+namespace {
+
+// Draws the main window over a list of findings of several kinds and saves it for review.
+TEST(MainWindowScreenshot, SavesTheWindowOverFixtureFindings) {
+    Harness harness;
+    FolderItem restricted = findingIn(CleanupCategory::aerialWallpapers, "/Users/me/Library/Aerials/videos/A1.mov",
+                                      734'003'200, false, "Referenced by the current wallpaper selection");
+    restricted.name = "Coastline aerial";
+    FolderItem node = findingIn(CleanupCategory::projectDependencies, "/Users/me/Projects/site/node_modules",
+                                412'000'000, true);
+    node.name = "node_modules";
+    node.safetyTier = SafetyTier::developer;
+    node.subtitle = "Reinstall with npm install";
+    FolderItem caches = findingIn(CleanupCategory::safeCaches, "/Users/me/Library/Caches/com.example.browser",
+                                  1'250'000'000, true);
+    caches.name = "Browser cache";
+    FolderItem sudo = findingIn(CleanupCategory::developerTools, "/Library/Developer/CommandLineTools", 2'100'000'000);
+    sudo.name = "Command Line Tools";
+    sudo.requiresSudo = true;
+    sudo.safetyTier = SafetyTier::caution;
+    harness.setSystemFindings({restricted, node, caches, sudo,
+                               pluginFinding("/Library/Audio/Plug-Ins/Components/Synth.component", 90'000'000,
+                                             plugin("Synth", "Acme", AudioPluginFormat::au, "acme.synth")),
+                               pluginFinding("/Library/Audio/Plug-Ins/VST3/Synth.vst3", 80'000'000,
+                                             plugin("Synth", "Acme", AudioPluginFormat::vst3, "acme.synth"))});
+    harness.create();
+    UpdateChecker checker("1.0", 1, QString("14.0.0"), [](const QNetworkRequest&, std::function<void(FeedReply)>) {});
+    MainWindow window(*harness.view, checker);
+    window.resize(1000, 1500);
+    window.show();
+    ASSERT_TRUE(serveEventsUntil([&] { return harness.scanCalls() == 1 && !harness.view->isScanning(); }));
+    for (const auto& item : harness.view->items())
+        if (item.path.find("Caches") != std::string::npos || item.path.find("node_modules") != std::string::npos)
+            harness.view->setItemSelected(item.id, true);
+    serveEventsFor(50);
+
+    const QString folder = "/work/shots";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QImage shot = window.grab().toImage();
+    EXPECT_EQ(shot.size(), window.size());
+    ASSERT_TRUE(shot.save(folder + "/mainwindow.png"));
+}
+
+}  // namespace
+}  // namespace klarvesta::testing
