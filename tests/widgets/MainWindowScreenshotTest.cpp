@@ -33,7 +33,9 @@ TEST(MainWindowScreenshot, SavesTheWindowOverFixtureFindings) {
                                              plugin("Synth", "Acme", AudioPluginFormat::au, "acme.synth")),
                                pluginFinding("/Library/Audio/Plug-Ins/VST3/Synth.vst3", 80'000'000,
                                              plugin("Synth", "Acme", AudioPluginFormat::vst3, "acme.synth"))});
-    harness.create();
+    ContentViewServices services = scriptedServices(harness.script, harness.store);
+    services.currentDiskSpace = [] { return DiskSpaceInfo{494'384'795'648, 171'798'691'840}; };
+    harness.view = std::make_unique<ContentView>(std::move(services));
     UpdateChecker checker("1.0", 1, QString("14.0.0"), [](const QNetworkRequest&, std::function<void(FeedReply)>) {});
     MainWindow window(*harness.view, checker);
     window.resize(1000, 1500);

@@ -50,8 +50,7 @@ QWidget* CategorySection::headerRow() {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(4, 6, 4, 6);
     layout->setSpacing(10);
-    layout->addWidget(collapseButton(), 0, Qt::AlignVCenter);
-    layout->addStretch(1);
+    layout->addWidget(collapseButton(), 1, Qt::AlignVCenter);
     if (category_ == CleanupCategory::aerialWallpapers)
         layout->addWidget(makeWallpaperSettingsButton([this] { dashboard_.openWallpaperSettings(); }));
     layout->addWidget(totalCapsule(values.total), 0, Qt::AlignVCenter);
@@ -61,10 +60,8 @@ QWidget* CategorySection::headerRow() {
 
 QWidget* CategorySection::collapseButton() {
     const bool collapsed = dashboard_.isCollapsed(category_);
-    auto* button = new QPushButton;
+    auto* button = new style::PlainButton;
     button->setObjectName("collapseButton");
-    button->setFlat(true);
-    button->setStyleSheet("QPushButton { border: none; text-align: left; }");
     auto* label = new QHBoxLayout(button);
     label->setContentsMargins(0, 0, 0, 0);
     label->setSpacing(8);
@@ -86,11 +83,10 @@ QWidget* CategorySection::collapseButton() {
     texts->addWidget(title);
     texts->addWidget(description);
     label->addLayout(texts, 1);
-    button->setMinimumHeight(label->sizeHint().height());
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     const CleanupCategory category = category_;
     Dashboard& dashboard = dashboard_;
-    connect(button, &QPushButton::clicked, button, [&dashboard, category] { dashboard.toggleCollapsed(category); });
+    connect(button, &QAbstractButton::clicked, button, [&dashboard, category] { dashboard.toggleCollapsed(category); });
     return button;
 }
 

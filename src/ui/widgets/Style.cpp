@@ -118,6 +118,10 @@ void RoundedBackground::paintEvent(QPaintEvent*) {
     painter.fillPath(path, fill_);
 }
 
+PlainButton::PlainButton(QWidget* parent) : QAbstractButton(parent) { setCursor(Qt::PointingHandCursor); }
+
+void PlainButton::paintEvent(QPaintEvent*) {}
+
 QLabel* capsuleLabel(const QString& text, const QFont& font, const QColor& tint, double fillOpacity,
                      int horizontalPadding, int verticalPadding, QWidget* parent) {
     auto* label = new QLabel(text, parent);

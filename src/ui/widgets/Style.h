@@ -1,6 +1,7 @@
 #pragma once
 // The one place where the views' text styles, named colours and rounded backgrounds are
 // mapped to Qt: every widget asks here instead of choosing its own fonts and colours.
+#include <QAbstractButton>
 #include <QColor>
 #include <QFont>
 #include <QFrame>
@@ -51,6 +52,16 @@ protected:
 private:
     QColor fill_;
     double cornerRadius_;
+};
+
+// A button in the plain style: no bezel; its content is whatever its layout holds.
+class PlainButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit PlainButton(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A label on a capsule: text in `tint` on `tint` at `fillOpacity`.

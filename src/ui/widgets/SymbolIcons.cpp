@@ -116,8 +116,8 @@ void drawGlyph(QPainter& painter, const std::string& symbol, const QColor& color
     if (has(symbol, "folder")) return drawFolder(painter, s);
     if (has(symbol, "trash")) return drawTrash(painter, s, color);
     if (symbol == "magnifyingglass") return drawMagnifier(painter, s);
-    if (has(symbol, "lock")) return drawLock(painter, s, color);
     if (symbol == "arrow.clockwise") return drawArrowCircle(painter, s);
+    if (symbol.rfind("lock", 0) == 0) return drawLock(painter, s, color);
     drawDisc(painter, s, color);
 }
 
