@@ -116,8 +116,12 @@ void Dashboard::rebuild() {
 
 void Dashboard::rebuildSections() {
     if (sections_) {
+        // A row's own event (its context menu, a click) may still be on the stack: the old
+        // sections leave the view now and are deleted when control is back in the event loop.
         layout_->removeWidget(sections_);
-        delete sections_;
+        sections_->hide();
+        sections_->setParent(nullptr);
+        sections_->deleteLater();
     }
     if (items().empty()) {
         sections_ = makeEmptyState();
