@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/widgets/DisclosureGroup.h"
+#include "ui/widgets/DisclosureControl.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/SymbolIcons.h"
 
@@ -78,7 +78,7 @@ QWidget* makeAerialEmptyCard(const std::function<void()>& openWallpaperSettings)
 CoverageNote::CoverageNote(QWidget* parent) : QWidget(parent) {
     setObjectName("coverageNote");
     auto* title = label(kCoverageTitle, TextStyle::body, style::primaryText(), "coverageTitle");
-    auto* disclosure = new DisclosureGroup(title, false);
+    auto* disclosure = new DisclosureControl(title, false);
     disclosure->setObjectName("coverageDisclosure");
     disclosure->addContent(label(kCoverageText, TextStyle::caption, style::secondaryText(), "coverageText", true));
     noFindings_ = label(kCoverageNoFindings, TextStyle::caption, style::secondaryText(), "coverageNoFindings", true);

@@ -7,7 +7,7 @@
 #include "model/ByteSizeText.h"
 #include "ui/widgets/Dashboard.h"
 #include "ui/widgets/DashboardValues.h"
-#include "ui/widgets/DisclosureGroup.h"
+#include "ui/widgets/DisclosureControl.h"
 #include "ui/widgets/FolderRow.h"
 #include "ui/widgets/Style.h"
 
@@ -45,13 +45,13 @@ PluginGroupView::PluginGroupView(Dashboard& dashboard, AudioPluginGroup group,
     inner->setContentsMargins(10, 10, 10, 10);
 
     const bool expanded = dashboard_.isGroupExpanded(group_.id);
-    auto* disclosure = new DisclosureGroup(pluginGroupLabel(representative), expanded);
+    auto* disclosure = new DisclosureControl(pluginGroupLabel(representative), expanded);
     if (expanded)
         for (int position : group_.indices)
             if (FolderRow* row = dashboard_.pluginMemberRow(position)) disclosure->addContent(row);
     const std::string id = group_.id;
     Dashboard& owner = dashboard_;
-    connect(disclosure, &DisclosureGroup::expandedChanged, this,
+    connect(disclosure, &DisclosureControl::expandedChanged, this,
             [&owner, id](bool open) { owner.setGroupExpanded(id, open); });
     inner->addWidget(disclosure);
 }

@@ -8,11 +8,11 @@ class QVBoxLayout;
 
 namespace klarvesta {
 
-class DisclosureGroup : public QWidget {
+class DisclosureControl : public QWidget {
     Q_OBJECT
 public:
     // `heading` is drawn next to the chevron and toggles the group when clicked.
-    DisclosureGroup(QWidget* heading, bool expanded, QWidget* parent = nullptr);
+    DisclosureControl(QWidget* heading, bool expanded, QWidget* parent = nullptr);
 
     bool isExpanded() const { return expanded_; }
     void setExpanded(bool expanded);

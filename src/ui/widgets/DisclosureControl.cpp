@@ -1,4 +1,4 @@
-#include "ui/widgets/DisclosureGroup.h"
+#include "ui/widgets/DisclosureControl.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -11,13 +11,13 @@
 
 namespace klarvesta {
 
-DisclosureGroup::DisclosureGroup(QWidget* heading, bool expanded, QWidget* parent)
+DisclosureControl::DisclosureControl(QWidget* heading, bool expanded, QWidget* parent)
     : QWidget(parent), expanded_(expanded), toggle_(new QToolButton), heading_(heading), content_(new QWidget) {
     toggle_->setObjectName("disclosureToggle");
     toggle_->setAutoRaise(true);
     toggle_->setCheckable(true);
     toggle_->setChecked(expanded);
-    connect(toggle_, &QToolButton::toggled, this, &DisclosureGroup::setExpanded);
+    connect(toggle_, &QToolButton::toggled, this, &DisclosureControl::setExpanded);
     heading_->installEventFilter(this);
 
     auto* headingRow = new QHBoxLayout;
@@ -39,7 +39,7 @@ DisclosureGroup::DisclosureGroup(QWidget* heading, bool expanded, QWidget* paren
     updateChevron();
 }
 
-void DisclosureGroup::setExpanded(bool expanded) {
+void DisclosureControl::setExpanded(bool expanded) {
     if (expanded == expanded_) return;
     expanded_ = expanded;
     toggle_->setChecked(expanded);
@@ -48,9 +48,9 @@ void DisclosureGroup::setExpanded(bool expanded) {
     emit expandedChanged(expanded);
 }
 
-void DisclosureGroup::addContent(QWidget* widget) { contentLayout_->addWidget(widget); }
+void DisclosureControl::addContent(QWidget* widget) { contentLayout_->addWidget(widget); }
 
-bool DisclosureGroup::eventFilter(QObject* watched, QEvent* event) {
+bool DisclosureControl::eventFilter(QObject* watched, QEvent* event) {
     if (watched == heading_ && event->type() == QEvent::MouseButtonRelease && isEnabled()) {
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) setExpanded(!expanded_);
         return true;
@@ -58,7 +58,7 @@ bool DisclosureGroup::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void DisclosureGroup::updateChevron() {
+void DisclosureControl::updateChevron() {
     toggle_->setIcon(symbols::icon(expanded_ ? "chevron.down" : "chevron.right", style::secondaryText(), 12));
 }
 
