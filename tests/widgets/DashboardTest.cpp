@@ -39,7 +39,7 @@ protected:
     CategorySection* section(CleanupCategory category) {
         for (auto* shown : sections())
             if (shown->category() == category) return shown;
-        return nullptr;
+        throw std::runtime_error("no section " + rawValue(category));
     }
     void click(QWidget* root, const char* name) {
         auto* button = visibleChild<QAbstractButton>(root, name);

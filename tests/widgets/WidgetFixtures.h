@@ -45,6 +45,7 @@ inline FolderItem pluginFinding(const std::string& path, std::int64_t size, Audi
 // The visible child of `root` with `name` and type T, or nullptr.
 template <typename T>
 T* visibleChild(QWidget* root, const QString& name) {
+    if (!root) return nullptr;
     for (T* child : root->findChildren<T*>(name))
         if (child->isVisibleTo(root)) return child;
     return nullptr;
@@ -63,7 +64,7 @@ inline void userClick(QWidget* widget) {
 }
 
 inline QString labelText(QWidget* root, const QString& name) {
-    QLabel* label = visibleChild<QLabel>(root, name);
+    auto* label = visibleChild<QLabel>(root, name);
     return label ? label->text() : QString("<absent>");
 }
 

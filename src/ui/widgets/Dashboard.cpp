@@ -137,6 +137,7 @@ void Dashboard::rebuildSections() {
         }
     }
     layout_->addWidget(sections_);
+    sections_->show();  // at once, not on the layout's next turn
 }
 
 }  // namespace klarvesta
