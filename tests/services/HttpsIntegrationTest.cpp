@@ -45,6 +45,7 @@ protected:
             {"/feed/not-found", answer(404, newerFeed())},
             {"/feed/server-error", answer(500, newerFeed())},
             {"/feed/odd-status", answer(299, newerFeed())},
+            {"/feed/multiple-choices", answer(300, newerFeed())},
             {"/feed/not-json", answer(200, "<html>maintenance</html>")},
             {"/feed/moved", answer(302, "", {{"Location", "/feed/newer"}})},
             {"/feed/huge", answer(200, QString(kMaxFeedBytes + 1024, QLatin1Char(' ')) + newerFeed())},
@@ -110,7 +111,7 @@ TEST_F(HttpsIntegration, FeedAnsweringAnotherStatusThan200IsUnavailable) {
     // Whatever error Qt derives from the status (none, a content, protocol or server error),
     // the server did answer.
     for (const char* path : {"/feed/no-content", "/feed/not-modified", "/feed/bad-request", "/feed/teapot",
-                             "/feed/not-found", "/feed/server-error", "/feed/odd-status"}) {
+                             "/feed/not-found", "/feed/server-error", "/feed/odd-status", "/feed/multiple-choices"}) {
         auto checker = checkFeed(path);
         EXPECT_FALSE(checker->updateAvailable()) << path;
         EXPECT_TRUE(checker->showingCheckError()) << path;
