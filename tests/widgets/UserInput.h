@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -133,6 +134,12 @@ inline void saveShot(QWidget* view, const std::string& name) {
     const char* configured = std::getenv("KLARVESTA_SHOTS_DIR");
     const QString folder = configured && *configured ? QString(configured) : QString("/work/shots");
     const QString file = folder + "/" + QString::fromStdString(name) + ".png";
+    // A panel is pictured at the height its content asks for at its width.
+    if (!qobject_cast<QDialog*>(view)) {
+        const int height = view->hasHeightForWidth() ? view->heightForWidth(view->width()) : -1;
+        view->resize(view->width(), height > 0 ? height : view->sizeHint().height());
+        settle();
+    }
     if (!QDir().mkpath(folder) || !view->grab().save(file))
         std::fprintf(stderr, "screenshot not saved: %s\n", file.toLocal8Bit().constData());
 }

@@ -65,6 +65,7 @@ AdobeCacheFoldersView::AdobeCacheFoldersView(ContentView& contentView, QWidget* 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(20, 8, 20, 8);
     outer->addWidget(group_);
+    outer->addStretch();
 
     QVBoxLayout* column = group_->contentLayout();
     column->setContentsMargins(0, 8, 0, 0);

@@ -78,6 +78,10 @@ QWidget* AerialVideoPreview::buildPlayerView() {
     auto* video = new QVideoWidget;
     video->setObjectName("video");
     video->setAspectRatioMode(Qt::KeepAspectRatio);  // the whole picture, letterboxed
+    QPalette letterbox = video->palette();
+    letterbox.setColor(QPalette::Window, Qt::black);
+    video->setPalette(letterbox);
+    video->setAutoFillBackground(true);
     player_->setVideoOutput(video);
     column->addWidget(video, 1);
 

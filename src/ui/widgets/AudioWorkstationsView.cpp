@@ -43,6 +43,7 @@ QLabel* secondaryCaption(const char* text) {
 
 AudioWorkstationsView::AudioWorkstationsView(ContentView& contentView, QWidget* parent)
     : QWidget(parent), contentView_(contentView) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);  // the panel is as high as its content
     auto* column = new QVBoxLayout(this);
     column->setSpacing(kSpacing);
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);

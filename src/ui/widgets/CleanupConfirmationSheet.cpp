@@ -46,12 +46,14 @@ QFrame* divider() {
     return line;
 }
 
-// The bordered prominent look: filled with `fill`, white text.
+// The bordered prominent look: filled with `fill`, white text; faded while disabled.
 void setProminent(QPushButton* button, const QColor& fill) {
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::Button, fill);
-    palette.setColor(QPalette::ButtonText, Qt::white);
-    button->setPalette(palette);
+    QColor faded = fill;
+    faded.setAlphaF(0.45f);
+    button->setStyleSheet(QString("QPushButton { background-color: %1; color: white; border: 1px solid %2;"
+                                  " border-radius: 5px; padding: 4px 14px; }"
+                                  " QPushButton:disabled { background-color: %3; border-color: %3; }")
+                              .arg(fill.name(), fill.darker(120).name(), faded.name(QColor::HexArgb)));
 }
 
 }  // namespace

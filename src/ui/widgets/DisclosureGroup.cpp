@@ -9,7 +9,6 @@ DisclosureGroup::DisclosureGroup(const QString& title, QWidget* parent)
     : QWidget(parent), titleButton_(new QToolButton), content_(new QWidget), contentLayout_(new QVBoxLayout) {
     titleButton_->setObjectName("disclosureTitle");
     titleButton_->setText(title);
-    titleButton_->setCheckable(true);
     titleButton_->setAutoRaise(true);
     titleButton_->setArrowType(Qt::RightArrow);
     titleButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -22,19 +21,19 @@ DisclosureGroup::DisclosureGroup(const QString& title, QWidget* parent)
     column->addWidget(titleButton_, 0, Qt::AlignLeft);
     column->addWidget(content_);
 
-    connect(titleButton_, &QToolButton::toggled, this, [this](bool expanded) {
-        titleButton_->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
-        content_->setVisible(expanded);
-        emit expandedChanged(expanded);
-    });
+    connect(titleButton_, &QToolButton::clicked, this, [this] { setExpanded(!expanded_); });
 }
 
 void DisclosureGroup::setTitle(const QString& title) { titleButton_->setText(title); }
 
 QString DisclosureGroup::title() const { return titleButton_->text(); }
 
-bool DisclosureGroup::isExpanded() const { return titleButton_->isChecked(); }
-
-void DisclosureGroup::setExpanded(bool expanded) { titleButton_->setChecked(expanded); }
+void DisclosureGroup::setExpanded(bool expanded) {
+    if (expanded_ == expanded) return;
+    expanded_ = expanded;
+    titleButton_->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
+    content_->setVisible(expanded);
+    emit expandedChanged(expanded);
+}
 
 }  // namespace klarvesta

@@ -22,7 +22,7 @@ public:
     // The title's disclosure button (what the user clicks).
     QToolButton* titleButton() const { return titleButton_; }
 
-    bool isExpanded() const;
+    bool isExpanded() const { return expanded_; }
     void setExpanded(bool expanded);
 
 signals:
@@ -32,6 +32,7 @@ private:
     QToolButton* titleButton_;
     QWidget* content_;
     QVBoxLayout* contentLayout_;
+    bool expanded_ = false;
 };
 
 }  // namespace klarvesta

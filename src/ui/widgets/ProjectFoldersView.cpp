@@ -51,6 +51,7 @@ ProjectFoldersView::ProjectFoldersView(ContentView& contentView, QWidget* parent
     viewparts::setSecondary(hint);
     column->addWidget(hint);
     column->addWidget(warnings_);
+    column->addStretch();
 
     connect(&contentView_, &ContentView::projectFoldersChanged, this, &ProjectFoldersView::showFolders);
     connect(&contentView_, &ContentView::excludedPathsChanged, this, &ProjectFoldersView::showExclusions);
