@@ -69,7 +69,12 @@ AnalyticsConsentView::AnalyticsConsentView(LaunchAnalytics& analytics, QWidget* 
     });
 }
 
-void AnalyticsConsentView::answer(bool allow) { analytics_.setConsent(allow); }
+void AnalyticsConsentView::answer(bool allow) {
+    analytics_.setConsent(allow);
+    // An answer the service took always closes the prompt, also one that was opened when the
+    // service no longer asked for it.
+    if (!analytics_.showingConsent() && analytics_.consent() == allow) accept();
+}
 
 void AnalyticsConsentView::reject() {}
 
