@@ -53,7 +53,11 @@ CheckVerdict RemovalChecks::check(const FolderItem& item, const std::string& tar
         [&] { return artifactAcknowledgment(item); },
         [&] { return runningTools(item); },
         [&]() -> std::optional<std::string> {
-            if (isProtectedOrLinked(targetPath, locations::home())) return kProtectedOrLinked;
+            // A path that is not already in standard form (a ".." after a link, say) could name
+            // one item to the kernel and another once standardized: never remove through it.
+            if (item.path != targetPath || isProtectedOrLinked(targetPath, locations::home())) {
+                return kProtectedOrLinked;
+            }
             return std::nullopt;
         },
         [&] { return overlap(item); },

@@ -145,10 +145,12 @@ bool ProjectOutputDetector::isViteBuildOutput(const std::string& candidate) {
     if (!html || !hasModuleScript(*html)) return false;
     static const auto hashedScript = text::Regex::compile("^.+-[A-Za-z0-9_-]{8,}\\.js$");
     if (!hashedScript) return false;
-    auto assets = fs::listDirectory(paths::append(candidate, "assets"), /*includeHidden=*/true);
+    // Only names are read here, so a linked "assets" folder is listed through its link.
+    auto assets = fs::listDirectory(paths::resolveSymlinks(paths::append(candidate, "assets")), /*includeHidden=*/true);
     if (!assets) return false;
+    // A search, not a whole-text match: "$" also matches before a final line break.
     for (const auto& entry : *assets)
-        if (hashedScript->matches(entry.name) && html->find(entry.name) != std::string::npos) return true;
+        if (!hashedScript->allMatches(entry.name).empty() && html->find(entry.name) != std::string::npos) return true;
     return false;
 }
 

@@ -13,16 +13,20 @@ QNetworkAccessManager& sharedManager() {
     return *manager;
 }
 
-// Errors that Qt derives from an HTTP status: the server did answer.
-bool isHttpStatusError(QNetworkReply::NetworkError error) {
-    int code = static_cast<int>(error);
-    return (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
+// True when the request failed without an answer. Qt also turns an HTTP status into an
+// error (a content, protocol or server error from 100 up: 400 and 418 become protocol
+// errors); with a status present, those are the server's answer. Errors below 100 are the
+// transfer's own (connection, time-out, cancellation, TLS, redirects), whatever status came
+// before them.
+bool failedWithoutAnswer(QNetworkReply::NetworkError error, const QVariant& status) {
+    if (error == QNetworkReply::NoError) return false;
+    return static_cast<int>(error) < 100 || !status.isValid();
 }
 
 FeedReply replyOutcome(QNetworkReply& reply) {
     FeedReply outcome;
     QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (reply.error() != QNetworkReply::NoError && !isHttpStatusError(reply.error())) {
+    if (failedWithoutAnswer(reply.error(), status)) {
         outcome.error = reply.errorString();
         return outcome;
     }

@@ -61,6 +61,10 @@ std::string ContentView::storedAudioWorkstations() const {
     return services_.settings->string(kAudioWorkstationsKey).value_or(std::string{});
 }
 
+void ContentView::setStoredAudioWorkstations(const std::string& text) {
+    services_.settings->setString(kAudioWorkstationsKey, text);
+}
+
 std::int64_t ContentView::selectedCount() const {
     std::int64_t count = 0;
     for (const auto& item : items_)

@@ -50,7 +50,7 @@ class ContentView : public QObject {
     Q_PROPERTY(std::vector<std::string> scanWarnings READ scanWarnings NOTIFY scanWarningsChanged)
     Q_PROPERTY(std::vector<std::string> excludedPaths READ excludedPaths NOTIFY excludedPathsChanged)
     Q_PROPERTY(std::string storedAudioWorkstations READ storedAudioWorkstations
-                   NOTIFY storedAudioWorkstationsChanged)
+                   WRITE setStoredAudioWorkstations NOTIFY storedAudioWorkstationsChanged)
 
 public:
     // Reads the stored project folders and excluded paths once, measures the volume and
@@ -84,6 +84,8 @@ public:
     std::vector<AdobeCacheLocation> adobeLocations() const;
     // The stored audio workstation selection ("" when absent).
     std::string storedAudioWorkstations() const;
+    // Stores the selection text as given; the change is announced to every reader.
+    void setStoredAudioWorkstations(const std::string& text);
 
     // Selection totals over the selected findings without a removal restriction.
     std::int64_t selectedCount() const;

@@ -6,6 +6,7 @@
 
 #include "ui/BackgroundWork.h"
 #include "ui/ContentView.h"
+#include "ui/ExclusionRule.h"
 
 namespace klarvesta {
 namespace {
@@ -80,11 +81,12 @@ ContentViewServices::CleanupProgress ContentView::cleanupProgressHandler(Removal
 }
 
 void ContentView::cleanupDidFinish(CleanupResult result) {
-    const std::set<std::string> removed(result.succeededPaths.begin(), result.succeededPaths.end());
+    std::set<std::string> removed;
+    for (const auto& path : result.succeededPaths) removed.insert(pathComparisonKey(path));
     setLastResult(std::move(result));
     std::vector<FolderItem> remaining;
     for (const auto& item : items_)
-        if (!removed.count(item.path)) remaining.push_back(item);
+        if (!removed.count(pathComparisonKey(item.path))) remaining.push_back(item);
     setItems(std::move(remaining));
     setIsCleaning(false);
     setDiskInfo(services_.currentDiskSpace());

@@ -36,13 +36,18 @@ FolderPanelOptions adobeFolderPanelOptions(AdobeCacheType type) {
     return options;
 }
 
-bool contains(const std::vector<std::string>& list, const std::string& text) {
-    return std::find(list.begin(), list.end(), text) != list.end();
+// Stored paths are compared as texts: canonically equivalent paths are equal.
+bool contains(const std::vector<std::string>& list, const std::string& path) {
+    return std::any_of(list.begin(), list.end(), [&](const std::string& entry) { return isSamePath(entry, path); });
 }
 
-std::vector<std::string> without(std::vector<std::string> list, const std::string& text) {
-    list.erase(std::remove(list.begin(), list.end(), text), list.end());
+std::vector<std::string> without(std::vector<std::string> list, const std::string& path) {
+    std::erase_if(list, [&](const std::string& entry) { return isSamePath(entry, path); });
     return list;
+}
+
+bool isSameLocation(const AdobeCacheLocation& a, const AdobeCacheLocation& b) {
+    return a.type == b.type && isSamePath(a.path, b.path);
 }
 
 }  // namespace
@@ -113,14 +118,16 @@ void ContentView::adobeFolderPanelDidEnd(PanelResponse response, const std::vect
     if (response != PanelResponse::confirm || chosenPaths.empty() || chosenPaths.front().empty()) return;
     const AdobeCacheLocation added{paths::standardize(chosenPaths.front()), type};
     std::vector<AdobeCacheLocation> locations = adobeLocations();
-    if (std::find(locations.begin(), locations.end(), added) != locations.end()) return;
+    if (std::any_of(locations.begin(), locations.end(),
+                    [&](const AdobeCacheLocation& entry) { return isSameLocation(entry, added); }))
+        return;
     locations.push_back(added);
     storeAdobeLocationsAndRescan(locations);
 }
 
 void ContentView::removeAdobeCacheLocation(const AdobeCacheLocation& location) {
     std::vector<AdobeCacheLocation> locations = adobeLocations();
-    locations.erase(std::remove(locations.begin(), locations.end(), location), locations.end());
+    std::erase_if(locations, [&](const AdobeCacheLocation& entry) { return isSameLocation(entry, location); });
     storeAdobeLocationsAndRescan(locations);
 }
 

@@ -3,19 +3,20 @@
 #include "platform/Text.h"
 
 namespace klarvesta {
-namespace {
 
-// Canonically equivalent texts give the same key. Invalid UTF-8 stays as it is, so that two
-// different byte strings never meet as replacement characters.
-std::string comparisonKey(const std::string& path) {
+// Invalid UTF-8 stays as it is, so that two different byte strings never meet as
+// replacement characters.
+std::string pathComparisonKey(const std::string& path) {
     return text::isValidUtf8(path) ? text::nfc(path) : path;
 }
 
-}  // namespace
+bool isSamePath(const std::string& a, const std::string& b) {
+    return a == b || pathComparisonKey(a) == pathComparisonKey(b);
+}
 
 bool isCoveredByExclusion(const std::string& path, const std::string& excluded) {
-    const std::string p = comparisonKey(path);
-    const std::string e = comparisonKey(excluded);
+    const std::string p = pathComparisonKey(path);
+    const std::string e = pathComparisonKey(excluded);
     if (p == e) return true;
     return p.size() > e.size() && p.compare(0, e.size(), e) == 0 && p[e.size()] == '/';
 }

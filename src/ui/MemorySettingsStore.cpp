@@ -35,6 +35,10 @@ std::optional<std::string> MemorySettingsStore::string(const std::string& key) c
     return stored->string;
 }
 
+void MemorySettingsStore::setString(const std::string& key, const std::string& text) {
+    setValue(key, plist::Value::makeString(text));
+}
+
 void MemorySettingsStore::setValue(const std::string& key, plist::Value value) {
     values_[key] = std::move(value);
     ++writeCount_;

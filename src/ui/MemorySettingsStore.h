@@ -15,6 +15,7 @@ public:
     std::optional<std::string> data(const std::string& key) const override;
     void setData(const std::string& key, const std::string& bytes) override;
     std::optional<std::string> string(const std::string& key) const override;
+    void setString(const std::string& key, const std::string& value) override;
     ObserverId addObserver(Observer observer) override;
     void removeObserver(ObserverId id) override;
 

@@ -8,7 +8,7 @@ namespace klarvesta {
 namespace {
 
 void restoreSelection(FolderItem& item, const RememberedSelections& remembered) {
-    auto found = remembered.find(item.path);
+    auto found = remembered.find(pathComparisonKey(item.path));
     if (found == remembered.end()) return;
     item.isSelected = found->second && !item.removalRestriction.has_value();
 }
@@ -17,7 +17,7 @@ void restoreSelection(FolderItem& item, const RememberedSelections& remembered) 
 
 RememberedSelections rememberSelections(const std::vector<FolderItem>& items) {
     RememberedSelections remembered;
-    for (const auto& item : items) remembered.emplace(item.path, item.isSelected);
+    for (const auto& item : items) remembered.emplace(pathComparisonKey(item.path), item.isSelected);
     return remembered;
 }
 
@@ -33,7 +33,7 @@ std::vector<FolderItem> mergeScanFindings(std::vector<FolderItem> systemFindings
     std::set<std::string> seenPaths;
     for (auto& item : merged) {
         if (isExcluded(item.path, excludedPaths)) continue;
-        if (!seenPaths.insert(item.path).second) continue;
+        if (!seenPaths.insert(pathComparisonKey(item.path)).second) continue;
         restoreSelection(item, remembered);
         kept.push_back(std::move(item));
     }

@@ -10,13 +10,15 @@
 namespace klarvesta {
 
 // Finding path -> selected, from the current list; the first finding with a path decides.
+// Keyed by pathComparisonKey (ExclusionRule.h): canonically equivalent paths are one path.
 using RememberedSelections = std::map<std::string, bool>;
 
 RememberedSelections rememberSelections(const std::vector<FolderItem>& items);
 
 // The merged list: `systemFindings` then `projectFindings`, each in its order, without
 // findings covered by an excluded path and without repeats of a path already kept (the
-// first surviving finding with a path wins). A kept finding whose path is remembered is
+// first surviving finding with a path wins; paths are compared as texts, canonically
+// equivalent paths being equal). A kept finding whose path is remembered is
 // selected exactly when it was selected before and carries no removal restriction; any
 // other finding keeps the selection its discoverer gave it.
 std::vector<FolderItem> mergeScanFindings(std::vector<FolderItem> systemFindings,

@@ -23,6 +23,7 @@ public:
 
     // The text under `key` when it is a text; otherwise absent.
     virtual std::optional<std::string> string(const std::string& key) const = 0;
+    virtual void setString(const std::string& key, const std::string& value) = 0;
 
     // Observers are told the key of every change, by any writer of the store.
     using Observer = std::function<void(const std::string& key)>;

@@ -19,6 +19,7 @@ public:
     std::optional<std::string> data(const std::string& key) const override { return defaults_.data(key); }
     void setData(const std::string& key, const std::string& bytes) override { defaults_.setData(key, bytes); }
     std::optional<std::string> string(const std::string& key) const override { return defaults_.string(key); }
+    void setString(const std::string& key, const std::string& value) override { defaults_.setString(key, value); }
     ObserverId addObserver(Observer observer) override { return defaults_.addObserver(std::move(observer)); }
     void removeObserver(ObserverId id) override { defaults_.removeObserver(id); }
 

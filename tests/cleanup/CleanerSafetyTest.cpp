@@ -45,6 +45,29 @@ TEST_F(CleanerTest, TargetSwappedForALinkAfterTheScanIsRefused) {
     }
 }
 
+TEST_F(CleanerTest, APathNotInStandardFormIsRefused) {
+    // "data/link/../Victim" names elsewhere/Victim to the kernel (and so to its snapshot) but
+    // data/Victim once standardized; neither may be removed through it.
+    testing::writeFile(dir / "data/Victim/file.bin", "standardized target");
+    testing::writeFile(dir / "elsewhere/Victim/file.bin", "kernel target");
+    testing::makeDirs(dir / "elsewhere/sub");
+    testing::makeSymlink(dir / "elsewhere/sub", dir / "data/link");
+    FolderItem item;
+    item.id = Uuid::random();
+    item.name = "Dotted";
+    item.path = dir / "data/link/../Victim";
+    item.snapshot = FileSnapshot::capture(item.path);
+    item.size = 1;
+    item.isSelected = true;
+    ASSERT_TRUE(item.snapshot);
+    for (RemovalMethod method : {RemovalMethod::trash, RemovalMethod::permanent}) {
+        CleanupResult result = run({item}, method);
+        EXPECT_EQ(result.errors, (std::vector<std::string>{"Dotted: " + std::string(kProtected)})) << rawValue(method);
+        EXPECT_TRUE(present(dir / "data/Victim/file.bin"));
+        EXPECT_TRUE(present(dir / "elsewhere/Victim/file.bin"));
+    }
+}
+
 TEST_F(CleanerTest, ProtectedPlacesAreRefusedEvenWhenAFindingNamesThem) {
     testing::makeDirs(dir / "home/Library/Caches");
     testing::makeDirs(dir / "home/.Trash/old");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "discovery/ProjectOutputDetector.h"
 #include "support/Fixture.h"
 #include "support/ProjectFixtures.h"
@@ -106,6 +108,15 @@ TEST_F(WebOutput, ViteEvidence) {
              writeFile(d + "/index.html", "<script type='module' src='/assets/index-AbCdEf12.js'></script>");
          },
          true},
+        {"assets folder reached through a link",
+         [](const std::string& d) {
+             testing::makeViteDist(d);
+             std::filesystem::rename(d + "/assets", d + "-assets");
+             testing::makeSymlink(d + "-assets", d + "/assets");
+         },
+         true},
+        {"asset name ending in a line feed (\"$\" matches before it)",
+         [](const std::string& d) { testing::makeViteDist(d, "index-AbCdEf12.js\n"); }, true},
     };
     for (const auto& c : cases) {
         TempDir caseDir;

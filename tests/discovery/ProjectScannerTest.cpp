@@ -156,6 +156,16 @@ TEST_F(ProjectScan, LinksHiddenFoldersPackagesAndSkippedNamesAreNotEntered) {
     EXPECT_TRUE(result.warnings.empty());
 }
 
+TEST_F(ProjectScan, APackageIsAcceptedAsAChosenFolderThoughNeverEnteredBelowOne) {
+    for (const std::string project : {"Tool.app/proj", "Tool.app/Nested.bundle/proj"}) {
+        testing::writePackageJson(dir / project, "", {});
+        makeAllocatedFile(dir / project + "/node_modules/m/index.js", 4096);
+    }
+    auto result = ProjectScanner::scanProjects({dir / "Tool.app"});
+    EXPECT_EQ(testing::pathsOf(result.items), std::vector<std::string>{dir / "Tool.app/proj/node_modules"});
+    EXPECT_TRUE(result.warnings.empty());
+}
+
 TEST_F(ProjectScan, OverlappingChosenFoldersInspectEachFolderOnce) {
     testing::writePackageJson(dir / "ws/app", "app", {"next"});
     writeFile(dir / "ws/app/next.config.js", "module.exports = { distDir: process.env.OUT }");

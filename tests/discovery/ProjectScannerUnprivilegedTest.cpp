@@ -33,5 +33,24 @@ TEST(UnprivilegedProjectScan, UnreadableFoldersWarnAndPartialSizesAreNoted) {
         "No lockfile found within the chosen folder; versions may change. Size is partial: some files could not be read."));
 }
 
+TEST(UnprivilegedProjectScan, OutputSubtitleEndsWithTheRunningNoteThenThePartialSizeNote) {
+    ASSERT_FALSE(testing::runningAsRoot());
+    testing::FakeLsof failing("", 1);
+    TempDir dir;
+    const std::string site = dir / "site";
+    testing::writePackageJson(site, "site", {"vite"});
+    testing::makeViteDist(site + "/dist");
+    makeAllocatedFile(site + "/dist/locked/chunk.js", 4096);
+    testing::setMode(site + "/dist/locked", 0);
+
+    auto result = ProjectScanner::scanProjects({dir.path()});
+    ASSERT_EQ(result.items.size(), 1u);
+    EXPECT_TRUE(result.items[0].subtitle.ends_with(
+        "deploying this output. Running tools could not be checked; close all tools using this project first. Size is "
+        "partial: some files could not be read."))
+        << result.items[0].subtitle;
+    EXPECT_FALSE(result.items[0].removalRestriction.has_value());
+}
+
 }  // namespace
 }  // namespace klarvesta

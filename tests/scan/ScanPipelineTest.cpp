@@ -109,6 +109,29 @@ TEST_F(ScanPipeline, WarningsArriveRightAfterTheirPhase) {
     EXPECT_GT(static_cast<long>(events.size()) - 1, phase8);
 }
 
+TEST_F(ScanPipeline, PluginWarningsAlsoReachTheLeftoverPhase) {
+    // An orphaned leftover folder is offered while the plug-in phase is quiet ...
+    const std::string leftover = home / "Library/Caches/com.uaudio.ua-connect";
+    testing::makeAllocatedFile(leftover + "/data.bin", 8192);
+    auto quiet = run();
+    ASSERT_EQ(std::count_if(quiet.begin(), quiet.end(), [&](const FolderItem& f) { return f.path == leftover; }), 1)
+        << ::testing::PrintToString(events);
+
+    // ... and held back, with the leftover phase's own warning, once the plug-in phase warns.
+    events.clear();
+    testing::makeDirs(home / "elsewhere");
+    testing::makeSymlink(home / "elsewhere", home / "Library/Audio/Plug-Ins/VST3");
+    auto warned = run();
+    EXPECT_EQ(std::count_if(warned.begin(), warned.end(), [&](const FolderItem& f) { return f.path == leftover; }), 0);
+    const long phase5 = indexOf("P:" + kPhaseTexts[4]), phase6 = indexOf("P:" + kPhaseTexts[5]);
+    const long skipped = indexOf(
+        "W:Possible plugin leftover checks were skipped because some plugin or application locations could not be "
+        "inspected. No absence of an owner is assumed.");
+    ASSERT_GE(skipped, 0) << ::testing::PrintToString(events);
+    EXPECT_GT(skipped, phase5);
+    EXPECT_LT(skipped, phase6);
+}
+
 TEST_F(ScanPipeline, SamePathFromTwoPhasesIsKeptTwice) {
     // A custom Adobe folder that is also the npm cache: phase 2 and phase 8 both report it.
     testing::makeDirs(home / ".npm/_cacache");

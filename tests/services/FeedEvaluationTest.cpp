@@ -122,6 +122,11 @@ TEST(FeedEvaluation, ResponseAndDecodingFailures) {
     withoutLink.erase("downloadURL");
     json::Json buildAsText = feed("2.0", 1);
     buildAsText["build"] = "6";
+    auto sameVersionBuild = [](json::Json build) {
+        json::Json document = feed("1.2", 0);
+        document["build"] = std::move(build);
+        return okReply(document);
+    };
     json::Json extraKeys = feed("2.0", 1);
     extraKeys["channel"] = "beta";
     const QByteArray valid = QByteArray::fromStdString(feed("2.0", 1).dump());
@@ -137,6 +142,13 @@ TEST(FeedEvaluation, ResponseAndDecodingFailures) {
         {"JSON array", {std::nullopt, "[1]", 200}, context(), Outcome::failed, kDecoding},
         {"missing downloadURL", okReply(withoutLink), context(), Outcome::failed, kDecoding},
         {"build given as text", okReply(buildAsText), context(), Outcome::failed, kDecoding},
+        {"build written 6.0", sameVersionBuild(6.0), context(), Outcome::newer, {}},
+        {"build written 5.0", sameVersionBuild(5.0), context(), Outcome::notNewer, {}},
+        {"build written with an exponent", {std::nullopt, R"({"version":"1.2","build":1e2,"releaseNotes":"",
+            "downloadURL":"https://updates.klarvesta.example/x"})", 200}, context(), Outcome::newer, {}},
+        {"build with a fraction", sameVersionBuild(5.5), context(), Outcome::failed, kDecoding},
+        {"build beyond 64 bits", sameVersionBuild(1e19), context(), Outcome::failed, kDecoding},
+        {"build as a boolean", sameVersionBuild(true), context(), Outcome::failed, kDecoding},
         {"other keys ignored", okReply(extraKeys), context(), Outcome::newer, {}},
     };
     for (const auto& c : cases) expectVerdict(c);

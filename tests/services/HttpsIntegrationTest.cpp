@@ -39,6 +39,13 @@ protected:
         server = new HttpsTestServer(QJsonObject{
             {"/feed/newer", answer(200, newerFeed())},
             {"/feed/no-content", answer(204)},
+            {"/feed/not-modified", answer(304)},
+            {"/feed/bad-request", answer(400, newerFeed())},
+            {"/feed/teapot", answer(418, newerFeed())},
+            {"/feed/not-found", answer(404, newerFeed())},
+            {"/feed/server-error", answer(500, newerFeed())},
+            {"/feed/odd-status", answer(299, newerFeed())},
+            {"/feed/multiple-choices", answer(300, newerFeed())},
             {"/feed/not-json", answer(200, "<html>maintenance</html>")},
             {"/feed/moved", answer(302, "", {{"Location", "/feed/newer"}})},
             {"/feed/huge", answer(200, QString(kMaxFeedBytes + 1024, QLatin1Char(' ')) + newerFeed())},
@@ -100,10 +107,17 @@ TEST_F(HttpsIntegration, FeedOfferingANewerVersion) {
     EXPECT_TRUE(requests.back().body.isEmpty());
 }
 
-TEST_F(HttpsIntegration, FeedAnsweringNoContentIsUnavailable) {
-    auto checker = checkFeed("/feed/no-content");
-    EXPECT_TRUE(checker->showingCheckError());
-    EXPECT_EQ(checker->checkErrorMessage(), "The update server is unavailable. Please try again later.");
+TEST_F(HttpsIntegration, FeedAnsweringAnotherStatusThan200IsUnavailable) {
+    // Whatever error Qt derives from the status (none, a content, protocol or server error),
+    // the server did answer.
+    for (const char* path : {"/feed/no-content", "/feed/not-modified", "/feed/bad-request", "/feed/teapot",
+                             "/feed/not-found", "/feed/server-error", "/feed/odd-status", "/feed/multiple-choices"}) {
+        auto checker = checkFeed(path);
+        EXPECT_FALSE(checker->updateAvailable()) << path;
+        EXPECT_TRUE(checker->showingCheckError()) << path;
+        EXPECT_EQ(checker->checkErrorMessage().toStdString(), "The update server is unavailable. Please try again later.")
+            << path;
+    }
 }
 
 TEST_F(HttpsIntegration, FeedThatIsNotJson) {

@@ -207,6 +207,29 @@ TEST(ContentViewCleanupRoad, RemovedFindingsGoAndTheResultOpensOnlyAfterTheResca
     EXPECT_EQ(h.script->cleanupItemsSeen.size(), 1u);
 }
 
+TEST(ContentViewCleanupRoad, ASucceededPathDropsTheFindingWithTheEquivalentPath) {
+    Harness h;
+    // The engine reports the path with a decomposed accent.
+    h.script->engine = [](const std::vector<FolderItem>&, RemovalMethod method, bool,
+                          const ContentViewServices::CleanupProgress&) {
+        CleanupResult result;
+        result.method = method;
+        result.succeededCount = 1;
+        result.succeededPaths = {"/cafe\u0301"};
+        return result;
+    };
+    h.setSystemFindings({finding("/caf\u00e9", 400, true), finding("/b", 300, true)});
+    h.create();
+    ASSERT_TRUE(h.scan());
+    std::vector<std::string> pathsWhenIdle;
+    QObject::connect(h.view.get(), &ContentView::isCleaningChanged, [&] {
+        if (!h.view->isCleaning()) pathsWhenIdle = pathsOf(h.view->items());
+    });
+    confirmAndClose(h, RemovalMethod::trash);
+    ASSERT_TRUE(serveEventsUntil([&] { return h.view->showingResultAlert(); }));
+    EXPECT_EQ(pathsWhenIdle, (std::vector<std::string>{"/b"}));
+}
+
 TEST(ContentViewCleanupRoad, ARunWhereEveryFindingFailsRemovesNothingButStillRescansAndReports) {
     Harness h;
     h.script->engine = [](const std::vector<FolderItem>& items, RemovalMethod method, bool,

@@ -300,6 +300,42 @@ TEST(ContentViewStoredLists, AnAdobeListThatCannotBeEncodedIsNotStoredButTheResc
     EXPECT_TRUE(h.rescanFollows(calls));
 }
 
+// A stored path and the same path written with a decomposed accent are one path.
+const std::string kComposed = "/nonexistent-klarvesta/caf\u00e9";
+const std::string kDecomposed = "/nonexistent-klarvesta/cafe\u0301";
+
+TEST(ContentViewStoredLists, StoredPathsAreComparedAsCanonicallyEquivalentTexts) {
+    Harness h;
+    h.store->setStringArray(kExcludedPathsKey, {kComposed, "/x"});
+    h.store->setStringArray(kProjectFoldersKey, {kComposed, "/p"});
+    const AdobeCacheLocation cache{kComposed, AdobeCacheType::premiereMedia};
+    h.store->setData(kAdobeCacheLocationsKey, encodeAdobeCacheLocations({cache}));
+    h.create();
+    auto panel = std::make_shared<ScriptedFolderPanel>();
+    h.view->setFolderPanel(panel);
+    const int writes = h.store->writeCount();
+
+    // Excluding it again and adding it again as a cache folder of its type store nothing.
+    h.view->excludePath(kDecomposed);
+    EXPECT_EQ(h.view->excludedPaths(), (std::vector<std::string>{kComposed, "/x"}));
+    h.view->addAdobeCacheFolder(AdobeCacheType::premiereMedia);
+    panel->answer(PanelResponse::confirm, {kDecomposed});
+    EXPECT_EQ(h.store->writeCount(), writes);
+
+    // Choosing it again as a project folder does not add it a second time.
+    h.view->chooseProjectFolders();
+    panel->answer(PanelResponse::confirm, {kDecomposed});
+    EXPECT_EQ(storedList(h, kProjectFoldersKey), (std::vector<std::string>{kComposed, "/p"}));
+
+    // Restoring and removing under the other form take the stored entries away.
+    h.view->restoreExcludedPath(kDecomposed);
+    EXPECT_EQ(storedList(h, kExcludedPathsKey), (std::vector<std::string>{"/x"}));
+    h.view->removeProjectFolder(kDecomposed);
+    EXPECT_EQ(storedList(h, kProjectFoldersKey), (std::vector<std::string>{"/p"}));
+    h.view->removeAdobeCacheLocation({kDecomposed, AdobeCacheType::premiereMedia});
+    EXPECT_TRUE(storedAdobeList(h).empty());
+}
+
 TEST(ContentViewStoredLists, AChangeOfTheStoredSettingsByAnotherWriterIsAnnounced) {
     Harness h;
     h.create();

@@ -40,6 +40,26 @@ TEST(ExclusionRule, PathsThatAreNotUtf8AreComparedByteForByte) {
     EXPECT_FALSE(isCoveredByExclusion("/a/\xef\xbf\xbd", "/a/\xff"));
 }
 
+TEST(ExclusionRule, PathsAreTheSameWhenTheyAreCanonicallyEquivalentTexts) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"/a/caf\u00e9", "/a/cafe\u0301", true},
+        {"/a/cafe\u0301", "/a/cafe\u0301", true},
+        {"/a/Cache", "/a/cache", false},
+        {"/a/cache/", "/a/cache", false},
+        {"/a/\xff", "/a/\xfe", false},
+        {"/a/\xff", "/a/\xff", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isSamePath(c.a, c.b), c.same) << c.a << " vs " << c.b;
+        EXPECT_EQ(pathComparisonKey(c.a) == pathComparisonKey(c.b), c.same) << c.a << " vs " << c.b;
+    }
+}
+
 TEST(ExclusionRule, AnyEntryOfTheListCovers) {
     const std::vector<std::string> excluded{"/x", "/a/cache"};
     EXPECT_TRUE(isExcluded("/a/cache/y", excluded));

@@ -65,5 +65,16 @@ TEST(ScanMerge, TheFirstEarlierFindingWithAPathDecides) {
     EXPECT_FALSE(merged[0].isSelected);
 }
 
+TEST(ScanMerge, CanonicallyEquivalentPathsAreOnePath) {
+    const std::string composed = "/p/caf\u00e9";
+    const std::string decomposed = "/p/cafe\u0301";
+    // Remembered under one form, found under the other; the project's twin is a repeat.
+    auto remembered = rememberSelections({finding(decomposed, 1, true)});
+    auto merged = mergeScanFindings({finding(composed, 9, false)}, {finding(decomposed, 5, false)}, {}, remembered);
+    ASSERT_EQ(merged.size(), 1u);
+    EXPECT_EQ(merged[0].path, composed);
+    EXPECT_TRUE(merged[0].isSelected);
+}
+
 }  // namespace
 }  // namespace klarvesta

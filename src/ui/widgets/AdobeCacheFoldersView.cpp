@@ -1,0 +1,140 @@
+#include "ui/widgets/AdobeCacheFoldersView.h"
+
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "model/EnumText.h"
+#include "ui/ContentView.h"
+#include "ui/widgets/DisclosureGroup.h"
+#include "ui/widgets/ViewParts.h"
+
+namespace klarvesta {
+namespace {
+
+using viewparts::TextStyle;
+
+const char* const kTitle = "Adobe Cache Locations";
+const char* const kExplanation =
+    "Premiere and After Effects caches are checked in known locations. For a custom location or external drive, "
+    "add the exact cache folder shown in Adobe's settings\u2014not a project, footage folder, or disk root.";
+const char* const kAddFolder = "Add Custom Cache Folder\u2026";
+const char* const kRemove = "Remove";
+const char* const kScanning = "Scanning cache locations\u2026";
+const char* const kFoundSuffix =
+    " cache folder(s) found. Unrecognized or mixed contents remain available for review, with removal disabled.";
+const char* const kPremiereGuide = "Premiere cleanup guide";
+const char* const kAfterEffectsGuide = "After Effects cache guide";
+
+constexpr int kSpacing = 10;
+
+// A caption link that opens `url` in the default browser.
+QLabel* link(const QString& title, const QString& url) {
+    QLabel* label = viewparts::label({}, TextStyle::caption);
+    label->setTextFormat(Qt::RichText);
+    label->setText(QString("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), title.toHtmlEscaped()));
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    QObject::connect(label, &QLabel::linkActivated, label, [](const QString& target) {
+        QDesktopServices::openUrl(QUrl(target));
+    });
+    return label;
+}
+
+QWidget* locationRow(const AdobeCacheLocation& location) {
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(2);
+    lines->addWidget(viewparts::label(viewparts::text(title(location.type)), TextStyle::captionBold));
+    lines->addWidget(viewparts::selectableLabel(viewparts::text(location.path), TextStyle::caption));
+    line->addLayout(lines, 1);
+    return row;
+}
+
+}  // namespace
+
+AdobeCacheFoldersView::AdobeCacheFoldersView(ContentView& contentView, QWidget* parent)
+    : QWidget(parent), contentView_(contentView), group_(new DisclosureGroup(kTitle)),
+      locationRows_(new QVBoxLayout), status_(viewparts::label({}, TextStyle::caption, true)) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(20, 8, 20, 8);
+    outer->addWidget(group_);
+    outer->addStretch();
+
+    QVBoxLayout* column = group_->contentLayout();
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(kSpacing);
+    QLabel* explanation = viewparts::label(kExplanation, TextStyle::caption, true);
+    viewparts::setSecondary(explanation);
+    column->addWidget(explanation);
+    column->addWidget(buildAddMenu(), 0, Qt::AlignLeft);
+    locationRows_->setSpacing(kSpacing);
+    column->addLayout(locationRows_);
+    status_->setObjectName("status");
+    viewparts::setSecondary(status_);
+    column->addWidget(status_);
+    column->addWidget(buildLinks());
+
+    connect(&contentView_, &ContentView::adobeLocationsDataChanged, this, &AdobeCacheFoldersView::showLocations);
+    connect(&contentView_, &ContentView::itemsChanged, this, &AdobeCacheFoldersView::showStatus);
+    connect(&contentView_, &ContentView::isScanningChanged, this, &AdobeCacheFoldersView::showStatus);
+    showLocations();
+    showStatus();
+}
+
+std::int64_t AdobeCacheFoldersView::adobeFindingCount(const std::vector<FolderItem>& items) {
+    return std::count_if(items.begin(), items.end(),
+                         [](const FolderItem& item) { return item.category == CleanupCategory::adobeCaches; });
+}
+
+std::string AdobeCacheFoldersView::statusText(bool isScanning, std::int64_t findingCount) {
+    if (isScanning) return kScanning;
+    return std::to_string(findingCount) + kFoundSuffix;
+}
+
+QWidget* AdobeCacheFoldersView::buildAddMenu() {
+    auto* button = new QPushButton(kAddFolder);
+    button->setObjectName("addCacheFolder");
+    button->setAutoDefault(false);
+    auto* menu = new QMenu(button);
+    for (AdobeCacheType type : allCases<AdobeCacheType>()) {
+        QAction* action = menu->addAction(viewparts::text(title(type)));
+        connect(action, &QAction::triggered, this, [this, type] { contentView_.addAdobeCacheFolder(type); });
+    }
+    button->setMenu(menu);
+    return button;
+}
+
+QWidget* AdobeCacheFoldersView::buildLinks() {
+    auto* links = new QWidget;
+    auto* line = new QHBoxLayout(links);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(link(kPremiereGuide, kPremiereGuideUrl));
+    line->addWidget(link(kAfterEffectsGuide, kAfterEffectsGuideUrl));
+    line->addStretch();
+    return links;
+}
+
+void AdobeCacheFoldersView::showLocations() {
+    viewparts::removeRows(locationRows_);
+    for (const auto& location : contentView_.adobeLocations()) {
+        QWidget* row = locationRow(location);
+        QPushButton* remove = viewparts::smallButton(kRemove);
+        connect(remove, &QPushButton::clicked, this,
+                [this, location] { contentView_.removeAdobeCacheLocation(location); });
+        row->layout()->addWidget(remove);
+        locationRows_->addWidget(row);
+    }
+}
+
+void AdobeCacheFoldersView::showStatus() {
+    status_->setText(viewparts::text(statusText(contentView_.isScanning(), adobeFindingCount(contentView_.items()))));
+}
+
+}  // namespace klarvesta

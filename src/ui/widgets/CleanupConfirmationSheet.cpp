@@ -1,0 +1,220 @@
+#include "ui/widgets/CleanupConfirmationSheet.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "model/ByteSizeText.h"
+#include "model/CleanupConfirmation.h"
+#include "ui/widgets/ViewParts.h"
+
+namespace klarvesta {
+namespace {
+
+using viewparts::TextStyle;
+
+const char* const kTitle = "Remove Selected Items?";
+const char* const kWarningsHeader = "Before you remove these files";
+const char* const kAcknowledgment = "I understand these files may be needed later.";
+const char* const kAcknowledgmentIdentifier = "artifactAcknowledgment";
+const char* const kMethodTitle = "Removal method";
+const char* const kMoveToTrash = "Move to Trash";
+const char* const kDeletePermanently = "Delete Permanently";
+const char* const kCancel = "Cancel";
+const char* const kTrashNote =
+    "You can restore files from Trash. Space is reclaimed when you empty Trash. If moving an item fails, it "
+    "will be left untouched.";
+const char* const kPermanentNote = "Files are removed immediately. This cannot be undone.";
+const char* const kBullet = "\u2022 ";
+
+constexpr int kSpacing = 16;
+constexpr int kInset = 24;
+constexpr int kWidth = 580;
+constexpr int kListMaximumHeight = 400;
+
+QFrame* divider() {
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+// The bordered prominent look: filled with `fill`, white text; faded while disabled.
+void setProminent(QPushButton* button, const QColor& fill) {
+    QColor faded = fill;
+    faded.setAlphaF(0.45f);
+    button->setStyleSheet(QString("QPushButton { background-color: %1; color: white; border: 1px solid %2;"
+                                  " border-radius: 5px; padding: 4px 14px; }"
+                                  " QPushButton:disabled { background-color: %3; border-color: %3; }")
+                              .arg(fill.name(), fill.darker(120).name(), faded.name(QColor::HexArgb)));
+}
+
+}  // namespace
+
+CleanupConfirmationSheet::CleanupConfirmationSheet(CleanupConfirmationInput input, QWidget* parent)
+    : QDialog(parent), items_(std::move(input.items)), onConfirm_(std::move(input.onConfirm)) {
+    setWindowModality(Qt::WindowModal);
+    setWindowTitle(kTitle);
+    setFixedWidth(kWidth);
+
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(kSpacing);
+    column->setContentsMargins(kInset, kInset, kInset, kInset);
+    column->addWidget(viewparts::label(kTitle, TextStyle::title2Bold));
+    QLabel* summary = viewparts::label(viewparts::text(summaryText(items_)), TextStyle::body, true);
+    summary->setObjectName("summary");
+    viewparts::setSecondary(summary);
+    column->addWidget(summary);
+    column->addWidget(buildFindingList());
+    column->addLayout(buildButtonRow());
+    refresh();
+}
+
+std::string CleanupConfirmationSheet::summaryText(const std::vector<FolderItem>& items) {
+    std::int64_t bytes = 0;
+    for (const auto& item : items) bytes += item.size;
+    return std::to_string(items.size()) + " item(s) \u00B7 " + formatByteCount(bytes) + " estimated";
+}
+
+QWidget* CleanupConfirmationSheet::buildFindingList() {
+    auto* list = new QWidget;
+    auto* column = new QVBoxLayout(list);
+    column->setSpacing(kSpacing);
+    column->setContentsMargins(0, 0, 0, 0);
+    for (const auto& item : items_) column->addWidget(buildFindingRow(item));
+    column->addWidget(divider());
+    column->addWidget(buildWarnings());
+    if (containsDistributionArtifacts(items_)) {
+        acknowledgment_ = new QCheckBox(kAcknowledgment);
+        acknowledgment_->setObjectName(kAcknowledgmentIdentifier);
+        acknowledgment_->setAccessibleName(kAcknowledgment);
+        connect(acknowledgment_, &QCheckBox::toggled, this, &CleanupConfirmationSheet::setAcknowledgedArtifacts);
+        column->addWidget(acknowledgment_);
+    }
+    column->addWidget(buildMethodPicker());
+    methodNote_ = viewparts::label({}, TextStyle::body, true);
+    methodNote_->setObjectName("methodNote");
+    column->addWidget(methodNote_);
+    column->addStretch();
+
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName("findingList");
+    scroll->setWidget(list);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMaximumHeight(kListMaximumHeight);
+    return scroll;
+}
+
+QWidget* CleanupConfirmationSheet::buildFindingRow(const FolderItem& item) {
+    auto* row = new QWidget;
+    auto* lines = new QVBoxLayout(row);
+    lines->setSpacing(2);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->addWidget(viewparts::label(viewparts::text(item.name), TextStyle::headline, true));
+    lines->addWidget(viewparts::selectableLabel(viewparts::text(item.path), TextStyle::caption));
+    return row;
+}
+
+QWidget* CleanupConfirmationSheet::buildWarnings() {
+    auto* block = new QWidget;
+    block->setObjectName("warnings");
+    auto* column = new QVBoxLayout(block);
+    column->setSpacing(8);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    QHBoxLayout* header =
+        viewparts::symbolLabel("dialog-warning", QStyle::SP_MessageBoxWarning, kWarningsHeader, TextStyle::headline);
+    header->addStretch();
+    column->addLayout(header);
+
+    for (const auto& warning : cleanupWarnings(items_))
+        column->addWidget(viewparts::label(kBullet + viewparts::text(warning), TextStyle::callout, true));
+    return block;
+}
+
+QWidget* CleanupConfirmationSheet::buildMethodPicker() {
+    auto* picker = new QWidget;
+    auto* row = new QHBoxLayout(picker);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(viewparts::label(kMethodTitle, TextStyle::body), 0, Qt::AlignTop);
+    auto* options = new QVBoxLayout;
+    trashOption_ = new QRadioButton(kMoveToTrash);
+    trashOption_->setObjectName("trashOption");
+    permanentOption_ = new QRadioButton(kDeletePermanently);
+    permanentOption_->setObjectName("permanentOption");
+    auto* group = new QButtonGroup(picker);
+    group->addButton(trashOption_);
+    group->addButton(permanentOption_);
+    trashOption_->setChecked(true);
+    options->addWidget(trashOption_);
+    options->addWidget(permanentOption_);
+    row->addLayout(options);
+    row->addStretch();
+    connect(trashOption_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) setMethod(RemovalMethod::trash);
+    });
+    connect(permanentOption_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) setMethod(RemovalMethod::permanent);
+    });
+    return picker;
+}
+
+QLayout* CleanupConfirmationSheet::buildButtonRow() {
+    auto* row = new QHBoxLayout;
+    auto* cancelButton = new QPushButton(kCancel);
+    cancelButton->setObjectName("cancelButton");
+    cancelButton->setAutoDefault(false);
+    connect(cancelButton, &QPushButton::clicked, this, &CleanupConfirmationSheet::cancel);
+    confirmButton_ = new QPushButton;
+    confirmButton_->setObjectName("confirmButton");
+    confirmButton_->setAutoDefault(false);
+    connect(confirmButton_, &QPushButton::clicked, this, &CleanupConfirmationSheet::confirm);
+    row->addWidget(cancelButton);
+    row->addStretch();
+    row->addWidget(confirmButton_);
+    return row;
+}
+
+void CleanupConfirmationSheet::setMethod(RemovalMethod method) {
+    if (method_ == method) return;
+    method_ = method;
+    (method == RemovalMethod::trash ? trashOption_ : permanentOption_)->setChecked(true);
+    refresh();
+}
+
+void CleanupConfirmationSheet::setAcknowledgedArtifacts(bool acknowledged) {
+    if (acknowledgedArtifacts_ == acknowledged) return;
+    acknowledgedArtifacts_ = acknowledged;
+    if (acknowledgment_) acknowledgment_->setChecked(acknowledged);
+    refresh();
+}
+
+void CleanupConfirmationSheet::refresh() {
+    const bool trash = method_ == RemovalMethod::trash;
+    methodNote_->setText(trash ? kTrashNote : kPermanentNote);
+    viewparts::setTextColour(methodNote_, trash ? viewparts::secondaryColour(*this) : viewparts::redColour());
+    confirmButton_->setText(trash ? kMoveToTrash : kDeletePermanently);
+    // Return confirms only a move to the trash; a permanent deletion needs a click.
+    confirmButton_->setDefault(trash);
+    setProminent(confirmButton_, trash ? palette().color(QPalette::Highlight) : viewparts::redColour());
+    confirmButton_->setEnabled(isCleanupConfirmable(items_, acknowledgedArtifacts_));
+}
+
+void CleanupConfirmationSheet::confirm() {
+    if (!isCleanupConfirmable(items_, acknowledgedArtifacts_)) return;
+    if (onConfirm_) onConfirm_(method_, acknowledgedArtifacts_);
+}
+
+void CleanupConfirmationSheet::cancel() { reject(); }
+
+}  // namespace klarvesta
