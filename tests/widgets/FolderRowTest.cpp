@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "WidgetFixtures.h"
+#include "ui/widgets/AerialVideoPreview.h"
 #include "ui/widgets/DesktopActions.h"
 #include "ui/widgets/FolderRow.h"
 
@@ -86,6 +87,12 @@ TEST(FolderRow, OptionalLinesAndPreviewFollowTheFinding) {
     ASSERT_NE(aerialRow.button("previewButton"), nullptr);
     userClick(aerialRow.button("previewButton"));
     EXPECT_TRUE(aerialRow.row.showingAerialPreview());
+    auto* sheet = aerialRow.row.findChild<AerialVideoPreview*>();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->item().path, "/x/aerial.mov");
+    sheet->reject();
+    EXPECT_FALSE(aerialRow.row.showingAerialPreview());
 }
 
 TEST(FolderRow, PluginRowShowsInstallationLineAndHostNoteForTheChosenHosts) {

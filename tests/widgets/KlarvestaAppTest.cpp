@@ -2,12 +2,15 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QPushButton>
 
 #include "WidgetFixtures.h"
 #include "platform/UserDefaults.h"
 #include "services/LaunchAnalytics.h"
 #include "services/UpdateChecker.h"
 #include "support/Fixture.h"
+#include "ui/widgets/AnalyticsConsentView.h"
+#include "ui/widgets/AnalyticsSettingsView.h"
 #include "ui/widgets/KlarvestaApp.h"
 #include "ui/widgets/MainWindow.h"
 
@@ -67,23 +70,56 @@ TEST_F(KlarvestaAppTest, ShownWindowAsksForConsentAndRunsOneLaunchCheck) {
     serveEventsFor(20);
 }
 
-TEST_F(KlarvestaAppTest, EveryNewWindowRunsTheStartUpStepsAgain) {
+AnalyticsConsentView* prompt(MainWindow* window) {
+    auto* view = window->findChild<AnalyticsConsentView*>();
+    return view && view->isVisible() ? view : nullptr;
+}
+
+TEST_F(KlarvestaAppTest, EveryWindowShowsThePromptAndOneAnswerClosesItInAll) {
     KlarvestaApp app = makeApp();
     MainWindow* first = app.openMainWindow();
-    ASSERT_TRUE(serveEventsUntil([&] { return feedRequests == 1; }));
-    analytics.setConsent(false);
-    ASSERT_FALSE(analytics.showingConsent());
+    ASSERT_TRUE(serveEventsUntil([&] { return prompt(first) != nullptr; }));
+    prompt(first)->reject();  // Escape: the prompt stays
+    EXPECT_NE(prompt(first), nullptr);
+
     command(first, "newWindowAction")->trigger();
+    MainWindow* second = nullptr;
     ASSERT_TRUE(serveEventsUntil([&] {
-        std::lock_guard lock(script->mutex);
-        return script->scanCalls == 2;
+        for (auto* widget : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<MainWindow*>(widget); window && window != first && window->isVisible())
+                second = window;
+        return second && prompt(second);
     }));
-    // Answered: the prompt stays closed; the second launch check is dropped while the first runs.
-    EXPECT_FALSE(analytics.showingConsent());
-    serveEventsFor(50);
+    EXPECT_NE(prompt(first), nullptr);
+
+    auto* allow = prompt(second)->findChild<QPushButton*>("allowButton");
+    ASSERT_TRUE(allow);
+    userClick(allow);
+    serveEventsFor(20);
+    EXPECT_EQ(prompt(first), nullptr);
+    EXPECT_EQ(prompt(second), nullptr);
+    EXPECT_EQ(analytics.consent(), std::optional<bool>(true));
+    // The second window's launch check is dropped while the first one waits for the feed.
     EXPECT_EQ(feedRequests, 1);
-    for (auto* widget : QApplication::topLevelWidgets())
-        if (auto* window = qobject_cast<MainWindow*>(widget)) window->close();
+    first->close();
+    second->close();
+    serveEventsFor(20);
+}
+
+TEST_F(KlarvestaAppTest, SettingsCommandOpensOneSettingsWindow) {
+    KlarvestaApp app = makeApp();
+    MainWindow* window = app.openMainWindow();
+    QAction* settings = command(window, "settingsAction");
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->text(), QString::fromUtf8("Settings\u2026"));
+    settings->trigger();
+    QWidget* pane = app.openSettings();
+    ASSERT_TRUE(qobject_cast<AnalyticsSettingsView*>(pane));
+    EXPECT_TRUE(pane->isVisible());
+    settings->trigger();
+    EXPECT_EQ(app.openSettings(), pane);
+    pane->close();
+    window->close();
     serveEventsFor(20);
 }
 

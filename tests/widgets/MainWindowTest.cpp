@@ -8,11 +8,13 @@
 
 #include "WidgetFixtures.h"
 #include "services/UpdateChecker.h"
+#include "ui/widgets/AdobeCacheFoldersView.h"
 #include "ui/widgets/BottomBar.h"
 #include "ui/widgets/CleanupResultSheet.h"
 #include "ui/widgets/Dashboard.h"
 #include "ui/widgets/DesktopActions.h"
 #include "ui/widgets/MainWindow.h"
+#include "ui/widgets/ProjectFoldersView.h"
 #include "ui/widgets/UpdateAlerts.h"
 
 namespace klarvesta::testing {
@@ -110,6 +112,8 @@ TEST_F(MainWindowTest, WhileScanningEverythingIsDisabledAndTheSpinnerShowsProgre
     EXPECT_TRUE(shown("busySpinner"));
     EXPECT_FALSE(shown("checkmark.circle.fill"));
     EXPECT_FALSE(window->dashboard()->isEnabled());
+    EXPECT_FALSE(window->findChild<ProjectFoldersView*>()->isEnabled());
+    EXPECT_FALSE(window->findChild<AdobeCacheFoldersView*>()->isEnabled());
     EXPECT_FALSE(button("rescanButton")->isEnabled());
     EXPECT_FALSE(button("cleanButton")->isEnabled());
     EXPECT_FALSE(shown("cleanupProgress"));
@@ -120,6 +124,7 @@ TEST_F(MainWindowTest, WhileScanningEverythingIsDisabledAndTheSpinnerShowsProgre
     EXPECT_FALSE(shown("busySpinner"));
     EXPECT_TRUE(shown("checkmark.circle.fill"));
     EXPECT_TRUE(window->dashboard()->isEnabled());
+    EXPECT_TRUE(window->findChild<ProjectFoldersView*>()->isEnabled());
     EXPECT_TRUE(button("rescanButton")->isEnabled());
     EXPECT_TRUE(button("cleanButton")->isEnabled());
 }
@@ -143,8 +148,13 @@ TEST_F(MainWindowTest, CleanupShowsProgressThenTheResultSheetAfterTheRescan) {
     };
     userClick(button("cleanButton"));
     ASSERT_TRUE(harness.view->cleanupRequest().has_value());
-    // The confirmation sheet's answer: the window starts the confirmed cleanup once it closes.
-    harness.view->confirmCleanup(RemovalMethod::permanent, false);
+    CleanupConfirmationSheet* sheet = window->confirmationSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    sheet->setMethod(RemovalMethod::permanent);
+    sheet->confirm();
+    settle();
+    EXPECT_EQ(window->confirmationSheet(), nullptr);
     ASSERT_TRUE(serveEventsUntil([this] { return labelText(bar(), "statusText") == "Delete Permanently: a"; }));
     EXPECT_TRUE(shown("cleanupProgress"));
     EXPECT_EQ(bar()->findChild<QProgressBar*>("cleanupProgress")->value(), 500);
@@ -168,8 +178,10 @@ TEST_F(MainWindowTest, CancelledConfirmationStartsNothing) {
     open({findingIn(CleanupCategory::safeCaches, "/c/a", 1000)});
     select("/c/a");
     userClick(button("cleanButton"));
-    harness.view->dismissCleanupRequest();
+    ASSERT_TRUE(window->confirmationSheet());
+    window->confirmationSheet()->cancel();
     serveEventsFor(100);
+    EXPECT_FALSE(harness.view->cleanupRequest().has_value());
     EXPECT_FALSE(harness.view->isCleaning());
     EXPECT_TRUE(harness.script->cleanupItemsSeen.empty());
 }

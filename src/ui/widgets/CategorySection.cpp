@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "model/ByteSizeText.h"
+#include "ui/widgets/AudioWorkstationsView.h"
 #include "ui/widgets/Dashboard.h"
 #include "ui/widgets/DashboardCards.h"
 #include "ui/widgets/DashboardValues.h"
@@ -115,6 +116,7 @@ QWidget* CategorySection::pluginGroupsBody() {
     auto* body = new QWidget;
     body->setObjectName("sectionBody");
     QVBoxLayout* layout = column(body, 10);
+    layout->addWidget(new AudioWorkstationsView(dashboard_.model()));
     auto* groups = new QWidget;
     QVBoxLayout* groupList = column(groups, 10, 18);
     std::vector<AudioPluginGroup> sorted = makeGroups(groupIndices(indices_, dashboard_.items()), dashboard_.items());

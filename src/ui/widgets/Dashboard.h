@@ -25,6 +25,7 @@ class Dashboard : public QWidget {
 public:
     explicit Dashboard(ContentView& model, QWidget* parent = nullptr);
 
+    ContentView& model() const { return model_; }
     const std::vector<FolderItem>& items() const;
     const std::set<std::string>& expandedPluginGroups() const { return expandedPluginGroups_; }
     const std::set<CleanupCategory>& collapsedCategories() const { return collapsedCategories_; }

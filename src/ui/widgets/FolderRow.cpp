@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "model/ByteSizeText.h"
+#include "ui/widgets/AerialVideoPreview.h"
 #include "ui/widgets/DashboardValues.h"
 #include "ui/widgets/DesktopActions.h"
 #include "ui/widgets/Style.h"
@@ -211,7 +212,11 @@ void FolderRow::addContextMenu() {
 
 void FolderRow::showPreview() {
     showingAerialPreview_ = true;
-    emit previewRequested();
+    // The sheet belongs to the window, so that a redraw of the dashboard does not close it.
+    auto* sheet = new AerialVideoPreview(item_, window());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &QDialog::finished, this, [this] { showingAerialPreview_ = false; });
+    sheet->open();
 }
 
 void FolderRow::revealInFinder() { desktopActions().reveal(item_.path); }

@@ -27,9 +27,6 @@ public:
     void showPreview();
     void revealInFinder();
 
-signals:
-    void previewRequested();
-
 private:
     QWidget* checkbox();
     QWidget* iconView();

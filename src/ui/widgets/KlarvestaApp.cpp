@@ -10,6 +10,8 @@
 #include "services/UpdateChecker.h"
 #include "ui/ContentView.h"
 #include "ui/ContentViewDefaults.h"
+#include "ui/widgets/AnalyticsConsentView.h"
+#include "ui/widgets/AnalyticsSettingsView.h"
 #include "ui/widgets/MainWindow.h"
 
 namespace klarvesta {
@@ -53,6 +55,7 @@ MainWindow* KlarvestaApp::openMainWindow() {
     addCommands(window);
     connect(window, &MainWindow::appeared, this, &KlarvestaApp::onWindowAppear);
     window->show();
+    followConsent(window);
     return window;
 }
 
@@ -64,6 +67,9 @@ void KlarvestaApp::addCommands(MainWindow* window) {
     connect(addCommand(appMenu, kCheckForUpdatesTitle, QKeySequence(Qt::CTRL | Qt::Key_U), "checkForUpdatesAction"),
             &QAction::triggered, this, &KlarvestaApp::checkForUpdatesAction);
     appMenu->addSeparator();
+    connect(addCommand(appMenu, kSettingsTitle, QKeySequence::Preferences, "settingsAction"), &QAction::triggered,
+            this, &KlarvestaApp::openSettings);
+    appMenu->addSeparator();
     connect(addCommand(appMenu, "Quit Klarvesta", QKeySequence::Quit, "quitAction"), &QAction::triggered,
             qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
@@ -72,6 +78,29 @@ void KlarvestaApp::addCommands(MainWindow* window) {
             [this] { openMainWindow(); });
     connect(addCommand(fileMenu, "Close Window", QKeySequence::Close, "closeWindowAction"), &QAction::triggered,
             window, &QWidget::close);
+}
+
+void KlarvestaApp::followConsent(MainWindow* window) {
+    auto show = [this, window](bool showing) {
+        if (!showing || window->findChild<AnalyticsConsentView*>()) return;
+        auto* prompt = new AnalyticsConsentView(analytics(), window);
+        prompt->setAttribute(Qt::WA_DeleteOnClose);
+        prompt->open();
+    };
+    connect(&analytics(), &LaunchAnalytics::showingConsentChanged, window, show);
+    show(analytics().showingConsent());
+}
+
+QWidget* KlarvestaApp::openSettings() {
+    if (!settingsWindow_) {
+        settingsWindow_ = new AnalyticsSettingsView(analytics());
+        settingsWindow_->setAttribute(Qt::WA_DeleteOnClose);
+        settingsWindow_->setWindowTitle("Settings");
+    }
+    settingsWindow_->show();
+    settingsWindow_->raise();
+    settingsWindow_->activateWindow();
+    return settingsWindow_;
 }
 
 void KlarvestaApp::checkForUpdatesAction() {

@@ -1,7 +1,9 @@
 #pragma once
 // The application object: owns the two process-wide services, opens main windows with their
-// menu commands, and runs the start-up steps each time a main window is shown.
+// menu commands and consent prompt, keeps the settings window, and runs the start-up steps each
+// time a main window is shown.
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -16,6 +18,7 @@ class KlarvestaApp : public QObject {
     Q_OBJECT
 public:
     static constexpr const char* kCheckForUpdatesTitle = "Check for Updates...";
+    static constexpr const char* kSettingsTitle = "Settings\u2026";
 
     struct Sources {
         std::function<LaunchAnalytics&()> analytics;
@@ -34,6 +37,9 @@ public:
     // Opens a new main window with its own model; the window deletes itself when closed.
     MainWindow* openMainWindow();
 
+    // The one settings window, opened or brought to the front.
+    QWidget* openSettings();
+
     // "Check for Updates...": a user-initiated check on a new main-thread job.
     void checkForUpdatesAction();
     // The start-up steps of a shown main window.
@@ -41,10 +47,13 @@ public:
 
 private:
     void addCommands(MainWindow* window);
+    // Shows the consent prompt over `window` while the analytics service asks for it.
+    void followConsent(MainWindow* window);
 
     Sources sources_;
     LaunchAnalytics* analytics_ = nullptr;
     UpdateChecker* updateChecker_ = nullptr;
+    QPointer<QWidget> settingsWindow_;
 };
 
 }  // namespace klarvesta

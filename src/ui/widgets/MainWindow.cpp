@@ -5,9 +5,11 @@
 #include <QVBoxLayout>
 
 #include "ui/ContentView.h"
+#include "ui/widgets/AdobeCacheFoldersView.h"
 #include "ui/widgets/BottomBar.h"
 #include "ui/widgets/CleanupResultSheet.h"
 #include "ui/widgets/Dashboard.h"
+#include "ui/widgets/ProjectFoldersView.h"
 #include "ui/widgets/QtFolderPanel.h"
 #include "ui/widgets/UpdateAlerts.h"
 
@@ -49,7 +51,11 @@ QWidget* MainWindow::scrollingPanels() {
     auto* column = new QVBoxLayout(panels);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    projectFolders_ = new ProjectFoldersView(model_);
+    adobeCacheFolders_ = new AdobeCacheFoldersView(model_);
     dashboard_ = new Dashboard(model_);
+    column->addWidget(projectFolders_);
+    column->addWidget(adobeCacheFolders_);
     column->addWidget(dashboard_);
     column->addStretch(1);
     auto* scroll = new QScrollArea;
@@ -71,16 +77,32 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::followBusyState() {
     const bool busy = model_.isScanning() || model_.isCleaning();
-    dashboard_->setEnabled(!busy);
+    for (QWidget* panel : {projectFolders_, adobeCacheFolders_, static_cast<QWidget*>(dashboard_)})
+        panel->setEnabled(!busy);
 }
 
-// The confirmation step is open while the model holds a request; once the request is gone,
-// however it went, the pending cleanup (if one was confirmed) starts.
+// The confirmation sheet is open while the model holds a request. Once the request is gone,
+// however it went (confirmed, cancelled, Escape), the sheet closes and the pending cleanup, if
+// one was confirmed, starts.
 void MainWindow::followCleanupRequest() {
-    const bool present = model_.cleanupRequest().has_value();
-    const bool closed = showingConfirmation_ && !present;
-    showingConfirmation_ = present;
+    const std::optional<CleanupRequest>& request = model_.cleanupRequest();
+    const bool closed = showingConfirmation_ && !request;
+    showingConfirmation_ = request.has_value();
+    if (request && (!confirmationSheet_ || confirmationRequestId_ != request->id)) openConfirmationSheet(*request);
+    if (!request && confirmationSheet_) confirmationSheet_->close();
     if (closed) model_.startPendingCleanup();
+}
+
+void MainWindow::openConfirmationSheet(const CleanupRequest& request) {
+    if (confirmationSheet_) confirmationSheet_->close();
+    confirmationRequestId_ = request.id;
+    confirmationSheet_ = new CleanupConfirmationSheet(model_.confirmationSheet(request), this);
+    confirmationSheet_->setAttribute(Qt::WA_DeleteOnClose);
+    // Closing the sheet without a confirmation drops its request (and only its own).
+    connect(confirmationSheet_, &QDialog::finished, this, [this, id = request.id] {
+        if (model_.cleanupRequest() && model_.cleanupRequest()->id == id) model_.dismissCleanupRequest();
+    });
+    confirmationSheet_->open();
 }
 
 void MainWindow::followResultAlert() {

@@ -1,10 +1,12 @@
 #pragma once
 // A main window: the project folders panel, the Adobe cache panel and the dashboard in one
-// scrolling column, a divider and the bottom bar; the cleanup sheets and the update alerts.
+// scrolling column, a divider and the bottom bar; the two cleanup sheets and the update alerts.
 // Everything it shows is a field of its ContentView or of the update checker.
 #include <QMainWindow>
 #include <QPointer>
 
+#include "platform/Uuid.h"
+#include "ui/widgets/CleanupConfirmationSheet.h"
 #include "ui/widgets/CleanupResultSheet.h"
 
 namespace klarvesta {
@@ -29,6 +31,7 @@ public:
     BottomBar* bottomBar() const { return bottomBar_; }
     UpdateAlerts* updateAlerts() const { return updateAlerts_; }
     CleanupResultSheet* resultSheet() const { return resultSheet_; }
+    CleanupConfirmationSheet* confirmationSheet() const { return confirmationSheet_; }
 
 signals:
     // The window's content was shown for the first time.
@@ -42,12 +45,17 @@ private:
     void followBusyState();
     void followResultAlert();
     void followCleanupRequest();
+    void openConfirmationSheet(const CleanupRequest& request);
 
     ContentView& model_;
+    QWidget* projectFolders_ = nullptr;
+    QWidget* adobeCacheFolders_ = nullptr;
     Dashboard* dashboard_ = nullptr;
     BottomBar* bottomBar_ = nullptr;
     UpdateAlerts* updateAlerts_ = nullptr;
     QPointer<CleanupResultSheet> resultSheet_;
+    QPointer<CleanupConfirmationSheet> confirmationSheet_;
+    Uuid confirmationRequestId_;
     bool appeared_ = false;
     bool showingConfirmation_ = false;
 };
