@@ -171,10 +171,20 @@ TEST_F(DashboardTest, ExcludeFromRowPassesThatRowsPath) {
 TEST_F(DashboardTest, BulkButtonsCallTheModelsSelectionActions) {
     start({findingIn(CleanupCategory::safeCaches, "/c/safe", 10),
            findingIn(CleanupCategory::developerTools, "/c/dev", 10)});
+    auto rowBoxesChecked = [this] {
+        std::vector<bool> checked;
+        for (auto* row : dashboard->findChildren<FolderRow*>())
+            checked.push_back(row->findChild<QCheckBox*>("selectCheckbox")->isChecked());
+        return checked;
+    };
     click(dashboard.get(), "selectAllButton");
     EXPECT_EQ(harness.view->selectedCount(), 2);
+    EXPECT_EQ(rowBoxesChecked(), (std::vector<bool>{true, true}));
+    EXPECT_TRUE(visibleChild<QCheckBox>(section(CleanupCategory::safeCaches), "categoryCheckbox")->isChecked());
     click(dashboard.get(), "deselectAllButton");
     EXPECT_EQ(harness.view->selectedCount(), 0);
+    EXPECT_EQ(rowBoxesChecked(), (std::vector<bool>{false, false}));
+    EXPECT_FALSE(visibleChild<QCheckBox>(section(CleanupCategory::safeCaches), "categoryCheckbox")->isChecked());
 }
 
 TEST_F(DashboardTest, PluginGroupsShowHeadingAndKeepOpenStateAcrossRescan) {

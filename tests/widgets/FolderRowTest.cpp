@@ -18,7 +18,7 @@ struct RowUnderTest {
         : row(item, [this](bool value) { selections.push_back(value); }, [this] { ++excludes; }, std::move(hosts)) {}
 
     QCheckBox* checkbox() { return row.findChild<QCheckBox*>("selectCheckbox"); }
-    QPushButton* button(const char* name) { return visibleChild<QPushButton>(&row, name); }
+    QAbstractButton* button(const char* name) { return visibleChild<QAbstractButton>(&row, name); }
 
     std::vector<bool> selections;
     int excludes = 0;

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "model/ByteSizeText.h"
@@ -100,12 +101,20 @@ QWidget* CategorySection::totalCapsule(std::int64_t total) {
 
 QWidget* CategorySection::categoryCheckbox(bool value, bool enabled) {
     auto* box = new QCheckBox;
+    checkbox_ = box;
     box->setObjectName("categoryCheckbox");
     box->setChecked(value);
     box->setEnabled(enabled);
     box->setToolTip(qText(categoryCheckboxTooltip(category_)));
     connect(box, &QCheckBox::toggled, this, [this](bool checked) { dashboard_.setSelection(checked, indices_); });
     return box;
+}
+
+void CategorySection::refreshSelection() {
+    const CategorySectionValues values = categorySectionValues(dashboard_.items(), indices_);
+    const QSignalBlocker quiet(checkbox_);
+    checkbox_->setChecked(values.checkboxValue);
+    checkbox_->setEnabled(!values.unrestricted.empty());
 }
 
 QWidget* CategorySection::body() {

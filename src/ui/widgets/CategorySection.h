@@ -7,6 +7,8 @@
 
 #include "model/CleanupCategory.h"
 
+class QCheckBox;
+
 namespace klarvesta {
 
 class Dashboard;
@@ -19,6 +21,8 @@ public:
                     QWidget* parent = nullptr);
 
     CleanupCategory category() const { return category_; }
+    // Shows the category checkbox for the current selection.
+    void refreshSelection();
 
 private:
     QWidget* headerRow();
@@ -32,6 +36,7 @@ private:
     Dashboard& dashboard_;
     CleanupCategory category_;
     std::vector<int> indices_;
+    QCheckBox* checkbox_ = nullptr;
 };
 
 }  // namespace klarvesta

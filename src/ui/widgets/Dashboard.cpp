@@ -23,6 +23,17 @@ bool isValidPosition(int position, const std::vector<FolderItem>& items) {
     return position >= 0 && static_cast<std::size_t>(position) < items.size();
 }
 
+// True when the two lists hold the same findings in the same order, selections aside.
+bool sameFindingsApartFromSelection(const std::vector<FolderItem>& shown, const std::vector<FolderItem>& current) {
+    if (shown.size() != current.size()) return false;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        FolderItem item = shown[i];
+        item.isSelected = current[i].isSelected;
+        if (!(item == current[i])) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Dashboard::Dashboard(ContentView& model, QWidget* parent) : QWidget(parent), model_(model) {
@@ -40,7 +51,7 @@ Dashboard::Dashboard(ContentView& model, QWidget* parent) : QWidget(parent), mod
                                              [this] { model_.deselectAll(); }}));
     connect(&model_, &ContentView::itemsChanged, this, &Dashboard::scheduleRebuild);
     connect(&model_, &ContentView::diskInfoChanged, this, &Dashboard::scheduleRebuild);
-    connect(&model_, &ContentView::storedAudioWorkstationsChanged, this, &Dashboard::scheduleRebuild);
+    connect(&model_, &ContentView::storedAudioWorkstationsChanged, this, &Dashboard::scheduleSectionsRebuild);
     rebuild();
 }
 
@@ -54,7 +65,7 @@ bool Dashboard::isCollapsed(CleanupCategory category) const { return collapsedCa
 
 void Dashboard::toggleCollapsed(CleanupCategory category) {
     if (!collapsedCategories_.erase(category)) collapsedCategories_.insert(category);
-    scheduleRebuild();
+    scheduleSectionsRebuild();
 }
 
 void Dashboard::setSelection(bool value, const std::vector<int>& indices) {
@@ -85,7 +96,7 @@ void Dashboard::setGroupExpanded(const std::string& id, bool expanded) {
         expandedPluginGroups_.insert(id);
     else
         expandedPluginGroups_.erase(id);
-    scheduleRebuild();
+    scheduleSectionsRebuild();
 }
 
 FolderRow* Dashboard::pluginMemberRow(int position) { return makeRow(position, audioWorkstations()); }
@@ -93,9 +104,16 @@ FolderRow* Dashboard::pluginMemberRow(int position) { return makeRow(position, a
 FolderRow* Dashboard::makeRow(int position, std::set<AudioWorkstation> hosts) {
     if (!isValidPosition(position, items())) return nullptr;
     const Uuid id = items()[position].id;
-    return new FolderRow(
+    auto* row = new FolderRow(
         items()[position], [this, id](bool selected) { model_.setItemSelected(id, selected); },
         [this, position] { excludeItem(position); }, std::move(hosts));
+    rows_.emplace_back(row, position);
+    return row;
+}
+
+void Dashboard::scheduleSectionsRebuild() {
+    sectionsOutdated_ = true;
+    scheduleRebuild();
 }
 
 void Dashboard::scheduleRebuild() {
@@ -111,7 +129,19 @@ void Dashboard::rebuild() {
     header_->setFigures(model_.diskInfo(), dashboardSelectedBytes(items()));
     aerialCard_->setVisible(!containsCategory(items(), CleanupCategory::aerialWallpapers));
     coverageNote_->setHasLeftoverFindings(containsCategory(items(), CleanupCategory::pluginLeftovers));
-    rebuildSections();
+    if (sectionsOutdated_ || !sameFindingsApartFromSelection(shownItems_, items()))
+        rebuildSections();
+    else
+        refreshSelection();
+    shownItems_ = items();
+    sectionsOutdated_ = false;
+}
+
+void Dashboard::refreshSelection() {
+    for (const auto& [row, position] : rows_)
+        if (row && isValidPosition(position, items())) row->showSelected(items()[position].isSelected);
+    if (sections_)
+        for (auto* section : sections_->findChildren<CategorySection*>()) section->refreshSelection();
 }
 
 void Dashboard::rebuildSections() {
@@ -123,6 +153,7 @@ void Dashboard::rebuildSections() {
         sections_->setParent(nullptr);
         sections_->deleteLater();
     }
+    rows_.clear();
     if (items().empty()) {
         sections_ = makeEmptyState();
     } else {

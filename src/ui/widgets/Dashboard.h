@@ -2,6 +2,7 @@
 // The findings view of the main window: the header card, the aerial card, the coverage note,
 // the bulk-selection row, then one section per category with findings (or the empty state).
 // It reads the window model's findings and writes only the selection of single findings.
+#include <QPointer>
 #include <QWidget>
 #include <set>
 #include <string>
@@ -53,13 +54,21 @@ public:
 
 private:
     void scheduleRebuild();
+    // Marks the sections for a full redraw (a change of what they hold, not of a selection).
+    void scheduleSectionsRebuild();
     void rebuildSections();
+    // Shows the current selection in the rows and section checkboxes already on screen.
+    void refreshSelection();
     FolderRow* makeRow(int position, std::set<AudioWorkstation> hosts);
 
     ContentView& model_;
     std::set<std::string> expandedPluginGroups_;
     std::set<CleanupCategory> collapsedCategories_;
     bool rebuildScheduled_ = false;
+    bool sectionsOutdated_ = true;
+    // The findings the sections on screen were built from, and their rows by position.
+    std::vector<FolderItem> shownItems_;
+    std::vector<std::pair<QPointer<FolderRow>, int>> rows_;
 
     DashboardHeader* header_;
     QWidget* aerialCard_;

@@ -5,7 +5,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "model/ByteSizeText.h"
@@ -48,13 +49,15 @@ QLabel* badge(const std::string& text, const QColor& color, const char* name) {
 }
 
 // A borderless button in the tint colour.
-QPushButton* plainButton(const QString& text, const char* name) {
-    auto* button = new QPushButton(text);
+QToolButton* plainButton(const QString& text, const char* name) {
+    auto* button = new QToolButton;
+    button->setText(text);
     button->setObjectName(name);
-    button->setFlat(true);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setFont(style::font(TextStyle::caption));
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; color: %1; }").arg(style::tint().name()));
+    style::setTextColor(button, style::tint());
     return button;
 }
 
@@ -108,6 +111,7 @@ FolderRow::FolderRow(const FolderItem& item, std::function<void(bool)> setSelect
 
 QWidget* FolderRow::checkbox() {
     auto* box = new QCheckBox;
+    checkbox_ = box;
     box->setObjectName("selectCheckbox");
     box->setChecked(item_.isSelected);
     box->setEnabled(!item_.removalRestriction.has_value());
@@ -189,13 +193,13 @@ QWidget* FolderRow::trailingColumn() {
     size->setFont(style::systemFont(14, QFont::Bold, true));
     layout->addWidget(size, 0, Qt::AlignRight);
     if (item_.category == CleanupCategory::aerialWallpapers) {
-        QPushButton* preview = plainButton("Preview", "previewButton");
-        connect(preview, &QPushButton::clicked, this, &FolderRow::showPreview);
+        QToolButton* preview = plainButton("Preview", "previewButton");
+        connect(preview, &QToolButton::clicked, this, &FolderRow::showPreview);
         layout->addWidget(preview, 0, Qt::AlignRight);
     }
-    QPushButton* reveal = plainButton("Reveal", "revealButton");
+    QToolButton* reveal = plainButton("Reveal", "revealButton");
     reveal->setIcon(symbols::icon("magnifyingglass", style::tint(), 12));
-    connect(reveal, &QPushButton::clicked, this, &FolderRow::revealInFinder);
+    connect(reveal, &QToolButton::clicked, this, &FolderRow::revealInFinder);
     layout->addWidget(reveal, 0, Qt::AlignRight);
     return column;
 }
@@ -208,6 +212,12 @@ void FolderRow::addContextMenu() {
     });
     addAction(exclude);
     setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void FolderRow::showSelected(bool selected) {
+    item_.isSelected = selected;
+    const QSignalBlocker quiet(checkbox_);
+    checkbox_->setChecked(selected);
 }
 
 void FolderRow::showPreview() {

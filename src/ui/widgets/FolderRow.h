@@ -23,6 +23,8 @@ public:
               std::set<AudioWorkstation> audioWorkstations, QWidget* parent = nullptr);
 
     bool showingAerialPreview() const { return showingAerialPreview_; }
+    // Shows the finding's current selection without writing it back.
+    void showSelected(bool selected);
 
     void showPreview();
     void revealInFinder();
@@ -41,6 +43,7 @@ private:
     std::function<void()> onExclude_;
     std::set<AudioWorkstation> audioWorkstations_;
     bool showingAerialPreview_ = false;
+    QCheckBox* checkbox_ = nullptr;
 };
 
 }  // namespace klarvesta

@@ -122,22 +122,39 @@ PlainButton::PlainButton(QWidget* parent) : QAbstractButton(parent) { setCursor(
 
 void PlainButton::paintEvent(QPaintEvent*) {}
 
+namespace {
+
+// A label drawn on a filled capsule; painted directly (a style sheet per label is slow when
+// the dashboard shows thousands of rows).
+class CapsuleLabel : public QLabel {
+public:
+    CapsuleLabel(const QString& text, QColor fill, QWidget* parent) : QLabel(text, parent), fill_(fill) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        const double radius = height() / 2.0;
+        path.addRoundedRect(QRectF(rect()), radius, radius);
+        painter.fillPath(path, fill_);
+        painter.end();
+        QLabel::paintEvent(event);
+    }
+
+private:
+    QColor fill_;
+};
+
+}  // namespace
+
 QLabel* capsuleLabel(const QString& text, const QFont& font, const QColor& tint, double fillOpacity,
                      int horizontalPadding, int verticalPadding, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new CapsuleLabel(text, withOpacity(tint, fillOpacity), parent);
     label->setFont(font);
-    const QColor fill = withOpacity(tint, fillOpacity);
-    const int height = QFontMetrics(font).height() + 2 * verticalPadding;
-    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background-color: rgba(%2, %3, %4, %5); "
-                                        "border-radius: %6px; padding: %7px %8px; }")
-                             .arg(tint.name())
-                             .arg(fill.red())
-                             .arg(fill.green())
-                             .arg(fill.blue())
-                             .arg(fill.alpha())
-                             .arg(height / 2)
-                             .arg(verticalPadding)
-                             .arg(horizontalPadding));
+    label->setTextFormat(Qt::PlainText);
+    setTextColor(label, tint);
+    label->setContentsMargins(horizontalPadding, verticalPadding, horizontalPadding, verticalPadding);
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return label;
 }
