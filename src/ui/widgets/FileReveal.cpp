@@ -4,7 +4,6 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
-#include <QFile>
 #include <QUrl>
 
 #include "platform/Paths.h"
@@ -13,11 +12,13 @@ namespace klarvesta {
 
 namespace {
 
-QUrl fileUrl(const std::string& path) { return QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))); }
-
 void openParentFolder(const std::string& path) { QDesktopServices::openUrl(fileUrl(paths::parent(path))); }
 
 }  // namespace
+
+QUrl fileUrl(const std::string& path) {
+    return QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/"), QUrl::StrictMode);
+}
 
 void revealFile(const std::string& path) {
     QDBusConnection bus = QDBusConnection::sessionBus();
