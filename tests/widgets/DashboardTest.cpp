@@ -144,6 +144,9 @@ TEST_F(DashboardTest, CollapsedSectionKeepsHeaderAndStaysCollapsedAcrossRescan) 
     start({findingIn(cat, "/c/a", 10), findingIn(CleanupCategory::simulators, "/s/a", 10)});
     EXPECT_NE(visibleChild<QWidget>(section(cat), "sectionBody"), nullptr);
     click(section(cat), "collapseButton");
+    EXPECT_TRUE(dashboard->isCollapsed(cat));
+    EXPECT_NE(visibleChild<QWidget>(section(cat), "sectionBody"), nullptr);  // still closing
+    serveEventsFor(300);
     EXPECT_EQ(visibleChild<QWidget>(section(cat), "sectionBody"), nullptr);
     EXPECT_NE(visibleChild<QCheckBox>(section(cat), "categoryCheckbox"), nullptr);
     EXPECT_EQ(labelText(section(cat), "sectionTotal"), "10 bytes");
@@ -153,7 +156,10 @@ TEST_F(DashboardTest, CollapsedSectionKeepsHeaderAndStaysCollapsedAcrossRescan) 
     settle();
     EXPECT_EQ(visibleChild<QWidget>(section(cat), "sectionBody"), nullptr);
     click(section(cat), "collapseButton");
-    EXPECT_NE(visibleChild<QWidget>(section(cat), "sectionBody"), nullptr);
+    serveEventsFor(300);
+    QWidget* body = visibleChild<QWidget>(section(cat), "sectionBody");
+    ASSERT_NE(body, nullptr);
+    EXPECT_GT(body->height(), 0);
 }
 
 TEST_F(DashboardTest, ExcludeFromRowPassesThatRowsPath) {

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -22,6 +23,8 @@ namespace klarvesta {
 namespace {
 
 using style::TextStyle;
+
+constexpr int kCollapseMilliseconds = 200;
 
 QString qText(const std::string& text) { return QString::fromStdString(text); }
 
@@ -43,7 +46,29 @@ CategorySection::CategorySection(Dashboard& dashboard, CleanupCategory category,
     QVBoxLayout* layout = column(background, 8);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->addWidget(headerRow());
-    if (!dashboard_.isCollapsed(category_)) layout->addWidget(body());
+    body_ = body();
+    body_->setVisible(!dashboard_.isCollapsed(category_));
+    layout->addWidget(body_);
+}
+
+void CategorySection::showCollapsed(bool collapsed) {
+    chevron_->setPixmap(symbols::pixmap(collapsed ? "chevron.right" : "chevron.down", style::secondaryText(), 11));
+    if (animation_) animation_->stop();
+    const int fullHeight = body_->sizeHint().height();
+    animation_ = new QPropertyAnimation(body_, "maximumHeight", this);
+    animation_->setDuration(kCollapseMilliseconds);
+    animation_->setEasingCurve(QEasingCurve::InOutQuad);
+    animation_->setStartValue(collapsed ? body_->height() : 0);
+    animation_->setEndValue(collapsed ? 0 : fullHeight);
+    if (!collapsed) {
+        body_->setMaximumHeight(0);
+        body_->show();
+    }
+    connect(animation_, &QPropertyAnimation::finished, body_, [body = body_, collapsed] {
+        body->setVisible(!collapsed);
+        body->setMaximumHeight(QWIDGETSIZE_MAX);
+    });
+    animation_->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 QWidget* CategorySection::headerRow() {
@@ -67,9 +92,9 @@ QWidget* CategorySection::collapseButton() {
     auto* label = new QHBoxLayout(button);
     label->setContentsMargins(0, 0, 0, 0);
     label->setSpacing(8);
-    QLabel* chevron = symbols::symbolLabel(collapsed ? "chevron.right" : "chevron.down", style::secondaryText(), 11);
-    chevron->setFixedWidth(14);
-    label->addWidget(chevron);
+    chevron_ = symbols::symbolLabel(collapsed ? "chevron.right" : "chevron.down", style::secondaryText(), 11);
+    chevron_->setFixedWidth(14);
+    label->addWidget(chevron_);
     label->addWidget(symbols::symbolLabel(icon(category_), style::color(color(category_)), 16));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);

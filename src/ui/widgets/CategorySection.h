@@ -2,12 +2,15 @@
 // One collapsible section of the dashboard: the header with the category's icon, title,
 // description, total and checkbox, and the body with the category's finding rows (or, for
 // the plug-in inventory, its plug-in groups).
+#include <QPointer>
+#include <QPropertyAnimation>
 #include <QWidget>
 #include <vector>
 
 #include "model/CleanupCategory.h"
 
 class QCheckBox;
+class QLabel;
 
 namespace klarvesta {
 
@@ -23,6 +26,8 @@ public:
     CleanupCategory category() const { return category_; }
     // Shows the category checkbox for the current selection.
     void refreshSelection();
+    // Closes or opens the body in an ease-in-out animation of 0.2 seconds.
+    void showCollapsed(bool collapsed);
 
 private:
     QWidget* headerRow();
@@ -37,6 +42,9 @@ private:
     CleanupCategory category_;
     std::vector<int> indices_;
     QCheckBox* checkbox_ = nullptr;
+    QLabel* chevron_ = nullptr;
+    QWidget* body_ = nullptr;
+    QPointer<QPropertyAnimation> animation_;
 };
 
 }  // namespace klarvesta

@@ -65,7 +65,9 @@ bool Dashboard::isCollapsed(CleanupCategory category) const { return collapsedCa
 
 void Dashboard::toggleCollapsed(CleanupCategory category) {
     if (!collapsedCategories_.erase(category)) collapsedCategories_.insert(category);
-    scheduleSectionsRebuild();
+    if (!sections_) return;
+    for (auto* section : sections_->findChildren<CategorySection*>())
+        if (section->category() == category) section->showCollapsed(isCollapsed(category));
 }
 
 void Dashboard::setSelection(bool value, const std::vector<int>& indices) {
