@@ -1,7 +1,6 @@
 #pragma once
 // A disclosure control: a heading with a chevron that opens and closes the content below it.
 #include <QWidget>
-#include <functional>
 
 class QToolButton;
 class QVBoxLayout;
