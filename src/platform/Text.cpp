@@ -44,18 +44,25 @@ std::string trim(const std::string& s, bool includeNewlines) {
 
 bool isAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
-}  // namespace
-
-bool isValidUtf8(const std::string& s) {
+// Decodes UTF-8 one scalar at a time (a negative value for an invalid sequence) until
+// `visit` answers false; answers whether every visit answered true.
+template <typename Visit>
+bool forEachScalar(const std::string& s, Visit visit) {
     int32_t i = 0;
     const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
     const auto length = static_cast<int32_t>(s.size());
     while (i < length) {
         UChar32 c;
         U8_NEXT(bytes, i, length, c);
-        if (c < 0) return false;
+        if (!visit(c)) return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool isValidUtf8(const std::string& s) {
+    return forEachScalar(s, [](UChar32 c) { return c >= 0; });
 }
 
 std::string nfc(const std::string& s) {
@@ -105,14 +112,10 @@ std::string trimmedWhitespace(const std::string& s) { return trim(s, false); }
 std::u32string toScalars(const std::string& s) {
     std::u32string out;
     out.reserve(s.size());
-    int32_t i = 0;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
-    const auto length = static_cast<int32_t>(s.size());
-    while (i < length) {
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
+    forEachScalar(s, [&](UChar32 c) {
         out.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
-    }
+        return true;
+    });
     return out;
 }
 
