@@ -8,6 +8,7 @@
 #include "WidgetFixtures.h"
 #include "ui/widgets/CategorySection.h"
 #include "ui/widgets/Dashboard.h"
+#include "ui/widgets/DesktopActions.h"
 #include "ui/widgets/FolderRow.h"
 #include "ui/widgets/PluginGroupView.h"
 
@@ -92,6 +93,15 @@ TEST_F(DashboardTest, SectionsFollowCategoryOrderAndCardsFollowFindings) {
                   shown->category() == CleanupCategory::aerialWallpapers);
     click(visibleChild<QWidget>(dashboard.get(), "coverageNote"), "disclosureToggle");
     EXPECT_EQ(visibleChild<QLabel>(dashboard.get(), "coverageNoFindings"), nullptr);
+
+    // "Wallpaper Settings…" asks the desktop for the Wallpaper pane.
+    std::vector<QUrl> opened;
+    const auto saved = desktopActions().openUrl;
+    desktopActions().openUrl = [&opened](const QUrl& url) { opened.push_back(url); };
+    click(section(CleanupCategory::aerialWallpapers), "wallpaperSettingsButton");
+    desktopActions().openUrl = saved;
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].toString(), "x-apple.systempreferences:com.apple.Wallpaper-Settings.extension");
 }
 
 TEST_F(DashboardTest, CategoryCheckboxSelectsOnlyUnrestrictedFindings) {

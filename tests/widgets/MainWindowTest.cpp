@@ -174,6 +174,16 @@ TEST_F(MainWindowTest, CleanupShowsProgressThenTheResultSheetAfterTheRescan) {
     EXPECT_EQ(harness.script->cleanupItemsSeen.size(), 1u);
 }
 
+TEST_F(MainWindowTest, ResultSheetWithoutAResultSaysSo) {
+    open({});
+    harness.view->setShowingResultAlert(true);
+    ASSERT_TRUE(window->resultSheet());
+    EXPECT_EQ(window->resultSheet()->findChild<QPlainTextEdit*>("resultSummary")->toPlainText(), "No results.");
+    window->resultSheet()->reject();  // Escape
+    settle();
+    EXPECT_FALSE(harness.view->showingResultAlert());
+}
+
 TEST_F(MainWindowTest, CancelledConfirmationStartsNothing) {
     open({findingIn(CleanupCategory::safeCaches, "/c/a", 1000)});
     select("/c/a");
