@@ -7,10 +7,6 @@
 namespace klarvesta {
 namespace {
 
-bool startsWith(const std::string& text, const std::string& prefix) {
-    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
-
 bool isSystemFolder(const std::string& resolved, const std::string& home) {
     static const std::array<const char*, 5> kSystemFolders = {"/Library", "/Applications", "/System", "/Users",
                                                               "/Volumes"};
@@ -22,7 +18,7 @@ bool isSystemFolder(const std::string& resolved, const std::string& home) {
 // The user's Trash folders: the macOS one and the freedesktop.org home trash.
 bool isInTrash(const std::string& resolved, const std::string& home) {
     for (const std::string& trash : {home + "/.Trash", home + "/.local/share/Trash"})
-        if (resolved == trash || startsWith(resolved, trash + "/")) return true;
+        if (resolved == trash || resolved.starts_with(trash + "/")) return true;
     return false;
 }
 
@@ -33,7 +29,7 @@ bool isProtectedOrLinked(const std::string& targetPath, const std::string& homeF
     const std::string home = paths::resolveSymlinks(homeFolder);
     if (resolved != targetPath) return true;
     if (paths::components(targetPath).size() < 3) return true;
-    if (resolved == home || startsWith(home, resolved + "/")) return true;
+    if (resolved == home || home.starts_with(resolved + "/")) return true;
     if (isSystemFolder(resolved, home)) return true;
     return isInTrash(resolved, home);
 }

@@ -28,10 +28,6 @@ constexpr const char* kChangedWhileMeasured =
 // Given when a re-check was never wired in; the finding is then left alone.
 constexpr const char* kRecheckMissing = "This item could not be checked again. Rescan before removing it.";
 
-bool startsWith(const std::string& text, const std::string& prefix) {
-    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
-
 // The finding still names the item the scan measured.
 bool isUnchanged(const FolderItem& item) {
     if (!item.snapshot) return false;
@@ -102,7 +98,7 @@ std::optional<std::string> RemovalChecks::runningTools(const FolderItem& item) c
 std::optional<std::string> RemovalChecks::overlap(const FolderItem& item) const {
     for (const auto& other : selection_) {
         if (other.path == item.path) continue;
-        if (startsWith(item.path, other.path + "/") || startsWith(other.path, item.path + "/")) return kOverlapping;
+        if (item.path.starts_with(other.path + "/") || other.path.starts_with(item.path + "/")) return kOverlapping;
     }
     return std::nullopt;
 }

@@ -19,15 +19,6 @@ constexpr const char* kApplicationsUnchecked =
 
 bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
-std::string joined(const std::vector<std::string>& names, const std::string& separator) {
-    std::string out;
-    for (const auto& name : names) {
-        if (!out.empty()) out += separator;
-        out += name;
-    }
-    return out;
-}
-
 }  // namespace
 
 RunningApplications AdobeCacheScanner::runningApplications(const std::string& processStatusTool) {
@@ -65,7 +56,7 @@ std::optional<std::string> AdobeCacheScanner::runningApplicationsRestriction(
     const RunningApplications& applications) {
     if (!applications) return kApplicationsUnchecked;
     if (applications->empty()) return std::nullopt;
-    return "Close " + joined(*applications, ", ") + " and rescan before removing shared media or disk caches.";
+    return "Close " + text::joined(*applications, ", ") + " and rescan before removing shared media or disk caches.";
 }
 
 }  // namespace klarvesta

@@ -31,14 +31,10 @@ bool containsAny(const std::string& text, const std::array<const char*, 3>& mark
     return false;
 }
 
-bool endsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 // The variant name of a metadata file that describes debug APKs only; nothing otherwise.
 std::optional<std::string> debugApkVariant(const json::Json& metadata, const std::string& metadataPath) {
     auto variant = json::stringFor(metadata, "variantName");
-    if (!variant || !endsWith(text::lowercased(*variant), "debug")) return std::nullopt;
+    if (!variant || !text::lowercased(*variant).ends_with("debug")) return std::nullopt;
     auto artifactType = metadata.find("artifactType");
     if (artifactType == metadata.end() || json::stringFor(*artifactType, "type") != std::optional<std::string>("APK"))
         return std::nullopt;
@@ -98,7 +94,7 @@ void ProjectOutputDetector::detectAndroidIntermediates(const OutputProject& proj
 
 bool ProjectOutputDetector::isDebugAPKElement(const json::Json& element, const std::string& metadataPath) {
     auto outputFile = json::stringFor(element, "outputFile");
-    if (!outputFile || outputFile->find('/') != std::string::npos || !endsWith(*outputFile, ".apk")) return false;
+    if (!outputFile || outputFile->find('/') != std::string::npos || !outputFile->ends_with(".apk")) return false;
     return isNonLinked(paths::append(paths::parent(metadataPath), *outputFile), ItemFlag::regularFile);
 }
 

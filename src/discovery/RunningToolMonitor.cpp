@@ -45,10 +45,6 @@ std::vector<std::string> nonEmptyLines(const std::string& text) {
     return lines;
 }
 
-bool startsWith(const std::string& text, const std::string& prefix) {
-    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
-
 }  // namespace
 
 RunningToolDirectories RunningToolMonitor::runningToolDirectories() {
@@ -81,7 +77,7 @@ std::optional<std::string> RunningToolMonitor::restriction(const std::string& pr
     if (!runningDirectories) return std::nullopt;
     const std::string project = paths::resolveSymlinks(projectPath);
     for (const auto& directory : *runningDirectories) {
-        if (directory == project || startsWith(directory, project + "/") || startsWith(project, directory + "/"))
+        if (directory == project || directory.starts_with(project + "/") || project.starts_with(directory + "/"))
             return std::string(kRestriction);
     }
     return std::nullopt;

@@ -138,6 +138,12 @@ bool isLetterMarkOrDigit(char32_t c) {
     return (mask & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0;
 }
 
+std::string joined(const std::vector<std::string>& texts, const std::string& separator) {
+    std::string out;
+    for (size_t i = 0; i < texts.size(); ++i) out += (i ? separator : "") + texts[i];
+    return out;
+}
+
 int naturalCompare(const std::string& a, const std::string& b) {
     std::u32string x = toScalars(nfc(a)), y = toScalars(nfc(b));
     size_t i = 0, j = 0;

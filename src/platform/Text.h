@@ -33,6 +33,9 @@ std::string fromScalars(const std::u32string& s);
 // Letters, marks and numbers (general categories L, M and N).
 bool isLetterMarkOrDigit(char32_t c);
 
+// The texts with `separator` between them.
+std::string joined(const std::vector<std::string>& texts, const std::string& separator);
+
 // Comparison in which runs of ASCII digits compare by numeric value ("9" < "10").
 int naturalCompare(const std::string& a, const std::string& b);
 
