@@ -128,11 +128,16 @@ inline void chooseFromMenu(QPushButton* button, const QString& item) {
     EXPECT_TRUE(chosen) << "no menu item " << item.toStdString();
 }
 
-// Saves a picture of `view` as <name>.png for review, in $KLARVESTA_SHOTS_DIR (default
-// /work/shots). A folder that cannot be written is reported, not a test failure.
-inline void saveShot(QWidget* view, const std::string& name) {
+// The folder screenshots for review go to: $KLARVESTA_SHOTS_DIR, else /work/shots.
+inline QString shotsFolder() {
     const char* configured = std::getenv("KLARVESTA_SHOTS_DIR");
-    const QString folder = configured && *configured ? QString(configured) : QString("/work/shots");
+    return configured && *configured ? QString(configured) : QString("/work/shots");
+}
+
+// Saves a picture of `view` as <name>.png for review, in shotsFolder(). A folder that cannot
+// be written is reported, not a test failure.
+inline void saveShot(QWidget* view, const std::string& name) {
+    const QString folder = shotsFolder();
     const QString file = folder + "/" + QString::fromStdString(name) + ".png";
     // A panel is pictured at the height its content asks for at its width.
     if (!qobject_cast<QDialog*>(view)) {
