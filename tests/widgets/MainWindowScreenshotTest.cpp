@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QImage>
 
-#include "UserInput.h"
+#include "Shots.h"
 #include "WidgetFixtures.h"
 #include "services/UpdateChecker.h"
 #include "ui/widgets/MainWindow.h"

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Shots.h"
+
 // Texts in failure messages as text, not as lists of code units.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
@@ -126,12 +128,6 @@ inline void chooseFromMenu(QPushButton* button, const QString& item) {
     });
     click(button);
     EXPECT_TRUE(chosen) << "no menu item " << item.toStdString();
-}
-
-// The folder screenshots for review go to: $KLARVESTA_SHOTS_DIR, else /work/shots.
-inline QString shotsFolder() {
-    const char* configured = std::getenv("KLARVESTA_SHOTS_DIR");
-    return configured && *configured ? QString(configured) : QString("/work/shots");
 }
 
 // Saves a picture of `view` as <name>.png for review, in shotsFolder(). A folder that cannot

@@ -27,8 +27,6 @@ using style::TextStyle;
 
 constexpr int kCollapseMilliseconds = 200;
 
-using viewparts::text;
-
 QVBoxLayout* column(QWidget* owner, int spacing, int leadingIndent = 0) {
     auto* layout = new QVBoxLayout(owner);
     layout->setContentsMargins(leadingIndent, 0, 0, 0);
@@ -41,7 +39,7 @@ QVBoxLayout* column(QWidget* owner, int spacing, int leadingIndent = 0) {
 CategorySection::CategorySection(Dashboard& dashboard, CleanupCategory category, std::vector<int> indices,
                                  QWidget* parent)
     : QWidget(parent), dashboard_(dashboard), category_(category), indices_(std::move(indices)) {
-    setObjectName(QStringLiteral("section_%1").arg(text(rawValue(category))));
+    setObjectName(QStringLiteral("section_%1").arg(viewparts::text(rawValue(category))));
     auto* background = new style::RoundedBackground(style::withOpacity(style::windowBackground(), 0.5), 12);
     column(this, 0)->addWidget(background);
     QVBoxLayout* layout = column(background, 8);
@@ -99,12 +97,12 @@ QWidget* CategorySection::collapseButton() {
     label->addWidget(symbols::symbolLabel(icon(category_), style::color(color(category_)), 16));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    auto* title = new QLabel(text(klarvesta::title(category_)));
+    auto* title = new QLabel(viewparts::text(klarvesta::title(category_)));
     title->setObjectName("sectionTitle");
     QFont titleFont = style::font(TextStyle::title3);
     titleFont.setBold(true);
     title->setFont(titleFont);
-    auto* description = new QLabel(text(categoryDescription(category_)));
+    auto* description = new QLabel(viewparts::text(categoryDescription(category_)));
     description->setObjectName("sectionDescription");
     description->setWordWrap(true);
     style::styleLabel(description, TextStyle::caption2, style::secondaryText());
@@ -119,7 +117,7 @@ QWidget* CategorySection::collapseButton() {
 }
 
 QWidget* CategorySection::totalCapsule(std::int64_t total) {
-    QLabel* capsule = style::capsuleLabel(text(formatByteCount(total)), style::systemFont(13, QFont::DemiBold, true),
+    QLabel* capsule = style::capsuleLabel(viewparts::text(formatByteCount(total)), style::systemFont(13, QFont::DemiBold, true),
                                           style::color(color(category_)), 0.12, 8, 3);
     capsule->setObjectName("sectionTotal");
     return capsule;
@@ -131,7 +129,7 @@ QWidget* CategorySection::categoryCheckbox(bool value, bool enabled) {
     box->setObjectName("categoryCheckbox");
     box->setChecked(value);
     box->setEnabled(enabled);
-    box->setToolTip(text(categoryCheckboxTooltip(category_)));
+    box->setToolTip(viewparts::text(categoryCheckboxTooltip(category_)));
     connect(box, &QCheckBox::toggled, this, [this](bool checked) { dashboard_.setSelection(checked, indices_); });
     return box;
 }

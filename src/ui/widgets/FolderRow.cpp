@@ -23,10 +23,8 @@ namespace {
 
 using style::TextStyle;
 
-using viewparts::text;
-
 QLabel* textLabel(const std::string& utf8, TextStyle textStyle, const QColor& color, const char* name) {
-    QLabel* label = viewparts::label(text(utf8), textStyle, color);
+    QLabel* label = viewparts::label(viewparts::text(utf8), textStyle, color);
     label->setObjectName(name);
     return label;
 }
@@ -42,7 +40,7 @@ QColor badgeColor(TierBadge::Tint tint) {
 }
 
 QLabel* badge(const std::string& text, const QColor& color, const char* name) {
-    QLabel* label = style::capsuleLabel(text(text), style::systemFont(10, QFont::DemiBold), color, 0.15, 6, 2);
+    QLabel* label = style::capsuleLabel(viewparts::text(text), style::systemFont(10, QFont::DemiBold), color, 0.15, 6, 2);
     label->setObjectName(name);
     return label;
 }
