@@ -27,6 +27,7 @@ DisclosureGroup::DisclosureGroup(bool expanded, QWidget* parent)
 DisclosureGroup::DisclosureGroup(const QString& title, bool expanded, QWidget* parent)
     : DisclosureGroup(expanded, parent) {
     toggle_->setText(title);
+    toggle_->setFont(style::font(style::TextStyle::body));
     layOut(nullptr);
 }
 
