@@ -99,9 +99,7 @@ QWidget* CategorySection::collapseButton() {
     texts->setSpacing(1);
     auto* title = new QLabel(viewparts::text(klarvesta::title(category_)));
     title->setObjectName("sectionTitle");
-    QFont titleFont = style::font(TextStyle::title3);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
+    title->setFont(style::font(TextStyle::title3, QFont::Bold));
     auto* description = new QLabel(viewparts::text(categoryDescription(category_)));
     description->setObjectName("sectionDescription");
     description->setWordWrap(true);

@@ -112,9 +112,7 @@ QWidget* makeEmptyState() {
     column->addWidget(symbols::symbolLabel("checkmark.seal.fill", style::color(style::NamedColor::green), 48), 0,
                       Qt::AlignHCenter);
     QLabel* title = label(kEmptyTitle, TextStyle::title2, style::primaryText(), "emptyTitle");
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
+    title->setFont(style::font(TextStyle::title2, QFont::Bold));
     column->addWidget(title, 0, Qt::AlignHCenter);
     QLabel* text = label(kEmptyText, TextStyle::subheadline, style::secondaryText(), "emptyText", true);
     text->setAlignment(Qt::AlignHCenter);

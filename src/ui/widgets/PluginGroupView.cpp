@@ -76,9 +76,7 @@ QWidget* PluginGroupView::pluginGroupLabel(const AudioPluginMetadata& representa
                          "groupFormats"),
                    0, Qt::AlignVCenter);
     QLabel* total = label(formatByteCount(group_.totalBytes), TextStyle::body, style::primaryText(), "groupTotal");
-    QFont bold = total->font();
-    bold.setBold(true);
-    total->setFont(bold);
+    total->setFont(style::font(TextStyle::body, QFont::Bold));
     row->addWidget(total, 0, Qt::AlignVCenter);
     return heading;
 }
