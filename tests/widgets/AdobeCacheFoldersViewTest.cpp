@@ -36,7 +36,7 @@ struct AdobeHarness : testing::Harness {
         adobeView->show();
         testing::settle();
         ASSERT_FALSE(adobeView->group()->isExpanded());
-        click(adobeView->group()->titleButton());
+        click(adobeView->group()->toggleButton());
         ASSERT_TRUE(adobeView->group()->content()->isVisibleTo(adobeView.get()));
     }
     QString status() { return adobeView->findChild<QLabel*>("status")->text(); }

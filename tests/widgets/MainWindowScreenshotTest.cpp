@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QImage>
 
+#include "Shots.h"
 #include "WidgetFixtures.h"
 #include "services/UpdateChecker.h"
 #include "ui/widgets/MainWindow.h"
@@ -46,7 +47,7 @@ TEST(MainWindowScreenshot, SavesTheWindowOverFixtureFindings) {
             harness.view->setItemSelected(item.id, true);
     serveEventsFor(50);
 
-    const QString folder = "/work/shots";
+    const QString folder = shotsFolder();
     ASSERT_TRUE(QDir().mkpath(folder));
     const QImage shot = window.grab().toImage();
     EXPECT_EQ(shot.size(), window.size());

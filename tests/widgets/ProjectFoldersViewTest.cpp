@@ -93,7 +93,7 @@ TEST(ProjectFoldersView, ExcludedPathsStartCollapsedAndIncludeAgainPassesTheRows
     EXPECT_EQ(group->title(), "Excluded from Scans (2)");
     EXPECT_FALSE(group->content()->isVisibleTo(harness.panelView.get()));
 
-    click(group->titleButton());
+    click(group->toggleButton());
     ASSERT_TRUE(group->content()->isVisibleTo(harness.panelView.get()));
     auto includeButtons = harness.buttons("Include Again");
     ASSERT_EQ(includeButtons.size(), 2);
@@ -128,8 +128,8 @@ TEST(ProjectFoldersView, WarningsOfBothScansShowCollapsedInOrangeSeparatedByBlan
         ASSERT_TRUE(group->isVisibleTo(harness.panelView.get()));
         EXPECT_EQ(group->title(), c.title);
         EXPECT_FALSE(group->content()->isVisibleTo(harness.panelView.get()));
-        EXPECT_EQ(group->titleButton()->palette().color(QPalette::ButtonText), QColor(0xFF, 0x95, 0x00));
-        click(group->titleButton());
+        EXPECT_EQ(group->toggleButton()->palette().color(QPalette::ButtonText), QColor(0xFF, 0x95, 0x00));
+        click(group->toggleButton());
         auto* text = group->findChild<QLabel*>("warningsText");
         ASSERT_TRUE(text->isVisibleTo(harness.panelView.get()));
         EXPECT_EQ(text->text(), c.text);

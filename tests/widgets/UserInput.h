@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Shots.h"
+
 // Texts in failure messages as text, not as lists of code units.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
@@ -128,11 +130,10 @@ inline void chooseFromMenu(QPushButton* button, const QString& item) {
     EXPECT_TRUE(chosen) << "no menu item " << item.toStdString();
 }
 
-// Saves a picture of `view` as <name>.png for review, in $KLARVESTA_SHOTS_DIR (default
-// /work/shots). A folder that cannot be written is reported, not a test failure.
+// Saves a picture of `view` as <name>.png for review, in shotsFolder(). A folder that cannot
+// be written is reported, not a test failure.
 inline void saveShot(QWidget* view, const std::string& name) {
-    const char* configured = std::getenv("KLARVESTA_SHOTS_DIR");
-    const QString folder = configured && *configured ? QString(configured) : QString("/work/shots");
+    const QString folder = shotsFolder();
     const QString file = folder + "/" + QString::fromStdString(name) + ".png";
     // A panel is pictured at the height its content asks for at its width.
     if (!qobject_cast<QDialog*>(view)) {

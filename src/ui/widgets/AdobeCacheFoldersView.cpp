@@ -12,12 +12,13 @@
 #include "model/EnumText.h"
 #include "ui/ContentView.h"
 #include "ui/widgets/DisclosureGroup.h"
+#include "ui/widgets/Style.h"
 #include "ui/widgets/ViewParts.h"
 
 namespace klarvesta {
 namespace {
 
-using viewparts::TextStyle;
+using style::TextStyle;
 
 const char* const kTitle = "Adobe Cache Locations";
 const char* const kExplanation =
@@ -51,7 +52,7 @@ QWidget* locationRow(const AdobeCacheLocation& location) {
     line->setContentsMargins(0, 0, 0, 0);
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
-    lines->addWidget(viewparts::label(viewparts::text(title(location.type)), TextStyle::captionBold));
+    lines->addWidget(viewparts::label(viewparts::text(title(location.type)), style::font(TextStyle::caption, QFont::Bold)));
     lines->addWidget(viewparts::selectableLabel(viewparts::text(location.path), TextStyle::caption));
     line->addLayout(lines, 1);
     return row;

@@ -14,12 +14,13 @@
 #include <limits>
 
 #include "model/ByteSizeText.h"
+#include "ui/widgets/Style.h"
 #include "ui/widgets/ViewParts.h"
 
 namespace klarvesta {
 namespace {
 
-using viewparts::TextStyle;
+using style::TextStyle;
 
 const char* const kDone = "Done";
 

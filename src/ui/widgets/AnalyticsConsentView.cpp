@@ -7,12 +7,13 @@
 
 #include "services/LaunchAnalytics.h"
 #include "ui/widgets/AnalyticsDisclosure.h"
+#include "ui/widgets/Style.h"
 #include "ui/widgets/ViewParts.h"
 
 namespace klarvesta {
 namespace {
 
-using viewparts::TextStyle;
+using style::TextStyle;
 
 const char* const kTitle = "Help improve Klarvesta?";
 const char* const kQuestion =
@@ -45,7 +46,7 @@ AnalyticsConsentView::AnalyticsConsentView(LaunchAnalytics& analytics, QWidget* 
     auto* column = new QVBoxLayout(this);
     column->setSpacing(kSpacing);
     column->setContentsMargins(kInset, kInset, kInset, kInset);
-    column->addWidget(viewparts::label(kTitle, TextStyle::title2Bold));
+    column->addWidget(viewparts::label(kTitle, style::font(TextStyle::title2, QFont::Bold)));
     column->addWidget(viewparts::label(kQuestion, TextStyle::body, true));
     column->addWidget(new AnalyticsDisclosure(AnalyticsDisclosure::privacyUrl(analytics_.endpoint())));
     QLabel* optional = viewparts::label(kOptional, TextStyle::callout, true);

@@ -4,12 +4,13 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "ui/widgets/Style.h"
 #include "ui/widgets/ViewParts.h"
 
 namespace klarvesta {
 namespace {
 
-using viewparts::TextStyle;
+using style::TextStyle;
 
 const char* const kWhatIsSent =
     "Includes only the event name, app version/build, macOS major version and processor architecture. No file "

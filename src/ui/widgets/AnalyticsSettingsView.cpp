@@ -6,12 +6,13 @@
 
 #include "services/LaunchAnalytics.h"
 #include "ui/widgets/AnalyticsDisclosure.h"
+#include "ui/widgets/Style.h"
 #include "ui/widgets/ViewParts.h"
 
 namespace klarvesta {
 namespace {
 
-using viewparts::TextStyle;
+using style::TextStyle;
 
 const char* const kTitle = "Privacy";
 const char* const kShare = "Share basic usage statistics";
@@ -32,7 +33,7 @@ AnalyticsSettingsView::AnalyticsSettingsView(LaunchAnalytics& analytics, QWidget
     auto* column = new QVBoxLayout(this);
     column->setSpacing(kSpacing);
     column->setContentsMargins(kInset, kInset, kInset, kInset);
-    column->addWidget(viewparts::label(kTitle, TextStyle::title2Bold));
+    column->addWidget(viewparts::label(kTitle, style::font(TextStyle::title2, QFont::Bold)));
     shareToggle_->setObjectName("shareToggle");
     shareToggle_->setEnabled(analytics_.isConfigured());
     column->addWidget(shareToggle_);

@@ -10,12 +10,13 @@
 
 #include "model/EnumText.h"
 #include "ui/ContentView.h"
+#include "ui/widgets/Style.h"
 #include "ui/widgets/ViewParts.h"
 
 namespace klarvesta {
 namespace {
 
-using viewparts::TextStyle;
+using style::TextStyle;
 
 const char* const kQuestion = "Which audio apps do you use?";
 const char* const kPreferencesNote =

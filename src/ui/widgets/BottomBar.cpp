@@ -136,9 +136,7 @@ QPushButton* BottomBar::cleanButton() {
     clean_->setObjectName("cleanButton");
     clean_->setIcon(symbols::icon("trash.fill", Qt::white, 14));
     clean_->setDefault(true);
-    QFont bold = style::font(TextStyle::body);
-    bold.setBold(true);
-    clean_->setFont(bold);
+    clean_->setFont(style::font(TextStyle::body, QFont::Bold));
     const QColor green = style::color(NamedColor::green);
     clean_->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border-radius: 6px; "
                                          "padding: 6px 12px; }"

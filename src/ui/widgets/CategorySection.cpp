@@ -17,6 +17,7 @@
 #include "ui/widgets/PluginGroupView.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/SymbolIcons.h"
+#include "ui/widgets/ViewParts.h"
 
 namespace klarvesta {
 
@@ -25,8 +26,6 @@ namespace {
 using style::TextStyle;
 
 constexpr int kCollapseMilliseconds = 200;
-
-QString qText(const std::string& text) { return QString::fromStdString(text); }
 
 QVBoxLayout* column(QWidget* owner, int spacing, int leadingIndent = 0) {
     auto* layout = new QVBoxLayout(owner);
@@ -40,7 +39,7 @@ QVBoxLayout* column(QWidget* owner, int spacing, int leadingIndent = 0) {
 CategorySection::CategorySection(Dashboard& dashboard, CleanupCategory category, std::vector<int> indices,
                                  QWidget* parent)
     : QWidget(parent), dashboard_(dashboard), category_(category), indices_(std::move(indices)) {
-    setObjectName(QStringLiteral("section_%1").arg(qText(rawValue(category))));
+    setObjectName(QStringLiteral("section_%1").arg(viewparts::text(rawValue(category))));
     auto* background = new style::RoundedBackground(style::withOpacity(style::windowBackground(), 0.5), 12);
     column(this, 0)->addWidget(background);
     QVBoxLayout* layout = column(background, 8);
@@ -98,12 +97,10 @@ QWidget* CategorySection::collapseButton() {
     label->addWidget(symbols::symbolLabel(icon(category_), style::color(color(category_)), 16));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    auto* title = new QLabel(qText(klarvesta::title(category_)));
+    auto* title = new QLabel(viewparts::text(klarvesta::title(category_)));
     title->setObjectName("sectionTitle");
-    QFont titleFont = style::font(TextStyle::title3);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    auto* description = new QLabel(qText(categoryDescription(category_)));
+    title->setFont(style::font(TextStyle::title3, QFont::Bold));
+    auto* description = new QLabel(viewparts::text(categoryDescription(category_)));
     description->setObjectName("sectionDescription");
     description->setWordWrap(true);
     style::styleLabel(description, TextStyle::caption2, style::secondaryText());
@@ -118,7 +115,7 @@ QWidget* CategorySection::collapseButton() {
 }
 
 QWidget* CategorySection::totalCapsule(std::int64_t total) {
-    QLabel* capsule = style::capsuleLabel(qText(formatByteCount(total)), style::systemFont(13, QFont::DemiBold, true),
+    QLabel* capsule = style::capsuleLabel(viewparts::text(formatByteCount(total)), style::systemFont(13, QFont::DemiBold, true),
                                           style::color(color(category_)), 0.12, 8, 3);
     capsule->setObjectName("sectionTotal");
     return capsule;
@@ -130,7 +127,7 @@ QWidget* CategorySection::categoryCheckbox(bool value, bool enabled) {
     box->setObjectName("categoryCheckbox");
     box->setChecked(value);
     box->setEnabled(enabled);
-    box->setToolTip(qText(categoryCheckboxTooltip(category_)));
+    box->setToolTip(viewparts::text(categoryCheckboxTooltip(category_)));
     connect(box, &QCheckBox::toggled, this, [this](bool checked) { dashboard_.setSelection(checked, indices_); });
     return box;
 }

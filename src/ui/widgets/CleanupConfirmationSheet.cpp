@@ -13,12 +13,13 @@
 
 #include "model/ByteSizeText.h"
 #include "model/CleanupConfirmation.h"
+#include "ui/widgets/Style.h"
 #include "ui/widgets/ViewParts.h"
 
 namespace klarvesta {
 namespace {
 
-using viewparts::TextStyle;
+using style::TextStyle;
 
 const char* const kTitle = "Remove Selected Items?";
 const char* const kWarningsHeader = "Before you remove these files";
@@ -67,7 +68,7 @@ CleanupConfirmationSheet::CleanupConfirmationSheet(CleanupConfirmationInput inpu
     auto* column = new QVBoxLayout(this);
     column->setSpacing(kSpacing);
     column->setContentsMargins(kInset, kInset, kInset, kInset);
-    column->addWidget(viewparts::label(kTitle, TextStyle::title2Bold));
+    column->addWidget(viewparts::label(kTitle, style::font(TextStyle::title2, QFont::Bold)));
     QLabel* summary = viewparts::label(viewparts::text(summaryText(items_)), TextStyle::body, true);
     summary->setObjectName("summary");
     viewparts::setSecondary(summary);
@@ -202,11 +203,11 @@ void CleanupConfirmationSheet::setAcknowledgedArtifacts(bool acknowledged) {
 void CleanupConfirmationSheet::refresh() {
     const bool trash = method_ == RemovalMethod::trash;
     methodNote_->setText(trash ? kTrashNote : kPermanentNote);
-    viewparts::setTextColour(methodNote_, trash ? viewparts::secondaryColour(*this) : viewparts::redColour());
+    style::setTextColor(methodNote_, trash ? style::secondaryText() : style::color(style::NamedColor::red));
     confirmButton_->setText(trash ? kMoveToTrash : kDeletePermanently);
     // Return confirms only a move to the trash; a permanent deletion needs a click.
     confirmButton_->setDefault(trash);
-    setProminent(confirmButton_, trash ? palette().color(QPalette::Highlight) : viewparts::redColour());
+    setProminent(confirmButton_, trash ? palette().color(QPalette::Highlight) : style::color(style::NamedColor::red));
     confirmButton_->setEnabled(isCleanupConfirmable(items_, acknowledgedArtifacts_));
 }
 

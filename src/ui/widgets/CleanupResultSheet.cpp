@@ -7,6 +7,7 @@
 
 #include "ui/ContentView.h"
 #include "ui/widgets/Style.h"
+#include "ui/widgets/ViewParts.h"
 
 namespace klarvesta {
 
@@ -26,11 +27,7 @@ CleanupResultSheet::CleanupResultSheet(ContentView& model, QWidget* parent) : QD
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
 
-    auto* title = new QLabel(kTitle);
-    QFont titleFont = style::font(style::TextStyle::title2);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    column->addWidget(title);
+    column->addWidget(viewparts::label(kTitle, style::font(style::TextStyle::title2, QFont::Bold)));
 
     auto* summary = new QPlainTextEdit;
     summary->setObjectName("resultSummary");

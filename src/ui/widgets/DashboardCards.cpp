@@ -5,9 +5,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/widgets/DisclosureControl.h"
+#include "ui/widgets/DisclosureGroup.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/SymbolIcons.h"
+#include "ui/widgets/ViewParts.h"
 
 namespace klarvesta {
 
@@ -35,10 +36,8 @@ constexpr const char* kEmptyText =
     "require additional permissions.";
 
 QLabel* label(const QString& text, TextStyle textStyle, const QColor& color, const char* name, bool wrap = false) {
-    auto* label = new QLabel(text);
+    QLabel* label = viewparts::label(text, textStyle, color, wrap);
     label->setObjectName(name);
-    label->setWordWrap(wrap);
-    style::styleLabel(label, textStyle, color);
     return label;
 }
 
@@ -78,7 +77,7 @@ QWidget* makeAerialEmptyCard(const std::function<void()>& openWallpaperSettings)
 CoverageNote::CoverageNote(QWidget* parent) : QWidget(parent) {
     setObjectName("coverageNote");
     auto* title = label(kCoverageTitle, TextStyle::body, style::primaryText(), "coverageTitle");
-    auto* disclosure = new DisclosureControl(title, false);
+    auto* disclosure = new DisclosureGroup(title, false);
     disclosure->setObjectName("coverageDisclosure");
     disclosure->addContent(label(kCoverageText, TextStyle::caption, style::secondaryText(), "coverageText", true));
     noFindings_ = label(kCoverageNoFindings, TextStyle::caption, style::secondaryText(), "coverageNoFindings", true);
@@ -113,9 +112,7 @@ QWidget* makeEmptyState() {
     column->addWidget(symbols::symbolLabel("checkmark.seal.fill", style::color(style::NamedColor::green), 48), 0,
                       Qt::AlignHCenter);
     QLabel* title = label(kEmptyTitle, TextStyle::title2, style::primaryText(), "emptyTitle");
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
+    title->setFont(style::font(TextStyle::title2, QFont::Bold));
     column->addWidget(title, 0, Qt::AlignHCenter);
     QLabel* text = label(kEmptyText, TextStyle::subheadline, style::secondaryText(), "emptyText", true);
     text->setAlignment(Qt::AlignHCenter);

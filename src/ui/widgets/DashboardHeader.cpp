@@ -137,9 +137,7 @@ QWidget* DashboardHeader::legendItem(const char* label, const QColor& color, QLa
     layout->addWidget(text);
     sizeLabel = new QLabel;
     sizeLabel->setObjectName(QStringLiteral("%1Size").arg(name));
-    QFont bold = style::font(TextStyle::caption);
-    bold.setBold(true);
-    sizeLabel->setFont(bold);
+    sizeLabel->setFont(style::font(TextStyle::caption, QFont::Bold));
     layout->addWidget(sizeLabel);
     return item;
 }

@@ -1,39 +1,82 @@
 #include "ui/widgets/DisclosureGroup.h"
 
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ui/widgets/Style.h"
+#include "ui/widgets/SymbolIcons.h"
+
 namespace klarvesta {
 
-DisclosureGroup::DisclosureGroup(const QString& title, QWidget* parent)
-    : QWidget(parent), titleButton_(new QToolButton), content_(new QWidget), contentLayout_(new QVBoxLayout) {
-    titleButton_->setObjectName("disclosureTitle");
-    titleButton_->setText(title);
-    titleButton_->setAutoRaise(true);
-    titleButton_->setArrowType(Qt::RightArrow);
-    titleButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    contentLayout_->setContentsMargins(0, 0, 0, 0);
-    content_->setLayout(contentLayout_);
-    content_->setVisible(false);
+DisclosureGroup::DisclosureGroup(bool expanded, QWidget* parent)
+    : QWidget(parent), expanded_(expanded), toggle_(new QToolButton), content_(new QWidget),
+      contentLayout_(new QVBoxLayout(content_)) {
+    toggle_->setObjectName("disclosureToggle");
+    toggle_->setAutoRaise(true);
+    toggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    connect(toggle_, &QToolButton::clicked, this, [this] { setExpanded(!expanded_); });
+    contentLayout_->setContentsMargins(20, 4, 0, 0);
+    contentLayout_->setSpacing(6);
+    content_->setVisible(expanded);
+    updateChevron();
+}
+
+DisclosureGroup::DisclosureGroup(const QString& title, bool expanded, QWidget* parent)
+    : DisclosureGroup(expanded, parent) {
+    toggle_->setText(title);
+    toggle_->setFont(style::font(style::TextStyle::body));
+    layOut(nullptr);
+}
+
+DisclosureGroup::DisclosureGroup(QWidget* heading, bool expanded, QWidget* parent)
+    : DisclosureGroup(expanded, parent) {
+    heading_ = heading;
+    heading_->installEventFilter(this);
+    layOut(heading_);
+}
+
+void DisclosureGroup::layOut(QWidget* heading) {
+    auto* headingRow = new QHBoxLayout;
+    headingRow->setContentsMargins(0, 0, 0, 0);
+    headingRow->setSpacing(4);
+    headingRow->addWidget(toggle_, 0, Qt::AlignVCenter);
+    if (heading) headingRow->addWidget(heading, 1);
+    else headingRow->addStretch(1);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(titleButton_, 0, Qt::AlignLeft);
+    column->setSpacing(0);
+    column->addLayout(headingRow);
     column->addWidget(content_);
-
-    connect(titleButton_, &QToolButton::clicked, this, [this] { setExpanded(!expanded_); });
 }
 
-void DisclosureGroup::setTitle(const QString& title) { titleButton_->setText(title); }
+void DisclosureGroup::setTitle(const QString& title) { toggle_->setText(title); }
 
-QString DisclosureGroup::title() const { return titleButton_->text(); }
+QString DisclosureGroup::title() const { return toggle_->text(); }
+
+void DisclosureGroup::addContent(QWidget* widget) { contentLayout_->addWidget(widget); }
 
 void DisclosureGroup::setExpanded(bool expanded) {
-    if (expanded_ == expanded) return;
+    if (expanded == expanded_) return;
     expanded_ = expanded;
-    titleButton_->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
     content_->setVisible(expanded);
+    updateChevron();
     emit expandedChanged(expanded);
+}
+
+bool DisclosureGroup::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == heading_ && event->type() == QEvent::MouseButtonRelease && isEnabled()) {
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) setExpanded(!expanded_);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DisclosureGroup::updateChevron() {
+    toggle_->setIcon(symbols::icon(expanded_ ? "chevron.down" : "chevron.right", style::secondaryText(), 12));
 }
 
 }  // namespace klarvesta

@@ -1,6 +1,7 @@
 #pragma once
-// A titled group whose content the user shows and hides with the disclosure button in its
-// title. It starts collapsed and keeps its own expanded state.
+// A group whose content the user shows and hides with the chevron in its heading. The heading
+// is either a title, drawn beside the chevron on the same button, or a widget of the owner's
+// that toggles the group when clicked. The group keeps its own expanded state.
 #include <QWidget>
 
 class QToolButton;
@@ -12,15 +13,18 @@ class DisclosureGroup : public QWidget {
     Q_OBJECT
 
 public:
-    explicit DisclosureGroup(const QString& title, QWidget* parent = nullptr);
+    explicit DisclosureGroup(const QString& title, bool expanded = false, QWidget* parent = nullptr);
+    DisclosureGroup(QWidget* heading, bool expanded, QWidget* parent = nullptr);
 
+    // The title beside the chevron (empty for a group with a heading widget).
     void setTitle(const QString& title);
     QString title() const;
     // The layout the owner fills with the group's content.
     QVBoxLayout* contentLayout() const { return contentLayout_; }
     QWidget* content() const { return content_; }
-    // The title's disclosure button (what the user clicks).
-    QToolButton* titleButton() const { return titleButton_; }
+    void addContent(QWidget* widget);
+    // The chevron button (what the user clicks).
+    QToolButton* toggleButton() const { return toggle_; }
 
     bool isExpanded() const { return expanded_; }
     void setExpanded(bool expanded);
@@ -28,11 +32,19 @@ public:
 signals:
     void expandedChanged(bool expanded);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    QToolButton* titleButton_;
+    DisclosureGroup(bool expanded, QWidget* parent);
+    void layOut(QWidget* heading);
+    void updateChevron();
+
+    bool expanded_;
+    QToolButton* toggle_;
+    QWidget* heading_ = nullptr;
     QWidget* content_;
     QVBoxLayout* contentLayout_;
-    bool expanded_ = false;
 };
 
 }  // namespace klarvesta

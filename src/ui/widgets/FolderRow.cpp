@@ -15,6 +15,7 @@
 #include "ui/widgets/DesktopActions.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/SymbolIcons.h"
+#include "ui/widgets/ViewParts.h"
 
 namespace klarvesta {
 
@@ -22,13 +23,9 @@ namespace {
 
 using style::TextStyle;
 
-QString qText(const std::string& text) { return QString::fromStdString(text); }
-
-QLabel* textLabel(const std::string& text, TextStyle textStyle, const QColor& color, const char* name) {
-    auto* label = new QLabel(qText(text));
+QLabel* textLabel(const std::string& utf8, TextStyle textStyle, const QColor& color, const char* name) {
+    QLabel* label = viewparts::label(viewparts::text(utf8), textStyle, color);
     label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    style::styleLabel(label, textStyle, color);
     return label;
 }
 
@@ -43,7 +40,7 @@ QColor badgeColor(TierBadge::Tint tint) {
 }
 
 QLabel* badge(const std::string& text, const QColor& color, const char* name) {
-    QLabel* label = style::capsuleLabel(qText(text), style::systemFont(10, QFont::DemiBold), color, 0.15, 6, 2);
+    QLabel* label = style::capsuleLabel(viewparts::text(text), style::systemFont(10, QFont::DemiBold), color, 0.15, 6, 2);
     label->setObjectName(name);
     return label;
 }

@@ -7,9 +7,10 @@
 #include "model/ByteSizeText.h"
 #include "ui/widgets/Dashboard.h"
 #include "ui/widgets/DashboardValues.h"
-#include "ui/widgets/DisclosureControl.h"
+#include "ui/widgets/DisclosureGroup.h"
 #include "ui/widgets/FolderRow.h"
 #include "ui/widgets/Style.h"
+#include "ui/widgets/ViewParts.h"
 
 namespace klarvesta {
 
@@ -18,10 +19,8 @@ namespace {
 using style::TextStyle;
 
 QLabel* label(const std::string& text, TextStyle textStyle, const QColor& color, const char* name) {
-    auto* label = new QLabel(QString::fromStdString(text));
+    QLabel* label = viewparts::label(viewparts::text(text), textStyle, color);
     label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    style::styleLabel(label, textStyle, color);
     return label;
 }
 
@@ -45,13 +44,13 @@ PluginGroupView::PluginGroupView(Dashboard& dashboard, AudioPluginGroup group,
     inner->setContentsMargins(10, 10, 10, 10);
 
     const bool expanded = dashboard_.isGroupExpanded(group_.id);
-    auto* disclosure = new DisclosureControl(pluginGroupLabel(representative), expanded);
+    auto* disclosure = new DisclosureGroup(pluginGroupLabel(representative), expanded);
     if (expanded)
         for (int position : group_.indices)
             if (FolderRow* row = dashboard_.pluginMemberRow(position)) disclosure->addContent(row);
     const std::string id = group_.id;
     Dashboard& owner = dashboard_;
-    connect(disclosure, &DisclosureControl::expandedChanged, this,
+    connect(disclosure, &DisclosureGroup::expandedChanged, this,
             [&owner, id](bool open) { owner.setGroupExpanded(id, open); });
     inner->addWidget(disclosure);
 }
@@ -77,9 +76,7 @@ QWidget* PluginGroupView::pluginGroupLabel(const AudioPluginMetadata& representa
                          "groupFormats"),
                    0, Qt::AlignVCenter);
     QLabel* total = label(formatByteCount(group_.totalBytes), TextStyle::body, style::primaryText(), "groupTotal");
-    QFont bold = total->font();
-    bold.setBold(true);
-    total->setFont(bold);
+    total->setFont(style::font(TextStyle::body, QFont::Bold));
     row->addWidget(total, 0, Qt::AlignVCenter);
     return heading;
 }

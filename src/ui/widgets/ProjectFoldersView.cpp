@@ -10,12 +10,13 @@
 
 #include "ui/ContentView.h"
 #include "ui/widgets/DisclosureGroup.h"
+#include "ui/widgets/Style.h"
 #include "ui/widgets/ViewParts.h"
 
 namespace klarvesta {
 namespace {
 
-using viewparts::TextStyle;
+using style::TextStyle;
 
 const char* const kHeader = "Project Folders";
 const char* const kChooseFolders = "Choose Projects Folder\u2026";
@@ -92,7 +93,7 @@ QLayout* ProjectFoldersView::buildHeader() {
 DisclosureGroup* ProjectFoldersView::buildWarningsGroup() {
     auto* group = new DisclosureGroup({});
     group->setObjectName("warnings");
-    viewparts::setTextColour(group, viewparts::orangeColour());
+    style::setTextColor(group, style::color(style::NamedColor::orange));
     warningsText_ = viewparts::selectableLabel({}, TextStyle::caption);
     warningsText_->setObjectName("warningsText");
     warningsText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -16,6 +16,7 @@ double pointSizeOf(TextStyle style) {
         case TextStyle::title3: return 15;
         case TextStyle::headline: return 13;
         case TextStyle::body: return 13;
+        case TextStyle::callout: return 12;
         case TextStyle::subheadline: return 11;
         case TextStyle::caption: return 10;
         case TextStyle::caption2: return 10;
@@ -35,10 +36,9 @@ QFont systemFont(double pointSize, QFont::Weight weight, bool rounded) {
     return font;
 }
 
-QFont font(TextStyle style) {
-    const QFont::Weight weight = style == TextStyle::headline ? QFont::DemiBold : QFont::Normal;
-    return systemFont(pointSizeOf(style), weight);
-}
+QFont font(TextStyle style) { return font(style, style == TextStyle::headline ? QFont::DemiBold : QFont::Normal); }
+
+QFont font(TextStyle style, QFont::Weight weight) { return systemFont(pointSizeOf(style), weight); }
 
 QColor color(NamedColor name) {
     switch (name) {

@@ -13,8 +13,10 @@
 namespace klarvesta::style {
 
 // Text styles, after the platform's type scale (sizes in points).
-enum class TextStyle { title2, title3, headline, body, subheadline, caption, caption2 };
+enum class TextStyle { title2, title3, headline, body, callout, subheadline, caption, caption2 };
 QFont font(TextStyle style);
+// The style's size at another weight (a bold title, a bold caption).
+QFont font(TextStyle style, QFont::Weight weight);
 // The system font at a given size and weight; `rounded` asks for a rounded design where the
 // font family has one.
 QFont systemFont(double pointSize, QFont::Weight weight = QFont::Normal, bool rounded = false);

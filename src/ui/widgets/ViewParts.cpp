@@ -1,90 +1,55 @@
 #include "ui/widgets/ViewParts.h"
 
 #include <QApplication>
-#include <QPalette>
+#include <QIcon>
 
 namespace klarvesta::viewparts {
-namespace {
 
-// Sizes of the styles relative to body text (13 points on the reference platform).
-struct StyleMetrics {
-    double scale;
-    bool bold;
-};
-
-StyleMetrics metrics(TextStyle style) {
-    switch (style) {
-        case TextStyle::title2Bold: return {17.0 / 13.0, true};
-        case TextStyle::headline: return {1.0, true};
-        case TextStyle::callout: return {12.0 / 13.0, false};
-        case TextStyle::caption: return {10.0 / 13.0, false};
-        case TextStyle::captionBold: return {10.0 / 13.0, true};
-        case TextStyle::body: break;
-    }
-    return {1.0, false};
-}
-
-}  // namespace
+using style::TextStyle;
 
 QString text(const std::string& utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
 
-QFont font(TextStyle style) {
-    QFont result = QApplication::font();
-    const StyleMetrics m = metrics(style);
-    if (result.pointSizeF() > 0) result.setPointSizeF(result.pointSizeF() * m.scale);
-    result.setBold(m.bold);
-    return result;
-}
-
-QLabel* label(const QString& text, TextStyle style, bool wraps) {
+QLabel* label(const QString& text, const QFont& font, bool wraps) {
     auto* result = new QLabel(text);
     result->setTextFormat(Qt::PlainText);
-    result->setFont(font(style));
+    result->setFont(font);
     result->setWordWrap(wraps);
     return result;
 }
 
-QLabel* selectableLabel(const QString& text, TextStyle style) {
-    QLabel* result = label(text, style, true);
+QLabel* label(const QString& text, TextStyle textStyle, bool wraps) {
+    return label(text, style::font(textStyle), wraps);
+}
+
+QLabel* label(const QString& text, TextStyle textStyle, const QColor& color, bool wraps) {
+    QLabel* result = label(text, textStyle, wraps);
+    style::setTextColor(result, color);
+    return result;
+}
+
+QLabel* selectableLabel(const QString& text, TextStyle textStyle) {
+    QLabel* result = label(text, textStyle, true);
     result->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     return result;
 }
 
 QHBoxLayout* symbolLabel(const QString& symbolName, QStyle::StandardPixmap fallback, const QString& text,
-                         TextStyle style) {
+                         TextStyle textStyle) {
     auto* symbol = new QLabel;
     const QIcon icon = QIcon::fromTheme(symbolName, QApplication::style()->standardIcon(fallback));
-    const int side = QFontMetrics(font(style)).height();
+    const int side = QFontMetrics(style::font(textStyle)).height();
     symbol->setPixmap(icon.pixmap(side, side));
     auto* row = new QHBoxLayout;
     row->addWidget(symbol);
-    row->addWidget(label(text, style));
+    row->addWidget(label(text, textStyle));
     return row;
 }
 
-QColor secondaryColour(const QWidget& widget) {
-    QColor colour = widget.palette().color(QPalette::WindowText);
-    colour.setAlphaF(0.55f);
-    return colour;
-}
-
-QColor redColour() { return QColor(0xFF, 0x3B, 0x30); }
-
-QColor orangeColour() { return QColor(0xFF, 0x95, 0x00); }
-
-void setTextColour(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    palette.setColor(QPalette::Text, colour);
-    widget->setPalette(palette);
-}
-
-void setSecondary(QWidget* widget) { setTextColour(widget, secondaryColour(*widget)); }
+void setSecondary(QWidget* widget) { style::setTextColor(widget, style::secondaryText()); }
 
 QPushButton* smallButton(const QString& title) {
     auto* button = new QPushButton(title);
-    button->setFont(font(TextStyle::caption));
+    button->setFont(style::font(TextStyle::caption));
     button->setAutoDefault(false);
     return button;
 }

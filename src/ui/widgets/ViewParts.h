@@ -1,41 +1,38 @@
 #pragma once
-// The small building blocks of the sheets and panels: labels in their text styles (title 2,
-// headline, callout, caption), the secondary and signal colours, small buttons and rows that
-// are rebuilt. Every label shows plain text: a file name is never read as markup.
+// Small building blocks of the views, over Style's text styles and colours: plain-text labels,
+// a label with a symbol, small buttons and rows that are rebuilt. Every label shows plain
+// text: a file name is never read as markup.
 #include <QColor>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyle>
 #include <QPushButton>
+#include <QStyle>
 #include <QString>
 #include <QVBoxLayout>
 #include <string>
 
-namespace klarvesta::viewparts {
+#include "ui/widgets/Style.h"
 
-enum class TextStyle { body, title2Bold, headline, callout, caption, captionBold };
+namespace klarvesta::viewparts {
 
 // Text for the screen: UTF-8 decoded; bytes that are not UTF-8 show as U+FFFD.
 QString text(const std::string& utf8);
 
-QFont font(TextStyle style);
-
-// A plain-text label in `style`; `wraps` lets it take as many lines as it needs.
-QLabel* label(const QString& text, TextStyle style, bool wraps = false);
+// A plain-text label in `font`; `wraps` lets it take as many lines as it needs.
+QLabel* label(const QString& text, const QFont& font, bool wraps = false);
+QLabel* label(const QString& text, style::TextStyle textStyle, bool wraps = false);
+// A plain-text label in a text style and colour.
+QLabel* label(const QString& text, style::TextStyle textStyle, const QColor& color, bool wraps = false);
 // A label whose text the user can select and copy (paths).
-QLabel* selectableLabel(const QString& text, TextStyle style);
+QLabel* selectableLabel(const QString& text, style::TextStyle textStyle);
 
 // A label with a symbol before it: the icon theme's `symbolName`, else the style's
-// `fallback`, as high as a line of `style`.
+// `fallback`, as high as a line of `textStyle`.
 QHBoxLayout* symbolLabel(const QString& symbolName, QStyle::StandardPixmap fallback, const QString& text,
-                         TextStyle style);
+                         style::TextStyle textStyle);
 
-QColor secondaryColour(const QWidget& widget);
-QColor redColour();
-QColor orangeColour();
-
-// Draws the label's text (and its links) in `colour`.
-void setTextColour(QWidget* widget, const QColor& colour);
+// Draws the widget's text in the secondary colour.
 void setSecondary(QWidget* widget);
 
 // A button in the small control size.
