@@ -23,7 +23,6 @@ const char* const kDontShare = "Don\u2019t Share";
 const char* const kAllow = "Allow";
 
 constexpr int kSpacing = 20;
-constexpr int kInset = 24;
 constexpr int kWidth = 480;
 
 // A bordered button in the large control size, never the default.
@@ -40,13 +39,7 @@ QPushButton* answerButton(const char* title) {
 AnalyticsConsentView::AnalyticsConsentView(LaunchAnalytics& analytics, QWidget* parent)
     : QDialog(parent), analytics_(analytics) {
     setWindowModality(Qt::WindowModal);
-    setWindowTitle(kTitle);
-    setFixedWidth(kWidth);
-
-    auto* column = new QVBoxLayout(this);
-    column->setSpacing(kSpacing);
-    column->setContentsMargins(kInset, kInset, kInset, kInset);
-    column->addWidget(viewparts::label(kTitle, style::font(TextStyle::title2, QFont::Bold)));
+    QVBoxLayout* column = viewparts::titledColumn(this, kTitle, kWidth, kSpacing);
     column->addWidget(viewparts::label(kQuestion, TextStyle::body, true));
     column->addWidget(new AnalyticsDisclosure(AnalyticsDisclosure::privacyUrl(analytics_.endpoint())));
     QLabel* optional = viewparts::label(kOptional, TextStyle::callout, true);

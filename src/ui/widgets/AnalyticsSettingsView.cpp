@@ -21,19 +21,13 @@ const char* const kTurningOff =
     "Turning this off prevents future analytics requests. It cannot recall an event already sent.";
 
 constexpr int kSpacing = 16;
-constexpr int kInset = 24;
 constexpr int kWidth = 480;
 
 }  // namespace
 
 AnalyticsSettingsView::AnalyticsSettingsView(LaunchAnalytics& analytics, QWidget* parent)
     : QWidget(parent), analytics_(analytics), shareToggle_(new QCheckBox(kShare)) {
-    setWindowTitle(kTitle);
-    setFixedWidth(kWidth);
-    auto* column = new QVBoxLayout(this);
-    column->setSpacing(kSpacing);
-    column->setContentsMargins(kInset, kInset, kInset, kInset);
-    column->addWidget(viewparts::label(kTitle, style::font(TextStyle::title2, QFont::Bold)));
+    QVBoxLayout* column = viewparts::titledColumn(this, kTitle, kWidth, kSpacing);
     shareToggle_->setObjectName("shareToggle");
     shareToggle_->setEnabled(analytics_.isConfigured());
     column->addWidget(shareToggle_);

@@ -36,7 +36,6 @@ const char* const kPermanentNote = "Files are removed immediately. This cannot b
 const char* const kBullet = "\u2022 ";
 
 constexpr int kSpacing = 16;
-constexpr int kInset = 24;
 constexpr int kWidth = 580;
 constexpr int kListMaximumHeight = 400;
 
@@ -62,13 +61,7 @@ void setProminent(QPushButton* button, const QColor& fill) {
 CleanupConfirmationSheet::CleanupConfirmationSheet(CleanupConfirmationInput input, QWidget* parent)
     : QDialog(parent), items_(std::move(input.items)), onConfirm_(std::move(input.onConfirm)) {
     setWindowModality(Qt::WindowModal);
-    setWindowTitle(kTitle);
-    setFixedWidth(kWidth);
-
-    auto* column = new QVBoxLayout(this);
-    column->setSpacing(kSpacing);
-    column->setContentsMargins(kInset, kInset, kInset, kInset);
-    column->addWidget(viewparts::label(kTitle, style::font(TextStyle::title2, QFont::Bold)));
+    QVBoxLayout* column = viewparts::titledColumn(this, kTitle, kWidth, kSpacing);
     QLabel* summary = viewparts::label(viewparts::text(summaryText(items_)), TextStyle::body, true);
     summary->setObjectName("summary");
     viewparts::setSecondary(summary);

@@ -15,6 +15,7 @@ namespace klarvesta {
 namespace {
 
 using style::TextStyle;
+using viewparts::namedLabel;
 
 constexpr const char* kAerialTitle = "Downloaded Aerial Wallpapers";
 constexpr const char* kAerialExplanation =
@@ -34,12 +35,6 @@ constexpr const char* kEmptyTitle = "No Findings to Show";
 constexpr const char* kEmptyText =
     "No matching files were found in accessible locations. Add a projects folder or rescan. Some locations may "
     "require additional permissions.";
-
-QLabel* label(const QString& text, TextStyle textStyle, const QColor& color, const char* name, bool wrap = false) {
-    QLabel* label = viewparts::label(text, textStyle, color, wrap);
-    label->setObjectName(name);
-    return label;
-}
 
 QPushButton* smallButton(const QString& text, const char* name, const std::function<void()>& action) {
     auto* button = new QPushButton(text);
@@ -66,21 +61,21 @@ QWidget* makeAerialEmptyCard(const std::function<void()>& openWallpaperSettings)
     auto* heading = new QHBoxLayout;
     heading->setSpacing(6);
     heading->addWidget(symbols::symbolLabel("video.fill", style::primaryText(), 14));
-    heading->addWidget(label(kAerialTitle, TextStyle::headline, style::primaryText(), "aerialCardTitle"));
+    heading->addWidget(namedLabel(kAerialTitle, TextStyle::headline, style::primaryText(), "aerialCardTitle"));
     heading->addStretch(1);
     heading->addWidget(makeWallpaperSettingsButton(openWallpaperSettings));
     column->addLayout(heading);
-    column->addWidget(label(kAerialExplanation, TextStyle::caption, style::secondaryText(), "aerialCardText", true));
+    column->addWidget(namedLabel(kAerialExplanation, TextStyle::caption, style::secondaryText(), "aerialCardText", true));
     return card;
 }
 
 CoverageNote::CoverageNote(QWidget* parent) : QWidget(parent) {
     setObjectName("coverageNote");
-    auto* title = label(kCoverageTitle, TextStyle::body, style::primaryText(), "coverageTitle");
+    auto* title = namedLabel(kCoverageTitle, TextStyle::body, style::primaryText(), "coverageTitle");
     auto* disclosure = new DisclosureGroup(title, false);
     disclosure->setObjectName("coverageDisclosure");
-    disclosure->addContent(label(kCoverageText, TextStyle::caption, style::secondaryText(), "coverageText", true));
-    noFindings_ = label(kCoverageNoFindings, TextStyle::caption, style::secondaryText(), "coverageNoFindings", true);
+    disclosure->addContent(namedLabel(kCoverageText, TextStyle::caption, style::secondaryText(), "coverageText", true));
+    noFindings_ = namedLabel(kCoverageNoFindings, TextStyle::caption, style::secondaryText(), "coverageNoFindings", true);
     disclosure->addContent(noFindings_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -94,7 +89,7 @@ QWidget* makeCategoriesHeader(const BulkSelectionActions& actions) {
     row->setObjectName("categoriesHeader");
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(label(kCategoriesTitle, TextStyle::headline, style::secondaryText(), "categoriesTitle"));
+    layout->addWidget(namedLabel(kCategoriesTitle, TextStyle::headline, style::secondaryText(), "categoriesTitle"));
     layout->addStretch(1);
     layout->addWidget(smallButton("Select Recognized Caches", "selectRecognizedCachesButton", actions.selectRecognizedCaches));
     layout->addWidget(smallButton("Select All", "selectAllButton", actions.selectAll));
@@ -111,10 +106,10 @@ QWidget* makeEmptyState() {
     column->addStretch(1);
     column->addWidget(symbols::symbolLabel("checkmark.seal.fill", style::color(style::NamedColor::green), 48), 0,
                       Qt::AlignHCenter);
-    QLabel* title = label(kEmptyTitle, TextStyle::title2, style::primaryText(), "emptyTitle");
+    QLabel* title = namedLabel(kEmptyTitle, TextStyle::title2, style::primaryText(), "emptyTitle");
     title->setFont(style::font(TextStyle::title2, QFont::Bold));
     column->addWidget(title, 0, Qt::AlignHCenter);
-    QLabel* text = label(kEmptyText, TextStyle::subheadline, style::secondaryText(), "emptyText", true);
+    QLabel* text = namedLabel(kEmptyText, TextStyle::subheadline, style::secondaryText(), "emptyText", true);
     text->setAlignment(Qt::AlignHCenter);
     text->setMaximumWidth(400);
     column->addWidget(text, 0, Qt::AlignHCenter);

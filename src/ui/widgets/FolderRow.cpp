@@ -24,9 +24,7 @@ namespace {
 using style::TextStyle;
 
 QLabel* textLabel(const std::string& utf8, TextStyle textStyle, const QColor& color, const char* name) {
-    QLabel* label = viewparts::label(viewparts::text(utf8), textStyle, color);
-    label->setObjectName(name);
-    return label;
+    return viewparts::namedLabel(viewparts::text(utf8), textStyle, color, name);
 }
 
 QColor badgeColor(TierBadge::Tint tint) {

@@ -19,9 +19,7 @@ namespace {
 using style::TextStyle;
 
 QLabel* label(const std::string& text, TextStyle textStyle, const QColor& color, const char* name) {
-    QLabel* label = viewparts::label(viewparts::text(text), textStyle, color);
-    label->setObjectName(name);
-    return label;
+    return viewparts::namedLabel(viewparts::text(text), textStyle, color, name);
 }
 
 }  // namespace

@@ -64,4 +64,22 @@ void removeRows(QVBoxLayout* rows) {
     }
 }
 
+QLabel* namedLabel(const QString& text, style::TextStyle textStyle, const QColor& color, const char* name,
+                   bool wraps) {
+    QLabel* named = label(text, textStyle, color, wraps);
+    named->setObjectName(name);
+    return named;
+}
+
+QVBoxLayout* titledColumn(QWidget* owner, const QString& title, int width, int spacing) {
+    constexpr int kInset = 24;
+    owner->setWindowTitle(title);
+    owner->setFixedWidth(width);
+    auto* column = new QVBoxLayout(owner);
+    column->setSpacing(spacing);
+    column->setContentsMargins(kInset, kInset, kInset, kInset);
+    column->addWidget(label(title, style::font(style::TextStyle::title2, QFont::Bold)));
+    return column;
+}
+
 }  // namespace klarvesta::viewparts

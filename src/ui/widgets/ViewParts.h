@@ -24,6 +24,9 @@ QLabel* label(const QString& text, const QFont& font, bool wraps = false);
 QLabel* label(const QString& text, style::TextStyle textStyle, bool wraps = false);
 // A plain-text label in a text style and colour.
 QLabel* label(const QString& text, style::TextStyle textStyle, const QColor& color, bool wraps = false);
+// The same with an object name, by which tests and style sheets find it.
+QLabel* namedLabel(const QString& text, style::TextStyle textStyle, const QColor& color, const char* name,
+                   bool wraps = false);
 // A label whose text the user can select and copy (paths).
 QLabel* selectableLabel(const QString& text, style::TextStyle textStyle);
 
@@ -31,6 +34,10 @@ QLabel* selectableLabel(const QString& text, style::TextStyle textStyle);
 // `fallback`, as high as a line of `textStyle`.
 QHBoxLayout* symbolLabel(const QString& symbolName, QStyle::StandardPixmap fallback, const QString& text,
                          style::TextStyle textStyle);
+
+// The column of a sheet or settings pane: `owner` gets the window title and a fixed width, the
+// column the standard inset and `spacing`, and the title as its first line.
+QVBoxLayout* titledColumn(QWidget* owner, const QString& title, int width, int spacing);
 
 // Draws the widget's text in the secondary colour.
 void setSecondary(QWidget* widget);
