@@ -1,0 +1,22 @@
+#include "platform/MountIdentity.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+namespace klarvesta::fs {
+
+std::optional<MountKey> mountKeyAt(int dirfd, const char* name) {
+    const bool self = name == nullptr || name[0] == '\0';
+    const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (self ? AT_EMPTY_PATH : 0);
+    struct statx sx {};
+    if (::statx(dirfd, self ? "" : name, flags, STATX_TYPE | STATX_INO | STATX_MNT_ID, &sx) != 0)
+        return std::nullopt;
+    MountKey key;
+    key.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    key.hasMountId = (sx.stx_mask & STATX_MNT_ID) != 0;
+    key.mountId = key.hasMountId ? sx.stx_mnt_id : 0;
+    return key;
+}
+
+}  // namespace klarvesta::fs
