@@ -1,5 +1,5 @@
 # The application's information property list and update host, generated at configure time
-# and compiled into klarvesta_core (platform/BundleInfo.cpp includes KlarvestaInfo.inc).
+# and compiled into klarvesta_platform (platform/BundleInfo.cpp includes KlarvestaInfo.inc).
 
 set(KLARVESTA_ANALYTICS_ENDPOINT "" CACHE STRING
   "Analytics endpoint URL written to the information property list (empty: analytics off)")
@@ -39,4 +39,4 @@ constexpr const char* kInfoPropertyListXml = R\"klarvesta_info(@KLARVESTA_INFO_X
 constexpr const char* kUpdateHost = \"@KLARVESTA_UPDATE_HOST@\";
 ")
 
-target_include_directories(klarvesta_core PRIVATE ${KLARVESTA_GENERATED_DIR})
+target_include_directories(klarvesta_platform PRIVATE ${KLARVESTA_GENERATED_DIR})

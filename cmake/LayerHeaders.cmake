@@ -1,0 +1,23 @@
+# klarvesta_layer_headers(<target> <folder>)
+#
+# Gives the layer library <target> an include root of its own, build/layers/<target>, that holds
+# <folder>/<Name>.h: a link to each header listed among <target>'s sources. Code keeps writing
+# #include "model/FolderItem.h"; src/ itself is on no include path, so a library sees only its
+# own headers and those of the layers it links. An include that runs up the layers does not
+# compile ("scan/Scanner.h: No such file or directory" from src/model), and neither does one of
+# a header missing from its library's list.
+function(klarvesta_layer_headers target folder)
+  set(root ${CMAKE_BINARY_DIR}/layers/${target})
+  file(REMOVE_RECURSE ${root})
+  file(MAKE_DIRECTORY ${root}/${folder})
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.h$")
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} OUTPUT_VARIABLE header)
+      cmake_path(GET header FILENAME name)
+      file(CREATE_LINK ${header} ${root}/${folder}/${name} SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()
