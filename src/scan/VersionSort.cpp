@@ -1,4 +1,4 @@
-#include "scan/Scanner.h"
+#include "scan/VersionSort.h"
 
 #include <algorithm>
 

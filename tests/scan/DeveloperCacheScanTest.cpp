@@ -4,6 +4,7 @@
 
 #include "ScanFixtures.h"
 #include "scan/Scanner.h"
+#include "scan/VersionSort.h"
 
 namespace klarvesta {
 namespace {

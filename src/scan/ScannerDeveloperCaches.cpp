@@ -5,6 +5,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "scan/VersionSort.h"
 
 namespace klarvesta {
 namespace {

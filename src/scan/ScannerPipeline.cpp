@@ -1,3 +1,5 @@
+#include "scan/Scanner.h"
+
 #include <algorithm>
 
 #include "discovery/AdobeCacheScanner.h"
@@ -7,7 +9,6 @@
 #include "model/FindingSort.h"
 #include "model/PluginLeftover.h"
 #include "platform/Locations.h"
-#include "scan/Scanner.h"
 
 namespace klarvesta {
 namespace {
