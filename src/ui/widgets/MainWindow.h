@@ -27,6 +27,12 @@ public:
     MainWindow(ContentView& model, UpdateChecker& updateChecker, QWidget* parent = nullptr);
 
     ContentView& model() const { return model_; }
+    // Caps the minimum size (800 × 620) to a screen area of `available` size, less the window
+    // frame's height, so that the bottom bar stays on the screen; the dashboard scrolls instead.
+    // Follows the window's screen by itself; callable for a given area.
+    void fitMinimumSizeTo(const QSize& available);
+    // True from the start of a cleanup until its result is shown (after the rescan).
+    bool cleanupRoadRunning() const { return cleanupRoadRunning_; }
     Dashboard* dashboard() const { return dashboard_; }
     BottomBar* bottomBar() const { return bottomBar_; }
     UpdateAlerts* updateAlerts() const { return updateAlerts_; }
@@ -39,10 +45,15 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // While a cleanup and its rescan run, the window does not close (nor does the application
+    // quit): the status line says so, and the result is shown as usual.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* scrollingPanels();
     void followBusyState();
+    void followCleanupRoad();
+    void followScreen();
     void followResultAlert();
     void followCleanupRequest();
     void openConfirmationSheet(const CleanupRequest& request);
@@ -58,6 +69,8 @@ private:
     Uuid confirmationRequestId_;
     bool appeared_ = false;
     bool showingConfirmation_ = false;
+    bool cleanupRoadRunning_ = false;
+    QMetaObject::Connection screenArea_;
 };
 
 }  // namespace klarvesta
