@@ -88,6 +88,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     bottomBar_->setCloseHeld(true);
 }
 
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (appeared_) fitMinimumSizeTo(screen()->availableGeometry().size());
+}
+
 void MainWindow::fitMinimumSizeTo(const QSize& available) {
     // The frame's side borders are a few pixels, which the bottom bar's inset covers; its
     // title bar would push the bar off the bottom of the screen.

@@ -31,8 +31,6 @@ public:
     // frame's height, so that the bottom bar stays on the screen; the dashboard scrolls instead.
     // Follows the window's screen by itself; callable for a given area.
     void fitMinimumSizeTo(const QSize& available);
-    // True from the start of a cleanup until its result is shown (after the rescan).
-    bool cleanupRoadRunning() const { return cleanupRoadRunning_; }
     Dashboard* dashboard() const { return dashboard_; }
     BottomBar* bottomBar() const { return bottomBar_; }
     UpdateAlerts* updateAlerts() const { return updateAlerts_; }
@@ -48,6 +46,8 @@ protected:
     // While a cleanup and its rescan run, the window does not close (nor does the application
     // quit): the status line says so, and the result is shown as usual.
     void closeEvent(QCloseEvent* event) override;
+    // A window manager may add its frame after the window was shown, placing the window anew.
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     QWidget* scrollingPanels();
