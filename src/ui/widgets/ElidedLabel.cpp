@@ -12,7 +12,7 @@ ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
 }
 
 void ElidedLabel::setFullText(const QString& text) {
-    static const QRegularExpression lineBreaks("[\\r\\n\\x{2028}\\x{2029}]");
+    static const QRegularExpression lineBreaks("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]");
     QString oneLine = text;
     oneLine.replace(lineBreaks, " ");
     if (oneLine == fullText_) return;
