@@ -22,7 +22,7 @@ MainWindow::MainWindow(ContentView& model, UpdateChecker& updateChecker, QWidget
     : QMainWindow(parent), model_(model) {
     setObjectName("mainWindow");
     setWindowTitle("Klarvesta");
-    fitMinimumSizeTo(screen()->availableGeometry().size());
+    fitMinimumSizeToScreen();
 
     auto* content = new QWidget;
     auto* stack = new QVBoxLayout(content);
@@ -83,14 +83,17 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!cleanupRoadRunning_) return QMainWindow::closeEvent(event);
+    if (!cleanupRoadRunning_) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
     event->ignore();
     bottomBar_->setCloseHeld(true);
 }
 
 void MainWindow::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
-    if (appeared_) fitMinimumSizeTo(screen()->availableGeometry().size());
+    if (appeared_) fitMinimumSizeToScreen();
 }
 
 void MainWindow::fitMinimumSizeTo(const QSize& available) {
@@ -100,12 +103,12 @@ void MainWindow::fitMinimumSizeTo(const QSize& available) {
     setMinimumSize(QSize(kMinimumWidth, kMinimumHeight).boundedTo(available - QSize(0, frameHeight)));
 }
 
+void MainWindow::fitMinimumSizeToScreen() { fitMinimumSizeTo(screen()->availableGeometry().size()); }
+
 void MainWindow::followScreen() {
     disconnect(screenArea_);
-    QScreen* current = screen();
-    screenArea_ = connect(current, &QScreen::availableGeometryChanged, this,
-                          [this](const QRect& area) { fitMinimumSizeTo(area.size()); });
-    fitMinimumSizeTo(current->availableGeometry().size());
+    screenArea_ = connect(screen(), &QScreen::availableGeometryChanged, this, &MainWindow::fitMinimumSizeToScreen);
+    fitMinimumSizeToScreen();
 }
 
 // A cleanup road runs from the engine's start to its result sheet, which opens after the

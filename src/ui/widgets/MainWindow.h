@@ -54,6 +54,7 @@ private:
     void followBusyState();
     void followCleanupRoad();
     void followScreen();
+    void fitMinimumSizeToScreen();
     void followResultAlert();
     void followCleanupRequest();
     void openConfirmationSheet(const CleanupRequest& request);
