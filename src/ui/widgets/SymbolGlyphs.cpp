@@ -16,18 +16,18 @@ QPainterPath checkmarkCircleFill() { return disc(kCentre, 10).subtracted(outline
 
 QPainterPath checkmarkSealFill() {
     const QPainterPath seal = star(kCentre, 10.8, 9.2, 12);
-    return seal.united(outline(seal, 1)).subtracted(outline(checkmarkLine(), 2.4));
+    return softened(seal, 1).subtracted(outline(checkmarkLine(), 2.4));
 }
 
 QPainterPath arrowClockwise() {
     const QPainterPath head = polyline({{16.5, 4.8}, {11.2, 1.3}, {11.2, 8.3}}, true);
-    return outline(arc({12, 13}, 7.5, 55, -325), 2.2).united(head.united(outline(head, 0.8)));
+    return outline(arc({12, 13}, 7.5, 55, -325), 2.2).united(softened(head, 0.8));
 }
 
 QPainterPath trashFill() {
     const QPainterPath lid = roundedBox({3.5, 4.5, 17, 2.4}, 1.2).united(roundedBox({9, 2.2, 6, 3.2}, 1.2));
     QPainterPath body = polyline({{5.5, 8.2}, {18.5, 8.2}, {17.2, 21.5}, {6.8, 21.5}}, true);
-    body = body.united(outline(body, 1));
+    body = softened(body, 1);
     for (double x : {8.6, 11.2, 13.8}) body = body.subtracted(roundedBox({x, 11, 1.6, 7.5}, 0.8));
     return lid.united(body);
 }
@@ -49,7 +49,7 @@ QPainterPath chevronDown() { return outline(polyline({{4.5, 9}, {12, 16.5}, {19.
 
 QPainterPath videoFill() {
     const QPainterPath lens = polyline({{16.5, 10.5}, {22, 7}, {22, 17}, {16.5, 13.5}}, true);
-    return roundedBox({2, 6, 13.5, 12}, 2.5).united(lens.united(outline(lens, 1)));
+    return roundedBox({2, 6, 13.5, 12}, 2.5).united(softened(lens, 1));
 }
 
 QPainterPath arrowDownCircleFill() {

@@ -34,6 +34,8 @@ QPainterPath outline(const QPainterPath& line, double width) {
     return stroker.createStroke(line).simplified();
 }
 
+QPainterPath softened(const QPainterPath& shape, double width) { return shape.united(outline(shape, width)); }
+
 QPainterPath polyline(std::initializer_list<QPointF> points, bool closed) {
     QPainterPath line;
     for (const QPointF& point : points) {
@@ -87,7 +89,7 @@ QPainterPath folderLine() {
 
 QPainterPath filledFolder() {
     const QPainterPath body = polyline({{3, 19.5}, {3, 5}, {9.5, 5}, {11.5, 7}, {21, 7}, {21, 19.5}}, true);
-    return body.united(outline(body, 1.5));
+    return softened(body, 1.5);
 }
 
 QPainterPath hammer() {
@@ -102,7 +104,7 @@ QPainterPath shippingBox() {
     const QPainterPath seams = outline(polyline({{3, 7}, {12, 11.5}, {21, 7}}), 1.2)
                                    .united(outline(polyline({{12, 11.5}, {12, 21.5}}), 1.2))
                                    .united(outline(polyline({{7.5, 4.75}, {16.5, 9.25}}), 1.2));
-    return box.united(outline(box, 1.2)).subtracted(seams);
+    return softened(box, 1.2).subtracted(seams);
 }
 
 QPainterPath gear(QPointF centre, double radius) {

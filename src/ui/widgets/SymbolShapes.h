@@ -11,6 +11,8 @@ namespace klarvesta::symbols::shapes {
 
 // The outline of `line` drawn `width` wide with round caps and joins.
 QPainterPath outline(const QPainterPath& line, double width);
+// The filled `shape` grown by `width` / 2 all round, which rounds its corners.
+QPainterPath softened(const QPainterPath& shape, double width);
 // An open line through `points`; closed when `closed`.
 QPainterPath polyline(std::initializer_list<QPointF> points, bool closed = false);
 QPainterPath disc(QPointF centre, double radius);
