@@ -31,7 +31,8 @@ const QString kCloseHeld = "The window stays open until the cleanup and rescan f
 
 // A finding with a 120-character name, selected.
 FolderItem longNamedFinding() {
-    FolderItem item = findingIn(CleanupCategory::safeCaches, "/Users/me/Library/Caches/com.example.long", 368'100'000, true);
+    FolderItem item =
+        findingIn(CleanupCategory::safeCaches, "/Users/me/Library/Caches/com.example.long", 368'100'000, true);
     item.name = std::string(
         "Python Pip Wheel Cache of the Continuous Integration Runner for the Quarterly Reporting Service Build "
         "Pipeline 2026");

@@ -46,7 +46,8 @@ double coverage(const QImage& image) {
 double difference(const QImage& a, const QImage& b) {
     int differing = 0;
     for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) differing += (qAlpha(a.pixel(x, y)) >= 128) != (qAlpha(b.pixel(x, y)) >= 128);
+        for (int x = 0; x < a.width(); ++x)
+            differing += (qAlpha(a.pixel(x, y)) >= 128) != (qAlpha(b.pixel(x, y)) >= 128);
     return double(differing) / (a.width() * a.height());
 }
 

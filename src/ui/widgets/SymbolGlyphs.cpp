@@ -53,7 +53,8 @@ QPainterPath videoFill() {
 }
 
 QPainterPath arrowDownCircleFill() {
-    const QPainterPath arrow = polyline({{12, 6.5}, {12, 16.5}}).united(polyline({{7.5, 12.5}, {12, 17}, {16.5, 12.5}}));
+    const QPainterPath arrow =
+        polyline({{12, 6.5}, {12, 16.5}}).united(polyline({{7.5, 12.5}, {12, 17}, {16.5, 12.5}}));
     return disc(kCentre, 10).subtracted(outline(arrow, 2.4));
 }
 

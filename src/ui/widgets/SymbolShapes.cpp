@@ -110,14 +110,16 @@ QPainterPath shippingBox() {
 QPainterPath gear(QPointF centre, double radius) {
     QPainterPath wheel = disc(centre, radius * 0.72);
     const QRectF tooth(centre.x() - radius * 0.2, centre.y() - radius, radius * 0.4, radius * 2);
-    for (double degrees : {0.0, 45.0, 90.0, 135.0}) wheel = wheel.united(rotated(roundedBox(tooth, 0.4), centre, degrees));
+    for (double degrees : {0.0, 45.0, 90.0, 135.0})
+        wheel = wheel.united(rotated(roundedBox(tooth, 0.4), centre, degrees));
     return wheel.subtracted(disc(centre, radius * 0.32));
 }
 
 QPainterPath star(QPointF centre, double outerRadius, double innerRadius, int points) {
     QPainterPath shape;
     for (int corner = 0; corner < 2 * points; ++corner) {
-        const QPointF point = onCircle(centre, corner % 2 == 0 ? outerRadius : innerRadius, 90 + corner * 180.0 / points);
+        const QPointF point =
+            onCircle(centre, corner % 2 == 0 ? outerRadius : innerRadius, 90 + corner * 180.0 / points);
         corner == 0 ? shape.moveTo(point) : shape.lineTo(point);
     }
     shape.closeSubpath();
