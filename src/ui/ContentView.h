@@ -139,7 +139,8 @@ public:
     void performCleanup(RemovalMethod method);
     // The progress callback for a run with `method`; callable from any thread.
     ContentViewServices::CleanupProgress cleanupProgressHandler(RemovalMethod method);
-    // The text of the result sheet.
+    // The text of the result sheet: the last result's summary, or, when the last run failed
+    // without a result, that it was not carried out and why.
     std::string resultSheetText() const;
     void setShowingResultAlert(bool showing);
 
@@ -197,8 +198,13 @@ private:
     void scanPipelineDidFinish(std::vector<FolderItem> systemFindings);
     void projectScanDidFinish(std::vector<FolderItem> systemFindings, ProjectScanResult projects);
     void finishScan();
-    // Cleanup road steps after the engine has returned.
+    // The scan road's end when its pipeline or project scan failed.
+    void scanDidFail();
+    void endScan(const std::string& status);
+    // Cleanup road steps after the engine has returned, or failed without a result.
     void cleanupDidFinish(CleanupResult result);
+    void cleanupDidFail(const std::string& reason);
+    void rescanThenShowResult();
 
     ContentViewServices services_;
     std::shared_ptr<FolderPanel> folderPanel_;
@@ -215,6 +221,8 @@ private:
     std::optional<CleanupRequest> cleanupRequest_;
     bool showingResultAlert_ = false;
     std::optional<CleanupResult> lastResult_;
+    // Why the last cleanup run was not carried out; absent when it ended with a result.
+    std::optional<std::string> cleanupFailure_;
     std::vector<FolderItem> pendingItems_;
     std::optional<RemovalMethod> pendingRemovalMethod_;
     bool pendingArtifactAcknowledgment_ = false;

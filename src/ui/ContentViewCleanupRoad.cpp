@@ -12,6 +12,9 @@ namespace klarvesta {
 namespace {
 
 const char* const kNoResults = "No results.";
+const char* const kCleanupNotCarriedOut =
+    "The cleanup was not carried out. It stopped with an error before it could report what it removed; the list "
+    "shows what the rescan found.";
 
 std::string progressText(RemovalMethod method, const std::string& name) {
     const char* verb = method == RemovalMethod::trash ? "Move to Trash" : "Delete Permanently";
@@ -61,14 +64,13 @@ void ContentView::performCleanup(RemovalMethod method) {
     setCleanupProgress(0);
     const bool acknowledged = pendingArtifactAcknowledgment_;
 
-    CleanupResult fallback;
-    fallback.method = method;
     auto removeItems = services_.removeItems;
-    runInBackground<CleanupResult>(
+    runInBackground(
         workers_, this,
         [removeItems, findings = std::move(findings), method, acknowledged,
          progress = cleanupProgressHandler(method)] { return removeItems(findings, method, acknowledged, progress); },
-        [this](CleanupResult result) { cleanupDidFinish(std::move(result)); }, fallback);
+        [this](CleanupResult result) { cleanupDidFinish(std::move(result)); },
+        [this](const std::string& reason) { cleanupDidFail(reason); });
 }
 
 ContentViewServices::CleanupProgress ContentView::cleanupProgressHandler(RemovalMethod method) {
@@ -83,16 +85,34 @@ ContentViewServices::CleanupProgress ContentView::cleanupProgressHandler(Removal
 void ContentView::cleanupDidFinish(CleanupResult result) {
     std::set<std::string> removed;
     for (const auto& path : result.succeededPaths) removed.insert(pathComparisonKey(path));
+    cleanupFailure_.reset();
     setLastResult(std::move(result));
     std::vector<FolderItem> remaining;
     for (const auto& item : items_)
         if (!removed.count(pathComparisonKey(item.path))) remaining.push_back(item);
     setItems(std::move(remaining));
+    rescanThenShowResult();
+}
+
+// An engine that failed has no result: no finding is dropped on its account and the last
+// result stays what it was, while the result sheet says that this run was not carried out.
+// The rescan still runs, since the engine may have reached some items before it stopped.
+void ContentView::cleanupDidFail(const std::string& reason) {
+    cleanupFailure_ = reason;
+    rescanThenShowResult();
+}
+
+void ContentView::rescanThenShowResult() {
     setIsCleaning(false);
     setDiskInfo(services_.currentDiskSpace());
     performScan([this] { setShowingResultAlert(true); });
 }
 
-std::string ContentView::resultSheetText() const { return lastResult_ ? lastResult_->summary() : kNoResults; }
+std::string ContentView::resultSheetText() const {
+    if (cleanupFailure_)
+        return cleanupFailure_->empty() ? kCleanupNotCarriedOut
+                                        : std::string(kCleanupNotCarriedOut) + "\n\nError: " + *cleanupFailure_;
+    return lastResult_ ? lastResult_->summary() : kNoResults;
+}
 
 }  // namespace klarvesta

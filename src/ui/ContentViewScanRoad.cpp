@@ -8,6 +8,7 @@ namespace {
 
 const char* const kScanningStorage = "Scanning storage...";
 const char* const kScanningProjectFolders = "Scanning chosen project folders...";
+const char* const kScanCouldNotFinish = "Scan could not finish. Rescan to try again.";
 
 std::string scanCompleteMessage(std::size_t count) {
     return "Scan complete. Found " + std::to_string(count) + " item(s).";
@@ -38,13 +39,13 @@ void ContentView::performScan(std::function<void()> finished) {
     setScanWarnings({});
 
     auto scanAll = services_.scanAll;
-    runInBackground<std::vector<FolderItem>>(
+    runInBackground(
         workers_, this,
         [scanAll, locations = adobeLocations(), progress = scanProgressHandler(), warning = scanWarningHandler()] {
             return scanAll(locations, progress, warning);
         },
         [this](std::vector<FolderItem> systemFindings) { scanPipelineDidFinish(std::move(systemFindings)); },
-        std::vector<FolderItem>{});
+        [this](const std::string&) { scanDidFail(); });
 }
 
 // Progress texts and warnings are posted in the order reported; the pipeline's result is
@@ -66,12 +67,12 @@ ContentViewServices::TextCallback ContentView::scanWarningHandler() {
 void ContentView::scanPipelineDidFinish(std::vector<FolderItem> systemFindings) {
     setStatusMessage(kScanningProjectFolders);
     auto discoverProjects = services_.discoverProjects;
-    runInBackground<ProjectScanResult>(
+    runInBackground(
         workers_, this, [discoverProjects, folders = projectFolders_] { return discoverProjects(folders); },
         [this, systemFindings = std::move(systemFindings)](ProjectScanResult projects) mutable {
             projectScanDidFinish(std::move(systemFindings), std::move(projects));
         },
-        ProjectScanResult{});
+        [this](const std::string&) { scanDidFail(); });
 }
 
 void ContentView::projectScanDidFinish(std::vector<FolderItem> systemFindings, ProjectScanResult projects) {
@@ -82,10 +83,19 @@ void ContentView::projectScanDidFinish(std::vector<FolderItem> systemFindings, P
     finishScan();
 }
 
-void ContentView::finishScan() {
+void ContentView::finishScan() { endScan(scanCompleteMessage(items_.size())); }
+
+// A scan whose pipeline or project scan failed changes no finding: the list and its
+// selection stay as they were, and the status line says that the scan did not finish.
+void ContentView::scanDidFail() {
+    rememberedSelections_.clear();
+    endScan(kScanCouldNotFinish);
+}
+
+void ContentView::endScan(const std::string& status) {
     setDiskInfo(services_.currentDiskSpace());
     setIsScanning(false);
-    setStatusMessage(scanCompleteMessage(items_.size()));
+    setStatusMessage(status);
     if (auto finished = std::exchange(scanFinished_, nullptr)) finished();
 }
 

@@ -11,6 +11,7 @@
 #include "model/ByteSizeText.h"
 #include "ui/ContentView.h"
 #include "ui/widgets/DashboardValues.h"
+#include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/SymbolIcons.h"
 
@@ -22,6 +23,7 @@ using style::NamedColor;
 using style::TextStyle;
 
 constexpr int kProgressSteps = 1000;
+constexpr const char* kCloseHeld = "The window stays open until the cleanup and rescan finish.";
 
 // A small indeterminate spinner: an arc that turns while the widget is shown.
 class BusySpinner : public QWidget {
@@ -70,8 +72,8 @@ BottomBar::BottomBar(ContentView& model, QWidget* parent) : QWidget(parent), mod
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(20, 14, 20, 14);
     row->setSpacing(16);
-    row->addWidget(statusIndicator(), 0, Qt::AlignVCenter);
-    row->addStretch(1);
+    // The status line takes the free width, pushing everything after it to the right edge.
+    row->addWidget(statusIndicator(), 1, Qt::AlignVCenter);
     row->addWidget(selectionSummary(), 0, Qt::AlignVCenter);
     rescan_ = new QPushButton(symbols::icon("arrow.clockwise", style::primaryText(), 14), "Rescan");
     rescan_->setObjectName("rescanButton");
@@ -99,11 +101,8 @@ QWidget* BottomBar::statusIndicator() {
 
     auto* texts = new QWidget;
     QVBoxLayout* textColumn = column(texts, 2);
-    statusText_ = new QLabel;
+    statusText_ = new ElidedLabel;
     statusText_->setObjectName("statusText");
-    statusText_->setTextFormat(Qt::PlainText);
-    statusText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    statusText_->setMinimumWidth(260);
     style::styleLabel(statusText_, TextStyle::subheadline, style::secondaryText());
     progress_ = new QProgressBar;
     progress_->setObjectName("cleanupProgress");
@@ -134,6 +133,8 @@ QWidget* BottomBar::selectionSummary() {
 QPushButton* BottomBar::cleanButton() {
     clean_ = new QPushButton;
     clean_->setObjectName("cleanButton");
+    // Its label is never cut: the status line gives up width first.
+    clean_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     clean_->setIcon(symbols::icon("trash.fill", Qt::white, 14));
     clean_->setDefault(true);
     clean_->setFont(style::font(TextStyle::body, QFont::Bold));
@@ -151,8 +152,11 @@ void BottomBar::refresh() {
     const bool busy = model_.isScanning() || model_.isCleaning();
     spinner_->setVisible(busy);
     checkmark_->setVisible(!busy);
-    statusText_->setText(QString::fromStdString(model_.isCleaning() ? model_.currentlyCleaningName()
-                                                                     : model_.statusMessage()));
+    if (closeHeld_ && busy)
+        statusText_->setFullText(kCloseHeld);
+    else
+        statusText_->setFullText(QString::fromStdString(model_.isCleaning() ? model_.currentlyCleaningName()
+                                                                             : model_.statusMessage()));
     progress_->setVisible(model_.isCleaning());
     progress_->setValue(static_cast<int>(std::clamp(model_.cleanupProgress(), 0.0, 1.0) * kProgressSteps));
 
@@ -164,6 +168,11 @@ void BottomBar::refresh() {
     rescan_->setEnabled(!busy);
     clean_->setText(QString::fromStdString(cleanButtonText(bytes)));
     clean_->setEnabled(bytes != 0 && !busy);
+}
+
+void BottomBar::setCloseHeld(bool held) {
+    closeHeld_ = held;
+    refresh();
 }
 
 }  // namespace klarvesta

@@ -10,6 +10,7 @@ class QPushButton;
 namespace klarvesta {
 
 class ContentView;
+class ElidedLabel;
 
 class BottomBar : public QWidget {
     Q_OBJECT
@@ -18,6 +19,9 @@ public:
 
     // Redraws everything from the model.
     void refresh();
+    // While `held` and the window is busy, the status line says that the window stays open
+    // until the cleanup and its rescan have finished.
+    void setCloseHeld(bool held);
 
 private:
     QWidget* statusIndicator();
@@ -27,13 +31,14 @@ private:
     ContentView& model_;
     QWidget* spinner_ = nullptr;
     QLabel* checkmark_ = nullptr;
-    QLabel* statusText_ = nullptr;
+    ElidedLabel* statusText_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QWidget* summary_ = nullptr;
     QLabel* summaryCount_ = nullptr;
     QLabel* summarySize_ = nullptr;
     QPushButton* rescan_ = nullptr;
     QPushButton* clean_ = nullptr;
+    bool closeHeld_ = false;
 };
 
 }  // namespace klarvesta

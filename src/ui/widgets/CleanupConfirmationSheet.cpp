@@ -127,7 +127,7 @@ QWidget* CleanupConfirmationSheet::buildWarnings() {
     column->setContentsMargins(0, 0, 0, 0);
 
     QHBoxLayout* header =
-        viewparts::symbolLabel("dialog-warning", QStyle::SP_MessageBoxWarning, kWarningsHeader, TextStyle::headline);
+        viewparts::symbolLabel("exclamationmark.triangle", kWarningsHeader, TextStyle::headline);
     header->addStretch();
     column->addLayout(header);
 

@@ -14,7 +14,6 @@ namespace klarvesta {
 namespace {
 
 constexpr const char* kTitle = "Cleanup Results";
-constexpr const char* kNoResults = "No results.";
 
 }  // namespace
 
@@ -35,7 +34,7 @@ CleanupResultSheet::CleanupResultSheet(ContentView& model, QWidget* parent) : QD
     summary->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     summary->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     summary->setMaximumHeight(360);
-    summary->setPlainText(model.lastResult() ? QString::fromStdString(model.lastResult()->summary()) : kNoResults);
+    summary->setPlainText(QString::fromStdString(model.resultSheetText()));
     column->addWidget(summary);
 
     auto* done = new QPushButton("Done");

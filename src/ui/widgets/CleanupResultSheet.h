@@ -9,7 +9,7 @@ class ContentView;
 class CleanupResultSheet : public QDialog {
     Q_OBJECT
 public:
-    // Shows the summary of the model's last result; closing it in any way clears the model's
+    // Shows the model's result sheet text; closing it in any way clears the model's
     // `showingResultAlert`.
     CleanupResultSheet(ContentView& model, QWidget* parent);
 };

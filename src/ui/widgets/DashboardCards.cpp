@@ -46,6 +46,22 @@ QPushButton* smallButton(const QString& text, const char* name, const std::funct
     return button;
 }
 
+// The explanation of the empty state, centred, at most 400 wide and as high as its wrapped
+// text. It sits in a row between two stretches of its own: a row answers the height for the
+// width each item really gets, where a column would ask the label for the whole width.
+QHBoxLayout* emptyStateExplanation() {
+    constexpr int kMaximumWidth = 400;
+    constexpr int kTakesWidthFirst = 100;  // stretch against the two side stretches of 1
+    QLabel* text = namedLabel(kEmptyText, TextStyle::subheadline, style::secondaryText(), "emptyText", true);
+    text->setAlignment(Qt::AlignHCenter);
+    text->setMaximumWidth(kMaximumWidth);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(text, kTakesWidthFirst);
+    row->addStretch(1);
+    return row;
+}
+
 }  // namespace
 
 QWidget* makeWallpaperSettingsButton(const std::function<void()>& openWallpaperSettings) {
@@ -109,10 +125,7 @@ QWidget* makeEmptyState() {
     QLabel* title = namedLabel(kEmptyTitle, TextStyle::title2, style::primaryText(), "emptyTitle");
     title->setFont(style::font(TextStyle::title2, QFont::Bold));
     column->addWidget(title, 0, Qt::AlignHCenter);
-    QLabel* text = namedLabel(kEmptyText, TextStyle::subheadline, style::secondaryText(), "emptyText", true);
-    text->setAlignment(Qt::AlignHCenter);
-    text->setMaximumWidth(400);
-    column->addWidget(text, 0, Qt::AlignHCenter);
+    column->addLayout(emptyStateExplanation());
     column->addStretch(1);
     return state;
 }

@@ -1,8 +1,11 @@
 #include "ui/widgets/MainWindow.h"
 
+#include <QCloseEvent>
 #include <QFrame>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "ui/ContentView.h"
 #include "ui/widgets/AdobeCacheFoldersView.h"
@@ -19,7 +22,7 @@ MainWindow::MainWindow(ContentView& model, UpdateChecker& updateChecker, QWidget
     : QMainWindow(parent), model_(model) {
     setObjectName("mainWindow");
     setWindowTitle("Klarvesta");
-    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    fitMinimumSizeToScreen();
 
     auto* content = new QWidget;
     auto* stack = new QVBoxLayout(content);
@@ -40,6 +43,8 @@ MainWindow::MainWindow(ContentView& model, UpdateChecker& updateChecker, QWidget
     updateAlerts_ = new UpdateAlerts(updateChecker, this);
     connect(&model_, &ContentView::isScanningChanged, this, &MainWindow::followBusyState);
     connect(&model_, &ContentView::isCleaningChanged, this, &MainWindow::followBusyState);
+    connect(&model_, &ContentView::isCleaningChanged, this, &MainWindow::followCleanupRoad);
+    connect(&model_, &ContentView::showingResultAlertChanged, this, &MainWindow::followCleanupRoad);
     connect(&model_, &ContentView::showingResultAlertChanged, this, &MainWindow::followResultAlert);
     connect(&model_, &ContentView::cleanupRequestChanged, this, &MainWindow::followCleanupRequest);
     followBusyState();
@@ -71,8 +76,49 @@ void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (appeared_) return;
     appeared_ = true;
+    connect(windowHandle(), &QWindow::screenChanged, this, &MainWindow::followScreen);
+    followScreen();
     model_.initialScanTask();
     emit appeared();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!cleanupRoadRunning_) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    bottomBar_->setCloseHeld(true);
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (appeared_) fitMinimumSizeToScreen();
+}
+
+void MainWindow::fitMinimumSizeTo(const QSize& available) {
+    // The frame's side borders are a few pixels, which the bottom bar's inset covers; its
+    // title bar would push the bar off the bottom of the screen.
+    const int frameHeight = frameGeometry().height() - geometry().height();
+    setMinimumSize(QSize(kMinimumWidth, kMinimumHeight).boundedTo(available - QSize(0, frameHeight)));
+}
+
+void MainWindow::fitMinimumSizeToScreen() { fitMinimumSizeTo(screen()->availableGeometry().size()); }
+
+void MainWindow::followScreen() {
+    disconnect(screenArea_);
+    screenArea_ = connect(screen(), &QScreen::availableGeometryChanged, this, &MainWindow::fitMinimumSizeToScreen);
+    fitMinimumSizeToScreen();
+}
+
+// A cleanup road runs from the engine's start to its result sheet, which opens after the
+// rescan; the window holds any close request until then.
+void MainWindow::followCleanupRoad() {
+    if (model_.isCleaning()) cleanupRoadRunning_ = true;
+    if (model_.showingResultAlert() && cleanupRoadRunning_) {
+        cleanupRoadRunning_ = false;
+        bottomBar_->setCloseHeld(false);
+    }
 }
 
 void MainWindow::followBusyState() {

@@ -27,6 +27,10 @@ public:
     MainWindow(ContentView& model, UpdateChecker& updateChecker, QWidget* parent = nullptr);
 
     ContentView& model() const { return model_; }
+    // Caps the minimum size (800 × 620) to a screen area of `available` size, less the window
+    // frame's height, so that the bottom bar stays on the screen; the dashboard scrolls instead.
+    // Follows the window's screen by itself; callable for a given area.
+    void fitMinimumSizeTo(const QSize& available);
     Dashboard* dashboard() const { return dashboard_; }
     BottomBar* bottomBar() const { return bottomBar_; }
     UpdateAlerts* updateAlerts() const { return updateAlerts_; }
@@ -39,10 +43,18 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // While a cleanup and its rescan run, the window does not close (nor does the application
+    // quit): the status line says so, and the result is shown as usual.
+    void closeEvent(QCloseEvent* event) override;
+    // A window manager may add its frame after the window was shown, placing the window anew.
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     QWidget* scrollingPanels();
     void followBusyState();
+    void followCleanupRoad();
+    void followScreen();
+    void fitMinimumSizeToScreen();
     void followResultAlert();
     void followCleanupRequest();
     void openConfirmationSheet(const CleanupRequest& request);
@@ -58,6 +70,8 @@ private:
     Uuid confirmationRequestId_;
     bool appeared_ = false;
     bool showingConfirmation_ = false;
+    bool cleanupRoadRunning_ = false;
+    QMetaObject::Connection screenArea_;
 };
 
 }  // namespace klarvesta

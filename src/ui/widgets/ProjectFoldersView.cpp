@@ -81,7 +81,7 @@ std::string ProjectFoldersView::joinedWarnings(const std::vector<std::string>& w
 }
 
 QLayout* ProjectFoldersView::buildHeader() {
-    QHBoxLayout* header = viewparts::symbolLabel("folder", QStyle::SP_DirIcon, kHeader, TextStyle::headline);
+    QHBoxLayout* header = viewparts::symbolLabel("folder.badge.gearshape", kHeader, TextStyle::headline);
     header->addStretch();
     auto* choose = new QPushButton(kChooseFolders);
     choose->setAutoDefault(false);

@@ -1,6 +1,7 @@
 #pragma once
-// Symbol names of the views mapped once to freedesktop icon-theme names; where the theme has
-// no such icon, a simple drawn glyph of the same meaning in the requested colour.
+// The symbols the views name ("trash.fill", a category's icon …), each drawn as its own glyph
+// in the requested colour and size. The glyphs are drawn for this program (SymbolGlyphs); a
+// name without a glyph draws nothing.
 #include <QColor>
 #include <QIcon>
 #include <QLabel>
@@ -9,10 +10,8 @@
 
 namespace klarvesta::symbols {
 
-// The freedesktop icon name for a symbol ("" when there is none).
-QString themeIconName(const std::string& symbol);
-
-// The symbol as a pixmap `size` pixels square, in `color` when drawn.
+// The symbol as a pixmap `size` points square in `color`, sharp at the screen's pixel ratio.
+// Pixmaps are kept once drawn; call from the main thread.
 QPixmap pixmap(const std::string& symbol, const QColor& color, int size);
 QIcon icon(const std::string& symbol, const QColor& color, int size);
 

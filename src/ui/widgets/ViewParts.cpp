@@ -1,7 +1,6 @@
 #include "ui/widgets/ViewParts.h"
 
-#include <QApplication>
-#include <QIcon>
+#include "ui/widgets/SymbolIcons.h"
 
 namespace klarvesta::viewparts {
 
@@ -33,14 +32,10 @@ QLabel* selectableLabel(const QString& text, TextStyle textStyle) {
     return result;
 }
 
-QHBoxLayout* symbolLabel(const QString& symbolName, QStyle::StandardPixmap fallback, const QString& text,
-                         TextStyle textStyle) {
-    auto* symbol = new QLabel;
-    const QIcon icon = QIcon::fromTheme(symbolName, QApplication::style()->standardIcon(fallback));
+QHBoxLayout* symbolLabel(const std::string& symbol, const QString& text, TextStyle textStyle) {
     const int side = QFontMetrics(style::font(textStyle)).height();
-    symbol->setPixmap(icon.pixmap(side, side));
     auto* row = new QHBoxLayout;
-    row->addWidget(symbol);
+    row->addWidget(symbols::symbolLabel(symbol, style::primaryText(), side));
     row->addWidget(label(text, textStyle));
     return row;
 }

@@ -30,10 +30,8 @@ QLabel* namedLabel(const QString& text, style::TextStyle textStyle, const QColor
 // A label whose text the user can select and copy (paths).
 QLabel* selectableLabel(const QString& text, style::TextStyle textStyle);
 
-// A label with a symbol before it: the icon theme's `symbolName`, else the style's
-// `fallback`, as high as a line of `textStyle`.
-QHBoxLayout* symbolLabel(const QString& symbolName, QStyle::StandardPixmap fallback, const QString& text,
-                         style::TextStyle textStyle);
+// A label with the drawn symbol `symbol` before it, as high as a line of `textStyle`.
+QHBoxLayout* symbolLabel(const std::string& symbol, const QString& text, style::TextStyle textStyle);
 
 // The column of a sheet or settings pane: `owner` gets the window title and a fixed width, the
 // column the standard inset and `spacing`, and the title as its first line.

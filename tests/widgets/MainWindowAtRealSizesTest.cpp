@@ -1,0 +1,241 @@
+// The main window at the sizes and in the states a user meets: the minimum size with a long
+// finding name, the empty state at a narrow and a wide window, a running cleanup, a screen
+// smaller than the minimum, and a close request while a cleanup runs. Each state is also
+// saved as a screenshot for review.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <stdexcept>
+
+#include "Shots.h"
+#include "WidgetFixtures.h"
+#include "services/UpdateChecker.h"
+#include "ui/widgets/BottomBar.h"
+#include "ui/widgets/CleanupResultSheet.h"
+#include "ui/widgets/ElidedLabel.h"
+#include "ui/widgets/MainWindow.h"
+
+namespace klarvesta::testing {
+namespace {
+
+const QString kEmptyText =
+    "No matching files were found in accessible locations. Add a projects folder or rescan. Some locations may "
+    "require additional permissions.";
+const QString kCloseHeld = "The window stays open until the cleanup and rescan finish.";
+
+// A finding with a 120-character name, selected.
+FolderItem longNamedFinding() {
+    FolderItem item =
+        findingIn(CleanupCategory::safeCaches, "/Users/me/Library/Caches/com.example.long", 368'100'000, true);
+    item.name = std::string(
+        "Python Pip Wheel Cache of the Continuous Integration Runner for the Quarterly Reporting Service Build "
+        "Pipeline 2026");
+    item.name += std::string(120 - item.name.size(), 'x');
+    return item;
+}
+
+class MainWindowAtRealSizes : public ::testing::Test {
+protected:
+    ~MainWindowAtRealSizes() override {
+        engineGate->open();
+        window.reset();
+    }
+
+    // A window of `size` over `findings`, shown, with its start-up scan finished.
+    void open(std::vector<FolderItem> findings, QSize size) {
+        harness.setSystemFindings(std::move(findings));
+        harness.create();
+        const int scansBefore = harness.scanCalls();
+        window = std::make_unique<MainWindow>(*harness.view, checker);
+        window->resize(size);
+        window->show();
+        ASSERT_TRUE(serveEventsUntil(
+            [this, scansBefore] { return harness.scanCalls() > scansBefore && !harness.view->isScanning(); }));
+        serveEventsFor(30);
+    }
+
+    // Confirms a cleanup of the selection; the engine reports its first finding, then waits
+    // for `engineGate`.
+    void startHeldCleanup() {
+        engineGate->close();
+        harness.script->engine = [gate = engineGate](const std::vector<FolderItem>& items, RemovalMethod method,
+                                                     bool, const ContentViewServices::CleanupProgress& progress) {
+            progress(items.front(), 0.25);
+            gate->pass();
+            CleanupResult result;
+            result.method = method;
+            return result;
+        };
+        userClick(cleanButton());
+        ASSERT_TRUE(window->confirmationSheet());
+        window->confirmationSheet()->setMethod(RemovalMethod::trash);
+        window->confirmationSheet()->confirm();
+        ASSERT_TRUE(serveEventsUntil([this] { return !harness.view->currentlyCleaningName().empty(); }));
+        serveEventsFor(30);
+    }
+
+    QPushButton* cleanButton() { return window->bottomBar()->findChild<QPushButton*>("cleanButton"); }
+    ElidedLabel* statusText() { return window->bottomBar()->findChild<ElidedLabel*>("statusText"); }
+
+    // `widget` lies wholly inside the window and is shown.
+    void expectWhollyInWindow(QWidget* widget) {
+        ASSERT_TRUE(widget);
+        EXPECT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
+        const QRect inWindow(widget->mapTo(window.get(), QPoint()), widget->size());
+        EXPECT_TRUE(window->rect().contains(inWindow))
+            << widget->objectName().toStdString() << " lies outside the window";
+    }
+
+    // The clean button is wide enough for its whole label.
+    void expectCleanLabelWhole() {
+        QPushButton* clean = cleanButton();
+        ASSERT_TRUE(clean);
+        EXPECT_GE(clean->width(), clean->sizeHint().width()) << clean->text().toStdString();
+        expectWhollyInWindow(clean);
+    }
+
+    void saveWindowShot(const QString& name) {
+        const QString folder = shotsFolder();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QImage shot = window->grab().toImage();
+        EXPECT_EQ(shot.size() / shot.devicePixelRatio(), window->size());
+        EXPECT_TRUE(shot.save(folder + "/" + name + ".png"));
+    }
+
+    std::shared_ptr<Gate> engineGate = std::make_shared<Gate>();
+    UpdateChecker checker{"1.0", 1, QString("14.0.0"), [](const QNetworkRequest&, std::function<void(FeedReply)>) {}};
+    Harness harness;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MainWindowAtRealSizes, TheEmptyStateExplanationShowsWholeAtEveryWidth) {
+    for (int width : {800, 1280}) {
+        SCOPED_TRACE(width);
+        open({}, QSize(width, 900));
+        auto* text = visibleChild<QLabel>(window.get(), "emptyText");
+        ASSERT_TRUE(text);
+        window->findChild<QScrollArea*>("panelsScrollArea")->ensureWidgetVisible(text);
+        serveEventsFor(20);
+        EXPECT_EQ(text->text(), kEmptyText);
+        EXPECT_GT(text->width(), 200);
+        EXPECT_LE(text->width(), 400);
+        const QRect box = text->contentsRect();
+        const QRect needed = text->fontMetrics().boundingRect(QRect(0, 0, box.width(), 10000),
+                                                              Qt::TextWordWrap | Qt::AlignHCenter, kEmptyText);
+        EXPECT_GE(box.height(), needed.height()) << "the explanation is cut";
+        EXPECT_LE(text->geometry().bottom(), text->parentWidget()->rect().bottom());
+        // Centred in the dashboard's width.
+        const int centre = text->mapTo(window.get(), text->rect().center()).x();
+        EXPECT_NEAR(centre, window->width() / 2, 20);
+        saveWindowShot(QString("mainwindow-empty-%1").arg(width));
+        window.reset();
+        harness.view.reset();
+    }
+}
+
+TEST_F(MainWindowAtRealSizes, AtTheMinimumSizeALongNameLeavesTheBottomBarWhole) {
+    open({longNamedFinding()}, QSize(800, 620));
+    EXPECT_EQ(window->size(), QSize(800, 620));
+    EXPECT_EQ(cleanButton()->text(), "Clean Selected (368.1 MB)");
+    expectCleanLabelWhole();
+    expectWhollyInWindow(window->bottomBar()->findChild<QPushButton*>("rescanButton"));
+    expectWhollyInWindow(window->bottomBar()->findChild<QWidget*>("selectionSummary"));
+    EXPECT_EQ(statusText()->fullText(), "Scan complete. Found 1 item(s).");
+    saveWindowShot("mainwindow-800x620-long-name");
+}
+
+TEST_F(MainWindowAtRealSizes, WhileCleaningTheStatusLineIsCutWithAnEllipsisAndTheButtonsStayWhole) {
+    const FolderItem item = longNamedFinding();
+    open({item}, QSize(800, 620));
+    startHeldCleanup();
+    const QString full = QString::fromStdString("Move to Trash: " + item.name);
+    const QString shown = statusText()->text();
+    ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(full.startsWith(shown.chopped(1))) << shown.toStdString();
+    EXPECT_GT(shown.size(), 20) << "the status line gets the free width";
+    EXPECT_LE(statusText()->fontMetrics().horizontalAdvance(shown), statusText()->contentsRect().width());
+    EXPECT_EQ(statusText()->height(), statusText()->fontMetrics().height() + statusText()->contentsMargins().top() +
+                                          statusText()->contentsMargins().bottom())
+        << "one line";
+    const QRect status(statusText()->mapTo(window.get(), QPoint()), statusText()->size());
+    const QWidget* summary = window->bottomBar()->findChild<QWidget*>("selectionSummary");
+    EXPECT_LT(status.right(), summary->mapTo(window.get(), QPoint()).x());
+    EXPECT_TRUE(window->bottomBar()->findChild<QProgressBar*>("cleanupProgress")->isVisible());
+    expectCleanLabelWhole();
+    saveWindowShot("mainwindow-busy");
+}
+
+TEST_F(MainWindowAtRealSizes, ClosingOrQuittingDuringACleanupWaitsForItsResult) {
+    open({findingIn(CleanupCategory::safeCaches, "/c/a", 1000, true)}, QSize(1100, 700));
+    startHeldCleanup();
+
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(statusText()->text(), kCloseHeld);
+    // Quitting asks every window to close; this one refuses, so the event loop goes on until
+    // the test ends it.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QTimer::singleShot(200, qApp, [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(QApplication::exec(), 7);
+    EXPECT_TRUE(window->isVisible());
+
+    // The close stays held through the rescan; then the result shows as usual.
+    harness.script->pipelineGate.close();
+    engineGate->open();
+    ASSERT_TRUE(serveEventsUntil([this] { return harness.view->isScanning(); }));
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(statusText()->text(), kCloseHeld);
+    harness.script->pipelineGate.open();
+    ASSERT_TRUE(serveEventsUntil([this] { return window->resultSheet() != nullptr; }));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(statusText()->text(), "Scan complete. Found 1 item(s).");
+    window->resultSheet()->accept();
+    serveEventsFor(20);
+    EXPECT_TRUE(window->close());
+}
+
+TEST_F(MainWindowAtRealSizes, OnAScreenSmallerThanTheMinimumTheBottomBarStaysReachable) {
+    open({longNamedFinding(), findingIn(CleanupCategory::developerTools, "/d/b", 5000),
+          findingIn(CleanupCategory::simulators, "/s/c", 7000)},
+         QSize(800, 620));
+    const int frameHeight = window->frameGeometry().height() - window->height();
+    window->fitMinimumSizeTo(QSize(800, 450));
+    EXPECT_EQ(window->minimumSize(), QSize(800, 450 - frameHeight));
+    window->resize(window->minimumSize());
+    serveEventsFor(30);
+    expectWhollyInWindow(window->bottomBar());
+    expectWhollyInWindow(window->bottomBar()->findChild<QPushButton*>("rescanButton"));
+    expectCleanLabelWhole();
+    EXPECT_GT(window->findChild<QScrollArea*>("panelsScrollArea")->verticalScrollBar()->maximum(), 0)
+        << "the dashboard scrolls";
+    saveWindowShot("mainwindow-small-screen");
+
+    window->fitMinimumSizeTo(QSize(1600, 1000));
+    EXPECT_EQ(window->minimumSize(), QSize(800, 620));
+}
+
+TEST_F(MainWindowAtRealSizes, AFailedCleanupShowsASheetSayingItWasNotCarriedOut) {
+    open({findingIn(CleanupCategory::safeCaches, "/c/a", 1000, true)}, QSize(1000, 700));
+    harness.script->engine = [](const std::vector<FolderItem>&, RemovalMethod, bool,
+                                const ContentViewServices::CleanupProgress&) -> CleanupResult {
+        throw std::runtime_error("the volume was unmounted");
+    };
+    userClick(cleanButton());
+    ASSERT_TRUE(window->confirmationSheet());
+    window->confirmationSheet()->confirm();
+    ASSERT_TRUE(serveEventsUntil([this] { return window->resultSheet() != nullptr; }));
+    const QString summary = window->resultSheet()->findChild<QPlainTextEdit*>("resultSummary")->toPlainText();
+    EXPECT_TRUE(summary.startsWith("The cleanup was not carried out.")) << summary.toStdString();
+    EXPECT_TRUE(summary.endsWith("Error: the volume was unmounted")) << summary.toStdString();
+    EXPECT_EQ(pathsOf(harness.view->items()), std::vector<std::string>{"/c/a"});
+    EXPECT_TRUE(harness.view->items().front().isSelected);
+}
+
+}  // namespace
+}  // namespace klarvesta::testing
