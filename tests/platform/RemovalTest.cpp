@@ -21,7 +21,7 @@ TEST(Removal, RemovesWholeTreeButNotTheFolderALinkInsidePointsTo) {
     testing::makeSymlink(dir / "outside", dir / "tree/sub/link-to-outside");
     testing::makeSymlink(dir / "outside/keep.txt", dir / "tree/file-link");
 
-    EXPECT_EQ(fs::removeItem(tree), std::nullopt);
+    EXPECT_EQ(fs::removeItem(tree).error, "");
 
     EXPECT_FALSE(present(tree));
     EXPECT_TRUE(present(dir / "outside/keep.txt"));
@@ -33,7 +33,7 @@ TEST(Removal, LinkAtThePathIsRemovedAsALink) {
     testing::writeFile(dir / "target/inside.txt", "x");
     testing::makeSymlink(dir / "target", dir / "link");
 
-    EXPECT_EQ(fs::removeItem(dir / "link"), std::nullopt);
+    EXPECT_EQ(fs::removeItem(dir / "link").error, "");
 
     EXPECT_FALSE(present(dir / "link"));
     EXPECT_TRUE(present(dir / "target/inside.txt"));
@@ -44,9 +44,9 @@ TEST(Removal, RefusesAPathThatRunsThroughALink) {
     testing::writeFile(dir / "real/cache/file.txt", "x");
     testing::makeSymlink(dir / "real", dir / "alias");
 
-    auto error = fs::removeItem(dir / "alias/cache");
+    auto outcome = fs::removeItem(dir / "alias/cache");
 
-    ASSERT_TRUE(error.has_value());
+    ASSERT_FALSE(outcome.removed());
     EXPECT_TRUE(present(dir / "real/cache/file.txt"));
 }
 
@@ -54,15 +54,15 @@ TEST(Removal, RemovesASingleFileAndReportsAMissingOne) {
     TempDir dir;
     testing::writeFile(dir / "file.txt", "x");
 
-    EXPECT_EQ(fs::removeItem(dir / "file.txt"), std::nullopt);
+    EXPECT_EQ(fs::removeItem(dir / "file.txt").error, "");
     EXPECT_FALSE(present(dir / "file.txt"));
 
-    auto error = fs::removeItem(dir / "file.txt");
-    ASSERT_TRUE(error.has_value());
-    EXPECT_NE(error->find("No such file or directory"), std::string::npos) << *error;
+    auto outcome = fs::removeItem(dir / "file.txt");
+    ASSERT_FALSE(outcome.removed());
+    EXPECT_NE(outcome.error.find("No such file or directory"), std::string::npos) << outcome.error;
 }
 
-TEST(Removal, RefusesTheRoot) { EXPECT_TRUE(fs::removeItem("/").has_value()); }
+TEST(Removal, RefusesTheRoot) { EXPECT_FALSE(fs::removeItem("/").removed()); }
 
 TEST(UnprivilegedRemoval, ReportsAFolderThatCannotBeEmptied) {
     ASSERT_FALSE(testing::runningAsRoot());
@@ -70,10 +70,10 @@ TEST(UnprivilegedRemoval, ReportsAFolderThatCannotBeEmptied) {
     testing::writeFile(dir / "tree/locked/file.txt", "x");
     testing::setMode(dir / "tree/locked", 0555);
 
-    auto error = fs::removeItem(dir / "tree");
+    auto outcome = fs::removeItem(dir / "tree");
 
-    ASSERT_TRUE(error.has_value());
-    EXPECT_NE(error->find("Permission denied"), std::string::npos) << *error;
+    ASSERT_FALSE(outcome.removed());
+    EXPECT_NE(outcome.error.find("Permission denied"), std::string::npos) << outcome.error;
     EXPECT_TRUE(present(dir / "tree/locked/file.txt"));
 }
 

@@ -1,0 +1,58 @@
+#include "platform/RemovalTarget.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/FolderHandles.h"
+#include "platform/MountIdentity.h"
+#include "platform/MountTable.h"
+#include "platform/Paths.h"
+
+namespace klarvesta::fs {
+namespace {
+
+TargetOpening failed(const std::string& reason, bool changed = false) {
+    return TargetOpening{std::nullopt, reason, changed};
+}
+
+// The item is a mount point (its mount differs from its folder's), or the mount table lists
+// one at or below its path.
+bool isOrHoldsMountPoint(const RemovalTarget& target) {
+    const auto folderMount = mountKeyAt(target.parent.get(), "");
+    const auto itemMount = mountKeyAt(target.item.get(), "");
+    if (!folderMount || !itemMount || crossesMount(*folderMount, *itemMount)) return true;
+    if (target.info.type != ItemType::directory) return false;
+    const auto points = mountPoints();
+    return points && holdsMountPoint(*points, target.path);
+}
+
+}  // namespace
+
+TargetOpening openRemovalTarget(const std::string& path, const std::optional<ItemInfo>& expected) {
+    RemovalTarget target;
+    target.path = paths::standardize(path);
+    if (target.path == "/") return failed(std::strerror(EBUSY));
+    target.name = paths::lastComponent(target.path);
+    target.parent = openFolderWithoutLinks(paths::parent(target.path));
+    if (!target.parent.valid()) return failed(std::strerror(errno));
+    target.item = Descriptor(::openat(target.parent.get(), target.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!target.item.valid()) {
+        const int error = errno;
+        return failed(std::strerror(error), expected && error == ENOENT);
+    }
+    auto info = itemInfoAt(target.item.get(), "");
+    if (!info) return failed(std::strerror(errno));
+    target.info = *info;
+    if (expected && !isSameUnchangedItem(target.info, *expected)) return failed(kChangedReason, true);
+    if (isOrHoldsMountPoint(target)) return failed(kMountPointReason);
+    return TargetOpening{std::move(target), {}, false};
+}
+
+bool stillNamesTarget(const RemovalTarget& target) {
+    auto now = itemInfoAt(target.parent.get(), target.name);
+    return now && isSameObject(*now, target.info);
+}
+
+}  // namespace klarvesta::fs

@@ -1,0 +1,41 @@
+#pragma once
+// The item that a removal or a Trash move works on, held through handles: its parent folder
+// reached from "/" without following a link, and the item itself opened by name relative to
+// that folder. Both removal methods check it the same way before they change anything.
+#include <optional>
+#include <string>
+
+#include "platform/Descriptor.h"
+#include "platform/FileSystem.h"
+
+namespace klarvesta::fs {
+
+struct RemovalTarget {
+    std::string path;    // absolute, standardized
+    std::string name;    // last component
+    Descriptor parent;   // O_PATH handle on the folder holding the item
+    Descriptor item;     // O_PATH handle on the item itself (a link is held as the link)
+    ItemInfo info;       // fstat of `item`
+};
+
+// The target, or why it could not be had.
+struct TargetOpening {
+    std::optional<RemovalTarget> target;
+    std::string reason;    // why there is no target ("No such file or directory" ...)
+    bool changed = false;  // the item is missing or is not the expected one
+};
+
+// Opens the target at `path`. Refuses "/", a path with a link in a folder component, an item
+// that differs from `expected` (device, inode, type or modification time; a missing item too)
+// and an item that is, or holds, a mount point of another file system (bind mounts included).
+TargetOpening openRemovalTarget(const std::string& path, const std::optional<ItemInfo>& expected);
+
+// True while the target's name in its parent still names the object held open.
+bool stillNamesTarget(const RemovalTarget& target);
+
+// The reason given for an item that is or holds a mount point.
+inline constexpr const char* kMountPointReason = "another file system is mounted at or inside it";
+// The reason given for an item that is no longer the one that was checked.
+inline constexpr const char* kChangedReason = "it changed since it was checked";
+
+}  // namespace klarvesta::fs
