@@ -36,7 +36,12 @@ TargetOpening openRemovalTarget(const std::string& path, const std::optional<Ite
     if (target.path == "/") return failed(std::strerror(EBUSY));
     target.name = paths::lastComponent(target.path);
     target.parent = openFolderWithoutLinks(paths::parent(target.path));
-    if (!target.parent.valid()) return failed(std::strerror(errno));
+    if (!target.parent.valid()) {
+        // A folder on the way that vanished or turned into a link or a file: the path no
+        // longer leads to the item that was checked.
+        const int error = errno;
+        return failed(std::strerror(error), expected && (error == ENOENT || error == ENOTDIR || error == ELOOP));
+    }
     target.item = Descriptor(::openat(target.parent.get(), target.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!target.item.valid()) {
         const int error = errno;

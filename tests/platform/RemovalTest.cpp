@@ -1,8 +1,15 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "platform/Descriptor.h"
 #include "platform/FileSystem.h"
 #include "platform/Removal.h"
+#include "support/ChildProcess.h"
 #include "support/Fixture.h"
+#include "support/TreeListing.h"
 
 namespace klarvesta {
 namespace {
@@ -60,6 +67,65 @@ TEST(Removal, RemovesASingleFileAndReportsAMissingOne) {
     auto outcome = fs::removeItem(dir / "file.txt");
     ASSERT_FALSE(outcome.removed());
     EXPECT_NE(outcome.error.find("No such file or directory"), std::string::npos) << outcome.error;
+}
+
+TEST(Removal, LeavesAnItemThatIsNotTheExpectedOne) {
+    TempDir dir;
+    testing::writeFile(dir / "data/cache/file.txt", "scanned");
+    testing::writeFile(dir / "data/note.txt", "scanned");
+    const auto folder = fs::itemInfo(dir / "data/cache");
+    const auto file = fs::itemInfo(dir / "data/note.txt");
+    ASSERT_TRUE(folder && file);
+    // Another folder and another file now carry the names.
+    ASSERT_EQ(::rename((dir / "data/cache").c_str(), (dir / "away").c_str()), 0);
+    testing::writeFile(dir / "data/cache/other.txt", "not scanned");
+    ASSERT_EQ(::unlink((dir / "data/note.txt").c_str()), 0);
+    testing::writeFile(dir / "data/note.txt", "not scanned");
+    const std::string before = testing::treeListing(dir.path());
+
+    for (const auto& [path, expected] : {std::pair{dir / "data/cache", *folder}, std::pair{dir / "data/note.txt", *file}}) {
+        auto outcome = fs::removeItem(path, expected);
+        EXPECT_TRUE(outcome.changed) << path;
+        EXPECT_FALSE(outcome.removed()) << path;
+    }
+    auto missing = fs::removeItem(dir / "data/gone", *folder);
+    EXPECT_TRUE(missing.changed);
+    EXPECT_EQ(testing::treeListing(dir.path()), before);
+}
+
+TEST(Removal, ATreeDeeperThanTheOpenFileLimitIsRemovedWhole) {
+    TempDir dir;
+    constexpr int kDepth = 400;  // several times the limit
+    constexpr rlim_t kOpenFileLimit = 64;
+    testing::writeFile(dir / "outside/keep.txt", "keep");
+    testing::makeDirs(dir / "tree");
+    {
+        // Built relative to handles, one level at a time, with a file and a sibling folder
+        // every fifty levels so that the walk comes back up through them.
+        fs::Descriptor level(::open((dir / "tree").c_str(), O_RDONLY | O_DIRECTORY));
+        for (int i = 0; i < kDepth && level.valid(); ++i) {
+            ASSERT_EQ(::mkdirat(level.get(), "d", 0755), 0) << i;
+            if (i % 50 == 0) {
+                ASSERT_EQ(::mkdirat(level.get(), "side", 0755), 0);
+                fs::Descriptor file(::openat(level.get(), "f", O_WRONLY | O_CREAT, 0644));
+                ASSERT_TRUE(file.valid());
+            }
+            level = fs::Descriptor(::openat(level.get(), "d", O_RDONLY | O_DIRECTORY));
+        }
+        ASSERT_TRUE(level.valid());
+    }
+    const std::string outside = testing::treeListing(dir / "outside");
+
+    auto report = testing::runInChild([&]() -> std::string {
+        const rlimit limit{kOpenFileLimit, kOpenFileLimit};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return "setrlimit failed";
+        auto outcome = fs::removeItem(dir / "tree");
+        return outcome.removed() ? "" : outcome.error;
+    });
+
+    EXPECT_TRUE(report.passed) << report.text;
+    EXPECT_FALSE(present(dir / "tree"));
+    EXPECT_EQ(testing::treeListing(dir / "outside"), outside);
 }
 
 TEST(Removal, RefusesTheRoot) { EXPECT_FALSE(fs::removeItem("/").removed()); }
