@@ -84,10 +84,10 @@ struct WalkOptions {
 };
 
 // Depth-first, pre-order walk below `root` (the root itself is not reported), siblings in
-// byte order of their names. Links are reported and never entered, nor is a folder on
-// another mounted file system than the root (see WalkEntry::isMountPoint). `onError` is called with
-// the path of a folder that could not be listed (or the root) and errno; it answers whether
-// the walk goes on. Returns false when the root itself could not be listed.
+// byte order of their names. Links are reported and never entered, nor is a folder on another
+// mounted file system than the root (see WalkEntry::isMountPoint). `onError` is called with the
+// path of a folder that could not be listed (or the root) and errno; it answers whether the
+// walk goes on. Returns false when the root itself could not be listed.
 bool walk(const std::string& root, const WalkOptions& options,
           const std::function<WalkAction(const WalkEntry&)>& visit,
           const std::function<bool(const std::string& path, int error)>& onError);
