@@ -79,17 +79,16 @@ struct Frame {
 // is opened again through ".." of its child and must still be the same folder.
 class TreeEmptying {
 public:
-    TreeEmptying(const RemovalTarget& target, MountKey mount) : mount_(mount) {
-        root_ = Frame{target.name, target.path, target.info.device, target.info.inode,
-                      Descriptor(::openat(target.item.get(), ".", kReadFolder)), {}, 0};
-    }
+    TreeEmptying(const RemovalTarget& target, MountKey mount) : target_(target), mount_(mount) {}
 
     std::optional<std::string> run() {
-        if (!root_.fd.valid()) return failure(root_.path, errno);
-        auto entries = listEntries(root_.fd.get());
-        if (!entries) return failure(root_.path, errno);
-        root_.entries = std::move(*entries);
-        stack_.push_back(std::move(root_));
+        // The folder is read through its own handle, never by name again.
+        Descriptor fd(::openat(target_.item.get(), ".", kReadFolder));
+        if (!fd.valid()) return failure(target_.path, errno);
+        auto entries = listEntries(fd.get());
+        if (!entries) return failure(target_.path, errno);
+        stack_.push_back(Frame{target_.name, target_.path, target_.info.device, target_.info.inode, std::move(fd),
+                               std::move(*entries), 0});
         while (true) {
             Frame& top = stack_.back();
             if (top.next < top.entries.size()) {
@@ -167,8 +166,8 @@ private:
         return std::nullopt;
     }
 
+    const RemovalTarget& target_;
     MountKey mount_;
-    Frame root_;
     std::vector<Frame> stack_;
 };
 
