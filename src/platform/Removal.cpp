@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "platform/MountIdentity.h"
@@ -171,6 +173,27 @@ private:
     std::vector<Frame> stack_;
 };
 
+// A name in the item's folder that nobody else uses.
+std::string privateName() {
+    std::random_device random;
+    char name[64];
+    std::snprintf(name, sizeof name, ".klarvesta-removing-%08x%08x", random(), random());
+    return name;
+}
+
+// A file or link is first renamed to a private name in its folder, which makes sure that the
+// object unlinked is the target even when its name changes hands meanwhile (see moveTarget).
+RemovalOutcome unlinkFile(const RemovalTarget& target) {
+    const std::string aside = privateName();
+    const TargetMove move = moveTarget(target, target.parent.get(), aside);
+    if (move.status == TargetMove::Status::failed) return {failure(target.path, move.error)};
+    if (move.status == TargetMove::Status::changed) return {failure(target.path, kChangedReason), true};
+    if (::unlinkat(target.parent.get(), aside.c_str(), 0) == 0) return {};
+    const int error = errno;
+    renameWithoutReplacing(target.parent.get(), aside, target.parent.get(), target.name);
+    return {failure(target.path, error)};
+}
+
 }  // namespace
 
 RemovalOutcome removeItem(const std::string& path, const std::optional<ItemInfo>& expected) {
@@ -183,9 +206,10 @@ RemovalOutcome removeItem(const std::string& path, const std::optional<ItemInfo>
         if (!mount) return {failure(target.path, errno)};
         if (auto error = TreeEmptying(target, *mount).run()) return {*error};
     }
+    if (!isFolder) return unlinkFile(target);
+    // Only an empty folder can be removed, so a folder swapped in now would fail here.
     if (!stillNamesTarget(target)) return {failure(target.path, kChangedReason)};
-    if (::unlinkat(target.parent.get(), target.name.c_str(), isFolder ? AT_REMOVEDIR : 0) != 0)
-        return {failure(target.path, errno)};
+    if (::unlinkat(target.parent.get(), target.name.c_str(), AT_REMOVEDIR) != 0) return {failure(target.path, errno)};
     return {};
 }
 

@@ -33,6 +33,26 @@ TargetOpening openRemovalTarget(const std::string& path, const std::optional<Ite
 // True while the target's name in its parent still names the object held open.
 bool stillNamesTarget(const RemovalTarget& target);
 
+// renameat2 that never replaces an existing entry (with a checked fallback for file systems
+// without RENAME_NOREPLACE); 0 or -1 with errno.
+int renameWithoutReplacing(int fromFolder, const std::string& from, int toFolder, const std::string& to);
+
+struct TargetMove {
+    enum class Status { moved, changed, failed };
+    Status status = Status::failed;
+    int error = 0;                       // errno of a failure
+    bool strandedAtDestination = false;  // `changed`, with another object left at the destination
+};
+
+// Renames the target's name into `toFolder` as `toName` (never replacing anything), only while
+// the name still names the target, and then makes sure that the target is what moved. The
+// name can change hands in the instant between that test and the rename; should another
+// object have moved, it is put back under the target's name (exchanged with whatever holds
+// the name by then, which is the target itself when the swap was undone meanwhile, and then
+// counts as moved). Only when a third object took the name meanwhile does an object stay at the
+// destination (`strandedAtDestination`).
+TargetMove moveTarget(const RemovalTarget& target, int toFolder, const std::string& toName);
+
 // The reason given for an item that is or holds a mount point.
 inline constexpr const char* kMountPointReason = "another file system is mounted at or inside it";
 // The reason given for an item that is no longer the one that was checked.

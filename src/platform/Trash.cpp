@@ -133,19 +133,6 @@ std::optional<std::string> reserveEntry(const std::string& trash, const std::str
     return std::nullopt;
 }
 
-// renameat2 that never replaces an existing entry.
-int renameWithoutReplacing(int fromFolder, const std::string& from, int toFolder, const std::string& to) {
-    if (::renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return -1;
-    // File systems without RENAME_NOREPLACE: the entry was reserved above, so it is free.
-    struct stat st {};
-    if (::fstatat(toFolder, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        errno = EEXIST;
-        return -1;
-    }
-    return ::renameat(fromFolder, from.c_str(), toFolder, to.c_str());
-}
-
 // The trash folder for an item and the location text its info file records.
 struct Destination {
     std::string trash;
@@ -172,21 +159,6 @@ std::optional<Destination> destinationFor(const std::string& item, const fs::Mou
     // Inside a volume's own trash the location is stored relative to the volume's top.
     std::string relative = top == "/" ? item.substr(1) : item.substr(top.size() + 1);
     return Destination{*trash, relative};
-}
-
-// Renames the target into `files` under `entry`, relative to both folder handles, only while
-// its name still names the object held. Should another object have taken the name in the
-// instant between that test and the rename, it is renamed back and the move counts as changed.
-// 0 on success, else errno; `changed` tells a changed item.
-int renameTargetInto(const fs::RemovalTarget& target, int files, const std::string& entry, bool& changed) {
-    changed = !fs::stillNamesTarget(target);
-    if (changed) return ENOENT;
-    if (renameWithoutReplacing(target.parent.get(), target.name, files, entry) != 0) return errno;
-    auto moved = fs::itemInfoAt(files, entry);
-    if (moved && fs::isSameObject(*moved, target.info)) return 0;
-    changed = true;
-    if (renameWithoutReplacing(files, entry, target.parent.get(), target.name) != 0) return errno;
-    return ENOENT;
 }
 
 }  // namespace
@@ -249,10 +221,16 @@ TrashOutcome moveToTrash(const std::string& path, const std::optional<fs::ItemIn
                               trashInfoText(destination->storedPath, std::time(nullptr)));
     if (!entry) return failed(standardized, errno);
     std::string infoPath = paths::append(paths::append(destination->trash, "info"), *entry + kInfoExtension);
-    bool changed = false;
-    if (int error = renameTargetInto(target, files.get(), *entry, changed); error != 0) {
+    const fs::TargetMove move = fs::moveTarget(target, files.get(), *entry);
+    if (move.status == fs::TargetMove::Status::failed) {
         ::unlink(infoPath.c_str());
-        return changed ? failed(standardized, fs::kChangedReason, true) : failed(standardized, error);
+        return failed(standardized, move.error);
+    }
+    if (move.status == fs::TargetMove::Status::changed) {
+        // An object left in the trash was taken from the target's path: its info file, which
+        // names that path, stays with it so that it can be put back.
+        if (!move.strandedAtDestination) ::unlink(infoPath.c_str());
+        return failed(standardized, fs::kChangedReason, true);
     }
     return TrashOutcome{{}, paths::append(filesFolder, *entry), infoPath, false};
 }
