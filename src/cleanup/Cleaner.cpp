@@ -50,8 +50,13 @@ CleanupResult Cleaner::performRemoval(const std::vector<FolderItem>& items, Remo
         report(progress, item, static_cast<double>(i) / count);
 
         const std::string target = paths::standardize(item.path);
-        CheckVerdict verdict = checks.check(item, target);
-        std::optional<std::string> failure = verdict.refusal ? verdict.refusal : removeTarget(target, method);
+        // Held until the item is removed and its folder re-created, so that another cleanup of
+        // the same path checks it only afterwards.
+        const TargetLock lock = lockTarget(target);
+        std::optional<std::string> failure = lock.failure;
+        CheckVerdict verdict;
+        if (!failure) verdict = checks.check(item, target);
+        if (!failure) failure = verdict.refusal ? verdict.refusal : removeTarget(target, method, verdict.lastSeen);
         if (failure) {
             recordFailure(result, item, *failure);
         } else {
@@ -65,10 +70,17 @@ CleanupResult Cleaner::performRemoval(const std::vector<FolderItem>& items, Remo
     return result;
 }
 
-std::optional<std::string> Cleaner::removeTarget(const std::string& targetPath, RemovalMethod method) const {
+TargetLock Cleaner::lockTarget(const std::string& targetPath) const {
+    if (!operations_.lockTarget) return {};
+    return operations_.lockTarget(targetPath);
+}
+
+std::optional<std::string> Cleaner::removeTarget(const std::string& targetPath, RemovalMethod method,
+                                                 const std::optional<fs::ItemInfo>& lastSeen) const {
     const auto& operation = method == RemovalMethod::trash ? operations_.moveToTrash : operations_.removePermanently;
     if (!operation) return "No removal operation is available.";
-    return operation(targetPath);
+    if (!lastSeen) return kChangedSinceScan;
+    return operation(targetPath, *lastSeen);
 }
 
 void Cleaner::recreateFolder(const FolderItem& item, const std::string& targetPath, CleanupResult& result) const {

@@ -32,8 +32,12 @@ public:
                                  const std::function<OptionalList()>& runningAdobeApps) const;
 
 private:
-    // Removes one target by `method`; nothing on success, else the failure message.
-    std::optional<std::string> removeTarget(const std::string& targetPath, RemovalMethod method) const;
+    // The lock of one target path (none when no lock operation was given).
+    TargetLock lockTarget(const std::string& targetPath) const;
+    // Removes one target by `method`, only while it is still the item the checks last saw;
+    // nothing on success, else the failure message.
+    std::optional<std::string> removeTarget(const std::string& targetPath, RemovalMethod method,
+                                            const std::optional<fs::ItemInfo>& lastSeen) const;
     // Re-creates an emptied folder; a failure becomes a warning of the result.
     void recreateFolder(const FolderItem& item, const std::string& targetPath, CleanupResult& result) const;
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/Paths.h"
+#include "platform/Trash.h"
 
 namespace klarvesta {
 namespace {
@@ -15,9 +16,11 @@ bool isSystemFolder(const std::string& resolved, const std::string& home) {
     return resolved == home + "/Library";
 }
 
-// The user's Trash folders: the macOS one and the freedesktop.org home trash.
+// The user's Trash folders: the macOS one and the freedesktop.org home trash, at its default
+// place and where the data home puts it.
 bool isInTrash(const std::string& resolved, const std::string& home) {
-    for (const std::string& trash : {home + "/.Trash", home + "/.local/share/Trash"})
+    for (const std::string& trash :
+         {home + "/.Trash", home + "/.local/share/Trash", paths::resolveSymlinks(trash::homeTrashPath())})
         if (resolved == trash || resolved.starts_with(trash + "/")) return true;
     return false;
 }

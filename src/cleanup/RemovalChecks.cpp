@@ -14,7 +14,6 @@ constexpr const char* kProtectedOrLinked =
     "Path is protected or contains a symbolic link. Rescan and inspect it in Finder.";
 constexpr const char* kOverlapping =
     "Overlapping folders are selected. Select only the parent or its children and retry.";
-constexpr const char* kChangedSinceScan = "Folder is missing or changed since the scan. Rescan before removing it.";
 constexpr const char* kAdobeClassificationUnavailable =
     "Adobe cache classification is unavailable. Rescan before removal.";
 constexpr const char* kWallpaperMetadataUnavailable =
@@ -28,12 +27,15 @@ constexpr const char* kChangedWhileMeasured =
 // Given when a re-check was never wired in; the finding is then left alone.
 constexpr const char* kRecheckMissing = "This item could not be checked again. Rescan before removing it.";
 
-// The finding still names the item the scan measured.
-bool isUnchanged(const FolderItem& item) {
-    if (!item.snapshot) return false;
-    auto now = FileSnapshot::capture(item.path);
-    return now && *now == *item.snapshot;
+// The item at the finding's path now, when it is still the item the scan measured.
+std::optional<fs::ItemInfo> unchangedItem(const FolderItem& item) {
+    if (!item.snapshot) return std::nullopt;
+    auto now = fs::itemInfo(item.path);
+    if (!now || FileSnapshot::of(*now) != item.snapshot) return std::nullopt;
+    return now;
 }
+
+CheckVerdict refused(const std::string& text) { return CheckVerdict{text, 0, std::nullopt}; }
 
 }  // namespace
 
@@ -58,7 +60,7 @@ CheckVerdict RemovalChecks::check(const FolderItem& item, const std::string& tar
         },
         [&] { return overlap(item); },
         [&]() -> std::optional<std::string> {
-            if (!isUnchanged(item)) return kChangedSinceScan;
+            if (!unchangedItem(item)) return kChangedSinceScan;
             return std::nullopt;
         },
         [&] { return item.removalRestriction; },
@@ -75,13 +77,14 @@ CheckVerdict RemovalChecks::check(const FolderItem& item, const std::string& tar
         },
     };
     for (const auto& run : checks)
-        if (auto refusal = run()) return {refusal, 0};
+        if (auto refusal = run()) return refused(*refusal);
 
     StorageMeasurement measured = allocatedSize(targetPath);
-    if (!measured.isComplete) return {kIncompleteMeasurement, 0};
-    if (!isUnchanged(item)) return {kChangedWhileMeasured, 0};
-    if (auto refusal = discovererRechecksAgain(item)) return {refusal, 0};
-    return {std::nullopt, measured.bytes};
+    if (!measured.isComplete) return refused(kIncompleteMeasurement);
+    auto lastSeen = unchangedItem(item);
+    if (!lastSeen) return refused(kChangedWhileMeasured);
+    if (auto refusal = discovererRechecksAgain(item)) return refused(*refusal);
+    return {std::nullopt, measured.bytes, lastSeen};
 }
 
 std::optional<std::string> RemovalChecks::artifactAcknowledgment(const FolderItem& item) const {

@@ -9,13 +9,22 @@
 
 #include "cleanup/CleanupRechecks.h"
 #include "model/FolderItem.h"
+#include "platform/FileSystem.h"
 
 namespace klarvesta {
+
+// The refusal of a finding whose item is missing or no longer the one the scan measured; also
+// given when the item changes between the last check and the removal.
+inline constexpr const char* kChangedSinceScan =
+    "Folder is missing or changed since the scan. Rescan before removing it.";
 
 // The outcome of the checks for one finding.
 struct CheckVerdict {
     std::optional<std::string> refusal;  // present when the finding must be left alone
     std::int64_t measuredBytes = 0;      // the fresh measurement, when every check passed
+    // The item as the last snapshot check saw it, when every check passed: the removal acts
+    // only on this very object.
+    std::optional<fs::ItemInfo> lastSeen;
 };
 
 class RemovalChecks {

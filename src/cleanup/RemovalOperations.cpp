@@ -3,24 +3,45 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/FileSystem.h"
+#include "cleanup/RemovalChecks.h"
+#include "platform/FolderHandles.h"
 #include "platform/Removal.h"
+#include "platform/RemovalLock.h"
 #include "platform/Trash.h"
 
 namespace klarvesta {
+namespace {
+
+// Nothing on success; the refusal of a changed item; else the platform's message.
+template <typename Outcome>
+std::optional<std::string> messageOf(const Outcome& outcome, bool succeeded) {
+    if (succeeded) return std::nullopt;
+    if (outcome.changed) return kChangedSinceScan;
+    return outcome.error;
+}
+
+}  // namespace
 
 RemovalOperations RemovalOperations::platform() {
     RemovalOperations operations;
-    operations.moveToTrash = [](const std::string& path) -> std::optional<std::string> {
-        auto outcome = trash::moveToTrash(path);
-        if (outcome.moved()) return std::nullopt;
-        return outcome.error;
+    operations.moveToTrash = [](const std::string& path, const fs::ItemInfo& expected) {
+        auto outcome = trash::moveToTrash(path, expected);
+        return messageOf(outcome, outcome.moved());
     };
-    operations.removePermanently = [](const std::string& path) { return fs::removeItem(path); };
+    operations.removePermanently = [](const std::string& path, const fs::ItemInfo& expected) {
+        auto outcome = fs::removeItem(path, expected);
+        return messageOf(outcome, outcome.removed());
+    };
     operations.createFolder = [](const std::string& path) -> std::optional<std::string> {
         errno = 0;
-        if (fs::createDirectories(path)) return std::nullopt;
+        if (fs::createFoldersWithoutLinks(path)) return std::nullopt;
         return "Could not create " + path + ": " + std::strerror(errno != 0 ? errno : EIO);
+    };
+    operations.lockTarget = [](const std::string& path) {
+        std::string error;
+        auto lock = fs::RemovalLock::acquire(path, error);
+        if (!lock) return TargetLock{nullptr, error};
+        return TargetLock{std::make_shared<fs::RemovalLock>(std::move(*lock)), std::nullopt};
     };
     return operations;
 }

@@ -7,6 +7,7 @@
 
 #include "discovery/ProjectOutputDetector.h"
 #include "platform/FileSystem.h"
+#include "platform/MountIdentity.h"
 #include "platform/Paths.h"
 
 namespace klarvesta {
@@ -26,6 +27,7 @@ struct ScanState {
     std::vector<std::string> warnings;
     std::set<std::string> visited;
     std::set<std::string> claimed;
+    std::optional<fs::MountKey> rootMount;  // the mount of the chosen folder being walked
 };
 
 bool isSkipName(const std::string& name) {
@@ -63,16 +65,24 @@ void inspectProject(const std::string& folder, const std::vector<fs::DirEntry>& 
         state.findings.push_back(std::move(*dependencies));
 }
 
+// A folder on another mounted file system than the chosen folder (bind mounts included) is
+// never entered: a hung network or FUSE mount must not stall the scan.
+bool isOnAnotherMount(const std::string& path, const ScanState& state) {
+    if (!state.rootMount) return false;
+    auto mount = fs::mountKeyOf(path);
+    return !mount || fs::crossesMount(*state.rootMount, *mount);
+}
+
 // Pushes the children to enter later: real folders that are no packages, not skipped by
-// name and not claimed as an output. `folder` is resolved and links are never pushed, so
-// each child's path is already resolved.
+// name, not claimed as an output and not on another mount. `folder` is resolved and links
+// are never pushed, so each child's path is already resolved.
 void pushSubfolders(const std::string& folder, const std::vector<fs::DirEntry>& children, const ScanState& state,
                     std::vector<std::string>& stack) {
     for (const auto& child : children) {
         if (isSkipName(child.name)) continue;
         if (child.type != fs::ItemType::directory || fs::isPackageExtension(paths::extension(child.name))) continue;
         std::string path = paths::append(folder, child.name);
-        if (state.claimed.count(path)) continue;
+        if (state.claimed.count(path) || isOnAnotherMount(path, state)) continue;
         stack.push_back(std::move(path));
     }
 }
@@ -96,6 +106,7 @@ void scanChosenFolder(const std::string& folderText, ScanState& state) {
         state.warnings.push_back(kFolderWarning + folderText);
         return;
     }
+    state.rootMount = fs::mountKeyOf(root);
     std::vector<std::string> stack{root};
     while (!stack.empty()) {
         std::string next = std::move(stack.back());

@@ -50,9 +50,9 @@ std::string ProjectScanner::reinstallHint(const std::string& projectDirectory, c
 }
 
 std::optional<json::Json> ProjectScanner::readPackageManifest(const std::string& folder) {
-    // Links are followed, but only a regular file is read (never a pipe or a device).
-    const std::string path = paths::resolveSymlinks(paths::append(folder, "package.json"));
-    auto bytes = fs::readSmallRegularFile(path, kPackageManifestLimit);
+    // Only a regular file that is not a link is read: a link could lead anywhere (a pipe, a
+    // device, a file under /proc), and a pipe or device under the name is never opened.
+    auto bytes = fs::readSmallRegularFile(paths::append(folder, "package.json"), kPackageManifestLimit);
     if (!bytes) return std::nullopt;
     auto manifest = json::parse(*bytes);
     if (!manifest || !manifest->is_object()) return std::nullopt;

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/FileSystem.h"
+
 namespace klarvesta {
 
 // The identity of a file-system item at one moment. Equal snapshots mean the path still
@@ -15,6 +17,8 @@ struct FileSnapshot {
     // The item's own identity (a symbolic link gives nothing, even when its target exists);
     // nothing when the item is missing or unreadable.
     static std::optional<FileSnapshot> capture(const std::string& path);
+    // The snapshot of an item already described by lstat (nothing for a link).
+    static std::optional<FileSnapshot> of(const fs::ItemInfo& info);
 
     bool operator==(const FileSnapshot&) const = default;
 };

@@ -9,6 +9,8 @@
 #include <array>
 #include <cerrno>
 
+#include "platform/Descriptor.h"
+#include "platform/MountIdentity.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
@@ -99,6 +101,21 @@ std::optional<ItemInfo> itemInfo(const std::string& path) {
     return infoFromStat(st);
 }
 
+std::optional<ItemInfo> itemInfoAt(int dirfd, const std::string& name) {
+    struct stat st {};
+    const int result = name.empty() ? ::fstat(dirfd, &st) : ::fstatat(dirfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW);
+    if (result != 0) return std::nullopt;
+    return infoFromStat(st);
+}
+
+bool isSameObject(const ItemInfo& a, const ItemInfo& b) {
+    return a.device == b.device && a.inode == b.inode && a.type == b.type;
+}
+
+bool isSameUnchangedItem(const ItemInfo& a, const ItemInfo& b) {
+    return isSameObject(a, b) && a.modified == b.modified;
+}
+
 bool exists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
@@ -162,9 +179,20 @@ bool walk(const std::string& root, const WalkOptions& options,
         }
     };
     pushChildren(root, 1, *rootEntries);
+    const auto rootMount = mountKeyOf(root);
     while (!stack.empty()) {
         WalkEntry entry = std::move(stack.back());
         stack.pop_back();
+        // A mount point is reported as it was listed and never looked into, so that a hung
+        // network or FUSE file system below the root cannot stall the walk.
+        if (entry.type == ItemType::directory && rootMount) {
+            const auto mount = mountKeyOf(entry.path);
+            entry.isMountPoint = mount && crossesMount(*rootMount, *mount);
+        }
+        if (entry.isMountPoint) {
+            if (visit && visit(entry) == WalkAction::stop) return true;
+            continue;
+        }
         if (options.wantInfo) {
             entry.info = itemInfo(entry.path);
             if (entry.info) entry.type = entry.info->type;
@@ -185,48 +213,54 @@ bool walk(const std::string& root, const WalkOptions& options,
 
 namespace {
 
-// Reads from an open descriptor to its end and closes it; nullopt past maxBytes.
-std::optional<std::string> readAllAndClose(int fd, std::size_t maxBytes) {
+// A descriptor open for reading on `path`, only when it names a regular file. The type is
+// read from an O_PATH handle, which opens nothing: a FIFO, a device or a socket under the
+// name is never opened (opening a FIFO would release a writer waiting on it). The handle is
+// then re-opened through /proc, so the file read is the one whose type was checked; without
+// /proc the path is opened again and must give the same file.
+Descriptor openRegularFile(const std::string& path, bool followLinks) {
+    const int noFollow = followLinks ? 0 : O_NOFOLLOW;
+    Descriptor handle(::open(path.c_str(), O_PATH | O_CLOEXEC | noFollow));
+    struct stat checked {};
+    if (!handle.valid() || ::fstat(handle.get(), &checked) != 0 || !S_ISREG(checked.st_mode)) return Descriptor();
+    const std::string reopen = "/proc/self/fd/" + std::to_string(handle.get());
+    const int readFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    Descriptor fd(::open(reopen.c_str(), readFlags));
+    if (!fd.valid() && errno == ENOENT) fd = Descriptor(::open(path.c_str(), readFlags | noFollow));
+    struct stat st {};
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != checked.st_dev ||
+        st.st_ino != checked.st_ino)
+        return Descriptor();
+    return fd;
+}
+
+// Reads a regular file of at most `maxBytes` bytes whole; nullopt for a larger one.
+std::optional<std::string> readRegularFile(const std::string& path, bool followLinks, std::size_t maxBytes) {
+    Descriptor fd = openRegularFile(path, followLinks);
+    struct stat st {};
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || static_cast<std::uint64_t>(st.st_size) > maxBytes)
+        return std::nullopt;
     std::string data;
     std::array<char, 65536> buffer{};
     while (true) {
-        ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 || data.size() + static_cast<std::size_t>(std::max<ssize_t>(n, 0)) > maxBytes) {
-            ::close(fd);
-            return std::nullopt;
-        }
+        if (n < 0 || data.size() + static_cast<std::size_t>(std::max<ssize_t>(n, 0)) > maxBytes) return std::nullopt;
         if (n == 0) break;
         data.append(buffer.data(), static_cast<std::size_t>(n));
     }
-    ::close(fd);
     return data;
 }
 
 }  // namespace
 
 std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes) {
-    // O_NONBLOCK: opening a FIFO planted under a file's name must not wait for a writer.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > maxBytes) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    return readAllAndClose(fd, maxBytes);
+    return readRegularFile(path, /*followLinks=*/true, maxBytes);
 }
 
 std::optional<std::string> readSmallRegularFile(const std::string& path, std::size_t limit) {
     if (limit == 0) return std::nullopt;
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) >= limit) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    return readAllAndClose(fd, limit - 1);
+    return readRegularFile(path, /*followLinks=*/false, limit - 1);
 }
 
 bool createDirectories(const std::string& path) {

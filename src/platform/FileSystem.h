@@ -25,6 +25,15 @@ struct ItemInfo {
 // A trailing "/" does not make it follow a link.
 std::optional<ItemInfo> itemInfo(const std::string& path);
 
+// The same for `name` inside the folder handle `dirfd` (links not followed); an empty
+// `name` describes the handle itself.
+std::optional<ItemInfo> itemInfoAt(int dirfd, const std::string& name);
+
+// The same object: device, inode and type.
+bool isSameObject(const ItemInfo& a, const ItemInfo& b);
+// The same object, unchanged: device, inode, type and modification time.
+bool isSameUnchangedItem(const ItemInfo& a, const ItemInfo& b);
+
 // The path without trailing "/" characters ("/" stays "/").
 std::string withoutTrailingSlashes(const std::string& path);
 
@@ -61,6 +70,9 @@ struct WalkEntry {
     int depth = 1;  // 1 for the direct children of the root
     ItemType type = ItemType::other;
     std::optional<ItemInfo> info;
+    // Another file system is mounted here (a bind mount of the same disk included): the
+    // entry is reported without `info` and never entered.
+    bool isMountPoint = false;
 };
 
 enum class WalkAction { proceed, skipDescendants, stop };
@@ -72,18 +84,21 @@ struct WalkOptions {
 };
 
 // Depth-first, pre-order walk below `root` (the root itself is not reported), siblings in
-// byte order of their names. Links are reported and never entered. `onError` is called with
-// the path of a folder that could not be listed (or the root) and errno; it answers whether
-// the walk goes on. Returns false when the root itself could not be listed.
+// byte order of their names. Links are reported and never entered, nor is a folder on another
+// mounted file system than the root (see WalkEntry::isMountPoint). `onError` is called with the
+// path of a folder that could not be listed (or the root) and errno; it answers whether the
+// walk goes on. Returns false when the root itself could not be listed.
 bool walk(const std::string& root, const WalkOptions& options,
           const std::function<WalkAction(const WalkEntry&)>& visit,
           const std::function<bool(const std::string& path, int error)>& onError);
 
 // Reads a whole regular file (links followed); nullopt when it cannot be read, is not a regular
-// file (a FIFO, a device, a folder) or is larger than maxBytes.
+// file (a FIFO, a device, a folder) or is larger than maxBytes. The type is taken from a
+// path-only handle first: anything but a regular file is never opened for reading.
 std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes);
 
-// Reads a whole file only when it is a regular file (not a link) smaller than `limit` bytes.
+// Reads a whole file only when it is a regular file (not a link) smaller than `limit` bytes;
+// like readFile, nothing but a regular file is ever opened.
 std::optional<std::string> readSmallRegularFile(const std::string& path, std::size_t limit);
 
 // mkdir -p; true when the folder exists afterwards.

@@ -14,6 +14,7 @@ namespace {
 std::mutex gMutex;
 std::string gHome;
 std::string gRoot;
+bool gHomeOverridden = false;
 
 std::string userDatabaseHome() {
     const passwd* entry = ::getpwuid(::getuid());
@@ -51,6 +52,12 @@ std::string systemPath(const std::string& absolute) {
 void setHome(const std::string& path) {
     std::lock_guard lock(gMutex);
     gHome = path.empty() ? std::string() : paths::standardize(path);
+    gHomeOverridden = !path.empty();
+}
+
+bool homeOverridden() {
+    std::lock_guard lock(gMutex);
+    return gHomeOverridden;
 }
 
 void setSystemRoot(const std::string& path) {

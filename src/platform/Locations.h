@@ -23,6 +23,9 @@ std::string systemRoot();
 // An absolute location such as "/Library/Audio" under the system root.
 std::string systemPath(const std::string& absolute);
 
+// True while setHome() overrides the home folder.
+bool homeOverridden();
+
 // Overrides, for tests and the developer CLI; an empty text restores the default.
 void setHome(const std::string& path);
 void setSystemRoot(const std::string& path);

@@ -8,7 +8,9 @@ namespace klarvesta::fs {
 
 std::optional<MountKey> mountKeyAt(int dirfd, const char* name) {
     const bool self = name == nullptr || name[0] == '\0';
-    const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (self ? AT_EMPTY_PATH : 0);
+    // Cached attributes are enough for the type, inode and mount id: a hung network or FUSE
+    // file system is not asked.
+    const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC | (self ? AT_EMPTY_PATH : 0);
     struct statx sx {};
     if (::statx(dirfd, self ? "" : name, flags, STATX_TYPE | STATX_INO | STATX_MNT_ID, &sx) != 0)
         return std::nullopt;
@@ -18,5 +20,7 @@ std::optional<MountKey> mountKeyAt(int dirfd, const char* name) {
     key.mountId = key.hasMountId ? sx.stx_mnt_id : 0;
     return key;
 }
+
+std::optional<MountKey> mountKeyOf(const std::string& path) { return mountKeyAt(AT_FDCWD, path.c_str()); }
 
 }  // namespace klarvesta::fs

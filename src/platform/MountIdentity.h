@@ -3,6 +3,7 @@
 // number as its parent, so the device alone cannot tell a mount point; the kernel's mount id can.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace klarvesta::fs {
 
@@ -17,6 +18,9 @@ struct MountKey {
 // The mount key of `name` relative to the folder handle `dirfd` (links are not followed);
 // an empty `name` means the handle itself. nullopt when the item cannot be queried.
 std::optional<MountKey> mountKeyAt(int dirfd, const char* name);
+
+// The mount key of the item at `path` (a link at the end is not followed).
+std::optional<MountKey> mountKeyOf(const std::string& path);
 
 // True when `child` lies on another mounted file system than `parent` (a mount point, bind
 // mounts included).

@@ -2,56 +2,42 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <random>
 #include <vector>
 
+#include "platform/MountIdentity.h"
 #include "platform/Paths.h"
+#include "platform/RemovalTarget.h"
 
 namespace klarvesta::fs {
 namespace {
 
-std::string failure(const std::string& path, int error) {
-    return "Could not remove " + path + ": " + std::strerror(error);
+constexpr const char* kPrefix = "Could not remove ";
+
+// Folders held open at once, however deep the tree.
+constexpr std::size_t kMaxOpenFolders = 32;
+
+constexpr int kReadFolder = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+std::string failure(const std::string& path, const std::string& reason) {
+    return std::string(kPrefix) + path + ": " + reason;
 }
+std::string failure(const std::string& path, int error) { return failure(path, std::strerror(error)); }
 
-// An owned descriptor.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    Descriptor(Descriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    Descriptor& operator=(Descriptor&& other) noexcept {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-
-private:
-    int fd_;
+// One entry of a folder listing, with the type the listing gave (DT_UNKNOWN when none).
+struct Entry {
+    std::string name;
+    unsigned char type;
 };
 
-// Opens the folder at an absolute, standardized path one component at a time, refusing a
-// symbolic link at every step. The descriptor only serves as a base for the *at calls.
-Descriptor openFolderWithoutLinks(const std::string& folder) {
-    Descriptor current(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    for (const auto& part : paths::components(folder)) {
-        if (part == "/" || !current.valid()) continue;
-        current = Descriptor(::openat(current.get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    }
-    return current;
-}
-
-// The names in an open folder, "." and ".." left out; nullopt with errno on failure.
-std::optional<std::vector<std::string>> entryNames(int folderFd) {
+// The entries of an open folder, "." and ".." left out; nullopt with errno on failure. The
+// folder is read through a duplicate, so `folderFd` stays open.
+std::optional<std::vector<Entry>> listEntries(int folderFd) {
     int copy = ::dup(folderFd);
     if (copy < 0) return std::nullopt;
     DIR* dir = ::fdopendir(copy);
@@ -61,11 +47,11 @@ std::optional<std::vector<std::string>> entryNames(int folderFd) {
         errno = error;
         return std::nullopt;
     }
-    std::vector<std::string> names;
+    std::vector<Entry> entries;
     errno = 0;
     while (const struct dirent* entry = ::readdir(dir)) {
         if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names.emplace_back(entry->d_name);
+            entries.push_back({entry->d_name, entry->d_type});
         errno = 0;
     }
     int error = errno;
@@ -74,80 +60,157 @@ std::optional<std::vector<std::string>> entryNames(int folderFd) {
         errno = error;
         return std::nullopt;
     }
-    return names;
+    return entries;
 }
 
-// One folder being emptied: its descriptor, its entries and the next one to remove.
+// One folder being emptied: its identity, its listing and, while it is among the deepest
+// kMaxOpenFolders folders, its handle.
 struct Frame {
+    std::string name;  // within its parent
+    std::string path;  // for messages
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
     Descriptor fd;
-    std::string path;
-    std::vector<std::string> names;
+    std::vector<Entry> entries;
     std::size_t next = 0;
 };
 
-// Opens `name` inside `parentFd` as a folder (never through a link) and lists it.
-std::optional<std::string> pushFolder(std::vector<Frame>& stack, int parentFd, const std::string& name,
-                                      const std::string& path) {
-    Descriptor fd(::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd.valid()) return failure(path, errno);
-    auto names = entryNames(fd.get());
-    if (!names) return failure(path, errno);
-    stack.push_back(Frame{std::move(fd), path, std::move(*names), 0});
-    return std::nullopt;
+// Empties a folder tree depth first, like fts for "rm -r": entry types come from the listing,
+// links and files are unlinked without being looked at, folders on another mount are never
+// entered, and only the deepest folders keep their handles. A folder whose handle was closed
+// is opened again through ".." of its child and must still be the same folder.
+class TreeEmptying {
+public:
+    TreeEmptying(const RemovalTarget& target, MountKey mount) : target_(target), mount_(mount) {}
+
+    std::optional<std::string> run() {
+        // The folder is read through its own handle, never by name again.
+        Descriptor fd(::openat(target_.item.get(), ".", kReadFolder));
+        if (!fd.valid()) return failure(target_.path, errno);
+        auto entries = listEntries(fd.get());
+        if (!entries) return failure(target_.path, errno);
+        stack_.push_back(Frame{target_.name, target_.path, target_.info.device, target_.info.inode, std::move(fd),
+                               std::move(*entries), 0});
+        while (true) {
+            Frame& top = stack_.back();
+            if (top.next < top.entries.size()) {
+                const Entry entry = top.entries[top.next++];
+                if (auto error = removeEntry(entry)) return error;
+            } else if (stack_.size() == 1) {
+                return std::nullopt;
+            } else if (auto error = leave()) {
+                return error;
+            }
+        }
+    }
+
+private:
+    // Unlinks a file or link of the top folder, or enters a folder.
+    std::optional<std::string> removeEntry(const Entry& entry) {
+        Frame& folder = stack_.back();
+        const std::string path = paths::append(folder.path, entry.name);
+        bool isFolder = entry.type == DT_DIR;
+        if (entry.type == DT_UNKNOWN) {
+            auto info = itemInfoAt(folder.fd.get(), entry.name);
+            if (!info) return errno == ENOENT ? std::nullopt : std::optional(failure(path, errno));
+            isFolder = info->type == ItemType::directory;
+        }
+        if (!isFolder) {
+            if (::unlinkat(folder.fd.get(), entry.name.c_str(), 0) == 0 || errno == ENOENT) return std::nullopt;
+            if (errno != EISDIR) return failure(path, errno);
+        }
+        return enter(entry.name, path);
+    }
+
+    std::optional<std::string> enter(const std::string& name, const std::string& path) {
+        const int folderFd = stack_.back().fd.get();
+        // The mount is asked before the folder is opened: a mounted file system is never opened.
+        const auto mount = mountKeyAt(folderFd, name.c_str());
+        if (!mount) return errno == ENOENT ? std::nullopt : std::optional(failure(path, errno));
+        if (crossesMount(mount_, *mount)) return failure(path, kMountPointReason);
+        Descriptor fd(::openat(folderFd, name.c_str(), kReadFolder));
+        if (!fd.valid()) {
+            if (errno == ENOENT) return std::nullopt;
+            // No longer a folder (a link or a file took the name): removed as what it is now.
+            if (errno == ENOTDIR || errno == ELOOP) {
+                if (::unlinkat(folderFd, name.c_str(), 0) == 0 || errno == ENOENT) return std::nullopt;
+            }
+            return failure(path, errno);
+        }
+        auto info = itemInfoAt(fd.get(), "");
+        if (!info) return failure(path, errno);
+        if (info->device != mount_.device) return failure(path, kMountPointReason);
+        auto entries = listEntries(fd.get());
+        if (!entries) return failure(path, errno);
+        stack_.push_back(Frame{name, path, info->device, info->inode, std::move(fd), std::move(*entries), 0});
+        if (stack_.size() > kMaxOpenFolders) stack_[stack_.size() - 1 - kMaxOpenFolders].fd.reset();
+        return std::nullopt;
+    }
+
+    // The top folder is empty: remove it from its parent, opening the parent again if needed.
+    std::optional<std::string> leave() {
+        Frame done = std::move(stack_.back());
+        stack_.pop_back();
+        Frame& parent = stack_.back();
+        if (!parent.fd.valid()) {
+            Descriptor up(::openat(done.fd.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            auto info = up.valid() ? itemInfoAt(up.get(), "") : std::nullopt;
+            if (!info || info->device != parent.device || info->inode != parent.inode)
+                return failure(parent.path, kChangedReason);
+            parent.fd = std::move(up);
+        }
+        auto named = itemInfoAt(parent.fd.get(), done.name);
+        if (!named || named->device != done.device || named->inode != done.inode)
+            return failure(done.path, kChangedReason);
+        done.fd.reset();
+        if (::unlinkat(parent.fd.get(), done.name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
+            return failure(done.path, errno);
+        return std::nullopt;
+    }
+
+    const RemovalTarget& target_;
+    MountKey mount_;
+    std::vector<Frame> stack_;
+};
+
+// A name in the item's folder that nobody else uses.
+std::string privateName() {
+    std::random_device random;
+    char name[64];
+    std::snprintf(name, sizeof name, ".klarvesta-removing-%08x%08x", random(), random());
+    return name;
 }
 
-// Empties and removes the folder `name` inside `parentFd`, depth first, without recursion
-// (deep trees cost heap, not stack).
-std::optional<std::string> removeFolder(int parentFd, const std::string& name, const std::string& path,
-                                        dev_t device) {
-    std::vector<Frame> stack;
-    if (auto error = pushFolder(stack, parentFd, name, path)) return error;
-    while (!stack.empty()) {
-        Frame& top = stack.back();
-        if (top.next == top.names.size()) {
-            std::string folderName = paths::lastComponent(top.path);
-            std::string folderPath = top.path;
-            stack.pop_back();
-            int base = stack.empty() ? parentFd : stack.back().fd.get();
-            if (::unlinkat(base, folderName.c_str(), AT_REMOVEDIR) != 0) return failure(folderPath, errno);
-            continue;
-        }
-        const std::string entry = top.names[top.next++];
-        const std::string entryPath = paths::append(top.path, entry);
-        struct stat st {};
-        if (::fstatat(top.fd.get(), entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT) continue;  // already gone
-            return failure(entryPath, errno);
-        }
-        if (!S_ISDIR(st.st_mode)) {
-            if (::unlinkat(top.fd.get(), entry.c_str(), 0) != 0 && errno != ENOENT) return failure(entryPath, errno);
-            continue;
-        }
-        if (st.st_dev != device) return failure(entryPath, EXDEV);
-        if (auto error = pushFolder(stack, top.fd.get(), entry, entryPath)) return error;
-    }
-    return std::nullopt;
+// A file or link is first renamed to a private name in its folder, which makes sure that the
+// object unlinked is the target even when its name changes hands meanwhile (see moveTarget).
+RemovalOutcome unlinkFile(const RemovalTarget& target) {
+    const std::string aside = privateName();
+    const TargetMove move = moveTarget(target, target.parent.get(), aside);
+    if (move.status == TargetMove::Status::failed) return {failure(target.path, move.error)};
+    if (move.status == TargetMove::Status::changed) return {failure(target.path, kChangedReason), true};
+    if (::unlinkat(target.parent.get(), aside.c_str(), 0) == 0) return {};
+    const int error = errno;
+    renameWithoutReplacing(target.parent.get(), aside, target.parent.get(), target.name);
+    return {failure(target.path, error)};
 }
 
 }  // namespace
 
-std::optional<std::string> removeItem(const std::string& path) {
-    const std::string target = paths::standardize(path);
-    if (target == "/") return failure(target, EBUSY);
-    const std::string name = paths::lastComponent(target);
-    Descriptor parent = openFolderWithoutLinks(paths::parent(target));
-    if (!parent.valid()) return failure(target, errno);
-    struct stat st {};
-    if (::fstatat(parent.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return failure(target, errno);
-    if (!S_ISDIR(st.st_mode)) {
-        if (::unlinkat(parent.get(), name.c_str(), 0) != 0) return failure(target, errno);
-        return std::nullopt;
+RemovalOutcome removeItem(const std::string& path, const std::optional<ItemInfo>& expected) {
+    TargetOpening opening = openRemovalTarget(path, expected);
+    if (!opening.target) return {failure(paths::standardize(path), opening.reason), opening.changed};
+    const RemovalTarget& target = *opening.target;
+    const bool isFolder = target.info.type == ItemType::directory;
+    if (isFolder) {
+        const auto mount = mountKeyAt(target.item.get(), "");
+        if (!mount) return {failure(target.path, errno)};
+        if (auto error = TreeEmptying(target, *mount).run()) return {*error};
     }
-    // A folder where another file system is mounted is not emptied.
-    struct stat parentStat {};
-    if (::fstat(parent.get(), &parentStat) != 0) return failure(target, errno);
-    if (parentStat.st_dev != st.st_dev) return failure(target, EXDEV);
-    return removeFolder(parent.get(), name, target, st.st_dev);
+    if (!isFolder) return unlinkFile(target);
+    // Only an empty folder can be removed, so a folder swapped in now would fail here.
+    if (!stillNamesTarget(target)) return {failure(target.path, kChangedReason)};
+    if (::unlinkat(target.parent.get(), target.name.c_str(), AT_REMOVEDIR) != 0) return {failure(target.path, errno)};
+    return {};
 }
 
 }  // namespace klarvesta::fs

@@ -1,16 +1,34 @@
 #pragma once
-// Permanent deletion that never follows a symbolic link.
+// Permanent deletion that never follows a symbolic link and never leaves the item it was
+// asked to delete.
 #include <optional>
 #include <string>
 
+#include "platform/FileSystem.h"
+
 namespace klarvesta::fs {
 
-// Deletes the file, link or whole folder tree at `path`. Every folder on the way, from "/"
-// down, is opened with O_NOFOLLOW, and the tree is removed with unlinkat relative to those
-// descriptors: a symbolic link, at the path or anywhere inside the tree, is removed as a
-// link and its target is never touched. A folder on another file system (the target itself
-// or one inside the tree) is not entered; the removal stops there with an error. Returns nothing on success, else the
-// message of the first failure (what was removed before it stays removed).
-std::optional<std::string> removeItem(const std::string& path);
+struct RemovalOutcome {
+    std::string error;     // empty when the item was removed
+    bool changed = false;  // the item was missing or not the expected one; nothing was touched
+
+    bool removed() const { return error.empty(); }
+};
+
+// Deletes the file, link or whole folder tree at `path`.
+// - The folder holding it is reached from "/" one component at a time without following a
+//   link, and the item is opened by name relative to that folder; everything else works
+//   relative to folder handles, never by path.
+// - When `expected` is given, the item must still be that object, unchanged (device, inode,
+//   type, modification time), or nothing is touched and the outcome is `changed`.
+// - An item that is or holds a mount point of another file system (bind mounts included) is
+//   refused before anything is deleted, and the walk never enters one that appears later.
+// - A symbolic link inside the tree is removed as a link; its target is never touched.
+// - At most a fixed number of folders is held open whatever the depth: a deeper folder's
+//   parent is opened again through ".." and must have the device and inode it had.
+// - The item's name is removed from its folder only while it still names the object that was
+//   emptied.
+// Returns the first failure (what was removed before it stays removed).
+RemovalOutcome removeItem(const std::string& path, const std::optional<ItemInfo>& expected = std::nullopt);
 
 }  // namespace klarvesta::fs

@@ -10,8 +10,10 @@
 #include <cstring>
 
 #include "platform/FileSystem.h"
-#include "platform/Locations.h"
+#include "platform/MountIdentity.h"
 #include "platform/Paths.h"
+#include "platform/RemovalTarget.h"
+#include "platform/UserFolders.h"
 
 namespace klarvesta::trash {
 namespace {
@@ -19,30 +21,31 @@ namespace {
 constexpr const char* kInfoExtension = ".trashinfo";
 constexpr int kMaxNameAttempts = 10000;
 
-TrashOutcome failed(const std::string& path, const std::string& reason) {
-    return TrashOutcome{"Could not move " + path + " to the Trash: " + reason, {}, {}};
+TrashOutcome failed(const std::string& path, const std::string& reason, bool changed = false) {
+    return TrashOutcome{"Could not move " + path + " to the Trash: " + reason, {}, {}, changed};
 }
 
 TrashOutcome failed(const std::string& path, int error) { return failed(path, std::strerror(error)); }
 
-// The device of the nearest existing folder at or above `path` (links followed, as a rename
+// The mount of the nearest existing folder at or above `path` (links followed, as a rename
 // into that path would follow them).
-std::optional<dev_t> deviceOfNearestExisting(std::string path) {
+std::optional<fs::MountKey> mountOfNearestExisting(std::string path) {
     while (true) {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0) return st.st_dev;
+        fs::Descriptor folder(::open(path.c_str(), O_PATH | O_CLOEXEC));
+        if (folder.valid()) return fs::mountKeyAt(folder.get(), "");
         if (path == "/") return std::nullopt;
         path = paths::parent(path);
     }
 }
 
-// The highest folder above `folder` (itself included) on the same file system.
-std::string fileSystemTop(const std::string& folder, dev_t device) {
+// The highest folder above `folder` (itself included) on the same mount. `folder` holds no
+// link (it was opened without following one).
+std::string fileSystemTop(const std::string& folder, const fs::MountKey& mount) {
     std::string current = folder;
     while (current != "/") {
         std::string up = paths::parent(current);
-        struct stat st {};
-        if (::stat(up.c_str(), &st) != 0 || st.st_dev != device) break;
+        auto upMount = fs::mountKeyOf(up);
+        if (!upMount || fs::crossesMount(mount, *upMount)) break;
         current = up;
     }
     return current;
@@ -130,36 +133,24 @@ std::optional<std::string> reserveEntry(const std::string& trash, const std::str
     return std::nullopt;
 }
 
-// rename(2) that never replaces an existing entry.
-int renameWithoutReplacing(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return -1;
-    // File systems without RENAME_NOREPLACE: the entry was reserved above, so it is free.
-    struct stat st {};
-    if (::lstat(to.c_str(), &st) == 0) {
-        errno = EEXIST;
-        return -1;
-    }
-    return ::rename(from.c_str(), to.c_str());
-}
-
-// The trash folder for an item in `folder` and the location text its info file records.
+// The trash folder for an item and the location text its info file records.
 struct Destination {
     std::string trash;
     std::string storedPath;
 };
 
-std::optional<Destination> destinationFor(const std::string& item, const std::string& folder, dev_t device,
-                                          std::string& reason) {
+// The home trash when it lies on the item's mount, else the trash at the top of that mount.
+std::optional<Destination> destinationFor(const std::string& item, const fs::MountKey& mount, std::string& reason) {
     const std::string home = homeTrashPath();
-    if (deviceOfNearestExisting(home) == device) {
+    auto homeMount = mountOfNearestExisting(home);
+    if (homeMount && !fs::crossesMount(*homeMount, mount)) {
         if (!ensureHomeTrash(home)) {
             reason = "the Trash folder " + home + " could not be created";
             return std::nullopt;
         }
         return Destination{home, item};
     }
-    const std::string top = fileSystemTop(folder, device);
+    const std::string top = fileSystemTop(paths::parent(item), mount);
     auto trash = volumeTrashPath(top, ::getuid());
     if (!trash) {
         reason = "its volume has no usable Trash folder";
@@ -172,7 +163,7 @@ std::optional<Destination> destinationFor(const std::string& item, const std::st
 
 }  // namespace
 
-std::string homeTrashPath() { return paths::append(locations::home(), ".local/share/Trash"); }
+std::string homeTrashPath() { return paths::append(userfolders::dataHome(), "Trash"); }
 
 std::optional<std::string> volumeTrashPath(const std::string& topdir, unsigned uid) {
     const std::string shared = paths::append(topdir, ".Trash");
@@ -211,31 +202,37 @@ std::string trashInfoText(const std::string& storedPath, std::time_t deletionTim
     return "[Trash Info]\nPath=" + percentEncoded(storedPath) + "\nDeletionDate=" + date + "\n";
 }
 
-TrashOutcome moveToTrash(const std::string& path) {
+TrashOutcome moveToTrash(const std::string& path, const std::optional<fs::ItemInfo>& expected) {
     const std::string standardized = paths::standardize(path);
-    if (standardized == "/") return failed(standardized, EBUSY);
-    // The folder holding the item is resolved; the item itself is never followed.
-    const std::string folder = paths::resolveSymlinks(paths::parent(standardized));
-    const std::string name = paths::lastComponent(standardized);
-    const std::string item = paths::append(folder, name);
-    struct stat itemStat {}, folderStat {};
-    if (::lstat(item.c_str(), &itemStat) != 0) return failed(standardized, errno);
-    if (::stat(folder.c_str(), &folderStat) != 0) return failed(standardized, errno);
+    fs::TargetOpening opening = fs::openRemovalTarget(standardized, expected);
+    if (!opening.target) return failed(standardized, opening.reason, opening.changed);
+    const fs::RemovalTarget& target = *opening.target;
+    auto mount = fs::mountKeyAt(target.parent.get(), "");
+    if (!mount) return failed(standardized, errno);
 
     std::string reason;
-    auto destination = destinationFor(item, folder, folderStat.st_dev, reason);
+    auto destination = destinationFor(target.path, *mount, reason);
     if (!destination) return failed(standardized, reason);
+    const std::string filesFolder = paths::append(destination->trash, "files");
+    fs::Descriptor files(::open(filesFolder.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!files.valid()) return failed(standardized, errno);
 
-    auto entry = reserveEntry(destination->trash, name, trashInfoText(destination->storedPath, std::time(nullptr)));
+    auto entry = reserveEntry(destination->trash, target.name,
+                              trashInfoText(destination->storedPath, std::time(nullptr)));
     if (!entry) return failed(standardized, errno);
     std::string infoPath = paths::append(paths::append(destination->trash, "info"), *entry + kInfoExtension);
-    std::string trashedPath = paths::append(paths::append(destination->trash, "files"), *entry);
-    if (renameWithoutReplacing(item, trashedPath) != 0) {
-        int error = errno;
+    const fs::TargetMove move = fs::moveTarget(target, files.get(), *entry);
+    if (move.status == fs::TargetMove::Status::failed) {
         ::unlink(infoPath.c_str());
-        return failed(standardized, error);
+        return failed(standardized, move.error);
     }
-    return TrashOutcome{{}, trashedPath, infoPath};
+    if (move.status == fs::TargetMove::Status::changed) {
+        // An object left in the trash was taken from the target's path: its info file, which
+        // names that path, stays with it so that it can be put back.
+        if (!move.strandedAtDestination) ::unlink(infoPath.c_str());
+        return failed(standardized, fs::kChangedReason, true);
+    }
+    return TrashOutcome{{}, paths::append(filesFolder, *entry), infoPath, false};
 }
 
 }  // namespace klarvesta::trash

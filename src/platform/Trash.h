@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/FileSystem.h"
+
 namespace klarvesta::trash {
 
 // Where an item went, or why it could not be moved.
@@ -13,17 +15,22 @@ struct TrashOutcome {
     std::string error;        // empty when the item was moved
     std::string trashedPath;  // the item inside the trash's "files" folder
     std::string infoPath;     // its ".trashinfo" file in the trash's "info" folder
+    bool changed = false;     // the item was missing or not the expected one; it stays in place
 
     bool moved() const { return error.empty(); }
 };
 
 // Moves the file, folder or link at `path` (a link is moved as a link) into the Trash.
-// The ".trashinfo" file is created first (O_EXCL) and written completely, then the item is
-// renamed in without replacing anything; a name already used in the trash gets a number
-// ("report.pdf", "report.2.pdf", ...). Nothing is left behind when the move fails.
-TrashOutcome moveToTrash(const std::string& path);
+// The item is held the way fs::removeItem holds it (RemovalTarget.h): its folder is reached
+// without following a link, it must still be `expected` when that is given, and an item that
+// is or holds a mount point is refused. The ".trashinfo" file is created first (O_EXCL) and
+// written completely, then the item is renamed in, relative to the two folder handles and
+// without replacing anything, while its name still names the object held; should another
+// object have been renamed in, it goes back at once. A name already used in the trash gets a
+// number ("report.pdf", "report.2.pdf", ...). Nothing is left behind when the move fails.
+TrashOutcome moveToTrash(const std::string& path, const std::optional<fs::ItemInfo>& expected = std::nullopt);
 
-// The home trash: <home>/.local/share/Trash.
+// The home trash: <data home>/Trash (userfolders::dataHome()).
 std::string homeTrashPath();
 
 // The trash folder of a file system whose top folder is `topdir`, for user `uid`, created

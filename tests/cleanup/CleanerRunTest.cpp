@@ -78,7 +78,9 @@ TEST_F(CleanerTest, RepeatsAreSkippedWithoutProgressOrCounts) {
         {"repeat in the middle", {a, aAgain, b}, {{a.path, 0.0}, {a.path, 1.0 / 3}, {b.path, 2.0 / 3}, {b.path, 1.0}}},
     };
     for (const auto& c : cases) {
-        operations.removePermanently = [](const std::string&) { return std::optional<std::string>(); };
+        operations.removePermanently = [](const std::string&, const fs::ItemInfo&) {
+            return std::optional<std::string>();
+        };
         progress.reports.clear();
 
         CleanupResult result = run(c.items);
@@ -128,10 +130,10 @@ TEST_F(CleanerTest, FailedRecreationIsAWarningAndTheRemovalStillCounts) {
     const std::int64_t bytes = testing::allocatedBytes(item.path + "/file.bin");
     // The folder's parent turns into a file once the folder is gone, so it cannot come back.
     const std::string parent = dir / "data";
-    operations.removePermanently = [parent](const std::string&) {
-        auto error = fs::removeItem(parent);
+    operations.removePermanently = [parent](const std::string&, const fs::ItemInfo&) {
+        auto outcome = fs::removeItem(parent);
         testing::writeFile(parent, "");
-        return error;
+        return outcome.removed() ? std::nullopt : std::optional<std::string>(outcome.error);
     };
 
     CleanupResult result = run({item});
@@ -146,7 +148,9 @@ TEST_F(CleanerTest, FailedRecreationIsAWarningAndTheRemovalStillCounts) {
 
 TEST_F(CleanerTest, FailedRemovalIsCountedWithThePlatformMessage) {
     FolderItem item = folder("Cache");
-    operations.moveToTrash = [](const std::string&) { return std::optional<std::string>("the volume is busy"); };
+    operations.moveToTrash = [](const std::string&, const fs::ItemInfo&) {
+        return std::optional<std::string>("the volume is busy");
+    };
 
     CleanupResult result = run({item}, RemovalMethod::trash);
 

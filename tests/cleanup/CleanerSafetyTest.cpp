@@ -81,7 +81,8 @@ TEST_F(CleanerTest, ProtectedPlacesAreRefusedEvenWhenAFindingNamesThem) {
         touched.push_back(path);
         return std::optional<std::string>();
     };
-    operations = RemovalOperations{record, record, record};
+    auto recordRemoval = [&record](const std::string& path, const fs::ItemInfo&) { return record(path); };
+    operations = RemovalOperations{recordRemoval, recordRemoval, record, {}};
     for (RemovalMethod method : {RemovalMethod::trash, RemovalMethod::permanent}) {
         std::vector<FolderItem> items;
         for (const auto& place : places) {

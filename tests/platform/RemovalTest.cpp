@@ -1,8 +1,15 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "platform/Descriptor.h"
 #include "platform/FileSystem.h"
 #include "platform/Removal.h"
+#include "support/ChildProcess.h"
 #include "support/Fixture.h"
+#include "support/TreeListing.h"
 
 namespace klarvesta {
 namespace {
@@ -21,7 +28,7 @@ TEST(Removal, RemovesWholeTreeButNotTheFolderALinkInsidePointsTo) {
     testing::makeSymlink(dir / "outside", dir / "tree/sub/link-to-outside");
     testing::makeSymlink(dir / "outside/keep.txt", dir / "tree/file-link");
 
-    EXPECT_EQ(fs::removeItem(tree), std::nullopt);
+    EXPECT_EQ(fs::removeItem(tree).error, "");
 
     EXPECT_FALSE(present(tree));
     EXPECT_TRUE(present(dir / "outside/keep.txt"));
@@ -33,7 +40,7 @@ TEST(Removal, LinkAtThePathIsRemovedAsALink) {
     testing::writeFile(dir / "target/inside.txt", "x");
     testing::makeSymlink(dir / "target", dir / "link");
 
-    EXPECT_EQ(fs::removeItem(dir / "link"), std::nullopt);
+    EXPECT_EQ(fs::removeItem(dir / "link").error, "");
 
     EXPECT_FALSE(present(dir / "link"));
     EXPECT_TRUE(present(dir / "target/inside.txt"));
@@ -44,9 +51,9 @@ TEST(Removal, RefusesAPathThatRunsThroughALink) {
     testing::writeFile(dir / "real/cache/file.txt", "x");
     testing::makeSymlink(dir / "real", dir / "alias");
 
-    auto error = fs::removeItem(dir / "alias/cache");
+    auto outcome = fs::removeItem(dir / "alias/cache");
 
-    ASSERT_TRUE(error.has_value());
+    ASSERT_FALSE(outcome.removed());
     EXPECT_TRUE(present(dir / "real/cache/file.txt"));
 }
 
@@ -54,15 +61,74 @@ TEST(Removal, RemovesASingleFileAndReportsAMissingOne) {
     TempDir dir;
     testing::writeFile(dir / "file.txt", "x");
 
-    EXPECT_EQ(fs::removeItem(dir / "file.txt"), std::nullopt);
+    EXPECT_EQ(fs::removeItem(dir / "file.txt").error, "");
     EXPECT_FALSE(present(dir / "file.txt"));
 
-    auto error = fs::removeItem(dir / "file.txt");
-    ASSERT_TRUE(error.has_value());
-    EXPECT_NE(error->find("No such file or directory"), std::string::npos) << *error;
+    auto outcome = fs::removeItem(dir / "file.txt");
+    ASSERT_FALSE(outcome.removed());
+    EXPECT_NE(outcome.error.find("No such file or directory"), std::string::npos) << outcome.error;
 }
 
-TEST(Removal, RefusesTheRoot) { EXPECT_TRUE(fs::removeItem("/").has_value()); }
+TEST(Removal, LeavesAnItemThatIsNotTheExpectedOne) {
+    TempDir dir;
+    testing::writeFile(dir / "data/cache/file.txt", "scanned");
+    testing::writeFile(dir / "data/note.txt", "scanned");
+    const auto folder = fs::itemInfo(dir / "data/cache");
+    const auto file = fs::itemInfo(dir / "data/note.txt");
+    ASSERT_TRUE(folder && file);
+    // Another folder and another file now carry the names.
+    ASSERT_EQ(::rename((dir / "data/cache").c_str(), (dir / "away").c_str()), 0);
+    testing::writeFile(dir / "data/cache/other.txt", "not scanned");
+    ASSERT_EQ(::unlink((dir / "data/note.txt").c_str()), 0);
+    testing::writeFile(dir / "data/note.txt", "not scanned");
+    const std::string before = testing::treeListing(dir.path());
+
+    for (const auto& [path, expected] : {std::pair{dir / "data/cache", *folder}, std::pair{dir / "data/note.txt", *file}}) {
+        auto outcome = fs::removeItem(path, expected);
+        EXPECT_TRUE(outcome.changed) << path;
+        EXPECT_FALSE(outcome.removed()) << path;
+    }
+    auto missing = fs::removeItem(dir / "data/gone", *folder);
+    EXPECT_TRUE(missing.changed);
+    EXPECT_EQ(testing::treeListing(dir.path()), before);
+}
+
+TEST(Removal, ATreeDeeperThanTheOpenFileLimitIsRemovedWhole) {
+    TempDir dir;
+    constexpr int kDepth = 400;  // several times the limit
+    constexpr rlim_t kOpenFileLimit = 64;
+    testing::writeFile(dir / "outside/keep.txt", "keep");
+    testing::makeDirs(dir / "tree");
+    {
+        // Built relative to handles, one level at a time, with a file and a sibling folder
+        // every fifty levels so that the walk comes back up through them.
+        fs::Descriptor level(::open((dir / "tree").c_str(), O_RDONLY | O_DIRECTORY));
+        for (int i = 0; i < kDepth && level.valid(); ++i) {
+            ASSERT_EQ(::mkdirat(level.get(), "d", 0755), 0) << i;
+            if (i % 50 == 0) {
+                ASSERT_EQ(::mkdirat(level.get(), "side", 0755), 0);
+                fs::Descriptor file(::openat(level.get(), "f", O_WRONLY | O_CREAT, 0644));
+                ASSERT_TRUE(file.valid());
+            }
+            level = fs::Descriptor(::openat(level.get(), "d", O_RDONLY | O_DIRECTORY));
+        }
+        ASSERT_TRUE(level.valid());
+    }
+    const std::string outside = testing::treeListing(dir / "outside");
+
+    auto report = testing::runInChild([&]() -> std::string {
+        const rlimit limit{kOpenFileLimit, kOpenFileLimit};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return "setrlimit failed";
+        auto outcome = fs::removeItem(dir / "tree");
+        return outcome.removed() ? "" : outcome.error;
+    });
+
+    EXPECT_TRUE(report.passed) << report.text;
+    EXPECT_FALSE(present(dir / "tree"));
+    EXPECT_EQ(testing::treeListing(dir / "outside"), outside);
+}
+
+TEST(Removal, RefusesTheRoot) { EXPECT_FALSE(fs::removeItem("/").removed()); }
 
 TEST(UnprivilegedRemoval, ReportsAFolderThatCannotBeEmptied) {
     ASSERT_FALSE(testing::runningAsRoot());
@@ -70,10 +136,10 @@ TEST(UnprivilegedRemoval, ReportsAFolderThatCannotBeEmptied) {
     testing::writeFile(dir / "tree/locked/file.txt", "x");
     testing::setMode(dir / "tree/locked", 0555);
 
-    auto error = fs::removeItem(dir / "tree");
+    auto outcome = fs::removeItem(dir / "tree");
 
-    ASSERT_TRUE(error.has_value());
-    EXPECT_NE(error->find("Permission denied"), std::string::npos) << *error;
+    ASSERT_FALSE(outcome.removed());
+    EXPECT_NE(outcome.error.find("Permission denied"), std::string::npos) << outcome.error;
     EXPECT_TRUE(present(dir / "tree/locked/file.txt"));
 }
 

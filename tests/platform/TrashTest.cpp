@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <regex>
 
 #include "platform/FileSystem.h"
@@ -129,6 +130,52 @@ TEST_F(TrashTest, MissingItemFails) {
     auto outcome = trash::moveToTrash(dir / "nothing-here");
     EXPECT_FALSE(outcome.moved());
     EXPECT_NE(outcome.error.find("No such file or directory"), std::string::npos) << outcome.error;
+}
+
+TEST(HomeTrash, FollowsTheDataHomeUnlessTheHomeIsOverridden) {
+    TempDir dir;
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string previous = saved ? saved : "";
+    ::setenv("XDG_DATA_HOME", (dir / "data-home").c_str(), 1);
+    testing::writeFile(dir / "data/report.pdf", "content");
+
+    EXPECT_EQ(trash::homeTrashPath(), dir / "data-home/Trash");
+    auto outcome = trash::moveToTrash(dir / "data/report.pdf");
+    locations::setHome(dir / "home");
+    const std::string overridden = trash::homeTrashPath();
+    locations::setHome("");
+    if (saved) ::setenv("XDG_DATA_HOME", previous.c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
+
+    ASSERT_TRUE(outcome.moved()) << outcome.error;
+    EXPECT_EQ(outcome.trashedPath, dir / "data-home/Trash/files/report.pdf");
+    EXPECT_EQ(fs::readFile(dir / "data-home/Trash/files/report.pdf", 100), "content");
+    EXPECT_EQ(overridden, dir / "home/.local/share/Trash");
+}
+
+TEST_F(TrashTest, AnItemThatIsNotTheExpectedOneStaysInPlace) {
+    testing::writeFile(dir / "data/cache/file.txt", "scanned");
+    const auto scanned = fs::itemInfo(dir / "data/cache");
+    ASSERT_TRUE(scanned);
+    ASSERT_EQ(::rename((dir / "data/cache").c_str(), (dir / "away").c_str()), 0);
+    testing::writeFile(dir / "data/cache/other.txt", "not scanned");
+
+    auto outcome = trash::moveToTrash(dir / "data/cache", *scanned);
+
+    EXPECT_TRUE(outcome.changed);
+    EXPECT_FALSE(outcome.moved());
+    EXPECT_EQ(fs::readFile(dir / "data/cache/other.txt", 100), "not scanned");
+    EXPECT_FALSE(present(trash("info/cache.trashinfo")));
+}
+
+TEST_F(TrashTest, APathThroughALinkIsRefused) {
+    testing::writeFile(dir / "real/cache/file.txt", "x");
+    testing::makeSymlink(dir / "real", dir / "alias");
+
+    auto outcome = trash::moveToTrash(dir / "alias/cache");
+
+    EXPECT_FALSE(outcome.moved());
+    EXPECT_TRUE(present(dir / "real/cache/file.txt"));
 }
 
 TEST(TrashInfo, PercentEncodesEverythingButUnreservedCharactersAndSlashes) {

@@ -1,0 +1,100 @@
+#include "platform/RemovalTarget.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/FolderHandles.h"
+#include "platform/MountIdentity.h"
+#include "platform/MountTable.h"
+#include "platform/Paths.h"
+
+namespace klarvesta::fs {
+namespace {
+
+// How often an object moved in place of the target is tried to be put back while its name
+// keeps changing hands.
+constexpr int kPutBackAttempts = 16;
+
+TargetOpening failed(const std::string& reason, bool changed = false) {
+    return TargetOpening{std::nullopt, reason, changed};
+}
+
+// The item is a mount point (its mount differs from its folder's), or the mount table lists
+// one at or below its path.
+bool isOrHoldsMountPoint(const RemovalTarget& target) {
+    const auto folderMount = mountKeyAt(target.parent.get(), "");
+    const auto itemMount = mountKeyAt(target.item.get(), "");
+    if (!folderMount || !itemMount || crossesMount(*folderMount, *itemMount)) return true;
+    if (target.info.type != ItemType::directory) return false;
+    const auto points = mountPoints();
+    return points && holdsMountPoint(*points, target.path);
+}
+
+}  // namespace
+
+TargetOpening openRemovalTarget(const std::string& path, const std::optional<ItemInfo>& expected) {
+    RemovalTarget target;
+    target.path = paths::standardize(path);
+    if (target.path == "/") return failed(std::strerror(EBUSY));
+    target.name = paths::lastComponent(target.path);
+    target.parent = openFolderWithoutLinks(paths::parent(target.path));
+    if (!target.parent.valid()) {
+        // A folder on the way that vanished or turned into a link or a file: the path no
+        // longer leads to the item that was checked.
+        const int error = errno;
+        return failed(std::strerror(error), expected && (error == ENOENT || error == ENOTDIR || error == ELOOP));
+    }
+    target.item = Descriptor(::openat(target.parent.get(), target.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!target.item.valid()) {
+        const int error = errno;
+        return failed(std::strerror(error), expected && error == ENOENT);
+    }
+    auto info = itemInfoAt(target.item.get(), "");
+    if (!info) return failed(std::strerror(errno));
+    target.info = *info;
+    if (expected && !isSameUnchangedItem(target.info, *expected)) return failed(kChangedReason, true);
+    if (isOrHoldsMountPoint(target)) return failed(kMountPointReason);
+    return TargetOpening{std::move(target), {}, false};
+}
+
+bool stillNamesTarget(const RemovalTarget& target) {
+    auto now = itemInfoAt(target.parent.get(), target.name);
+    return now && isSameObject(*now, target.info);
+}
+
+int renameWithoutReplacing(int fromFolder, const std::string& from, int toFolder, const std::string& to) {
+    if (::renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    // File systems without RENAME_NOREPLACE: the destination must be free now.
+    if (itemInfoAt(toFolder, to)) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::renameat(fromFolder, from.c_str(), toFolder, to.c_str());
+}
+
+TargetMove moveTarget(const RemovalTarget& target, int toFolder, const std::string& toName) {
+    using Status = TargetMove::Status;
+    auto holdsTarget = [&](int folder, const std::string& name) {
+        auto now = itemInfoAt(folder, name);
+        return now && isSameObject(*now, target.info);
+    };
+    const int from = target.parent.get();
+    if (!holdsTarget(from, target.name)) return {Status::changed};
+    if (renameWithoutReplacing(from, target.name, toFolder, toName) != 0) return {Status::failed, errno};
+    if (holdsTarget(toFolder, toName)) return {Status::moved};
+    // Another object moved: back under the name it was taken from, which may be taken or freed
+    // again while this runs.
+    for (int attempt = 0; attempt < kPutBackAttempts; ++attempt) {
+        if (::renameat2(toFolder, toName.c_str(), from, target.name.c_str(), RENAME_EXCHANGE) == 0)
+            return holdsTarget(toFolder, toName) ? TargetMove{Status::moved} : TargetMove{Status::changed, 0, true};
+        if (errno != ENOENT) break;
+        if (renameWithoutReplacing(toFolder, toName, from, target.name) == 0) return {Status::changed};
+        if (errno != EEXIST) break;
+    }
+    return {Status::changed, 0, true};
+}
+
+}  // namespace klarvesta::fs

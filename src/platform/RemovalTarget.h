@@ -1,0 +1,61 @@
+#pragma once
+// The item that a removal or a Trash move works on, held through handles: its parent folder
+// reached from "/" without following a link, and the item itself opened by name relative to
+// that folder. Both removal methods check it the same way before they change anything.
+#include <optional>
+#include <string>
+
+#include "platform/Descriptor.h"
+#include "platform/FileSystem.h"
+
+namespace klarvesta::fs {
+
+struct RemovalTarget {
+    std::string path;    // absolute, standardized
+    std::string name;    // last component
+    Descriptor parent;   // O_PATH handle on the folder holding the item
+    Descriptor item;     // O_PATH handle on the item itself (a link is held as the link)
+    ItemInfo info;       // fstat of `item`
+};
+
+// The target, or why it could not be had.
+struct TargetOpening {
+    std::optional<RemovalTarget> target;
+    std::string reason;    // why there is no target ("No such file or directory" ...)
+    bool changed = false;  // the item is missing or is not the expected one
+};
+
+// Opens the target at `path`. Refuses "/", a path with a link in a folder component, an item
+// that differs from `expected` (device, inode, type or modification time; a missing item too)
+// and an item that is, or holds, a mount point of another file system (bind mounts included).
+TargetOpening openRemovalTarget(const std::string& path, const std::optional<ItemInfo>& expected);
+
+// True while the target's name in its parent still names the object held open.
+bool stillNamesTarget(const RemovalTarget& target);
+
+// renameat2 that never replaces an existing entry (with a checked fallback for file systems
+// without RENAME_NOREPLACE); 0 or -1 with errno.
+int renameWithoutReplacing(int fromFolder, const std::string& from, int toFolder, const std::string& to);
+
+struct TargetMove {
+    enum class Status { moved, changed, failed };
+    Status status = Status::failed;
+    int error = 0;                       // errno of a failure
+    bool strandedAtDestination = false;  // `changed`, with another object left at the destination
+};
+
+// Renames the target's name into `toFolder` as `toName` (never replacing anything), only while
+// the name still names the target, and then makes sure that the target is what moved. The
+// name can change hands in the instant between that test and the rename; should another
+// object have moved, it is put back under the target's name (exchanged with whatever holds
+// the name by then, which is the target itself when the swap was undone meanwhile, and then
+// counts as moved). Only when a third object took the name meanwhile does an object stay at the
+// destination (`strandedAtDestination`).
+TargetMove moveTarget(const RemovalTarget& target, int toFolder, const std::string& toName);
+
+// The reason given for an item that is or holds a mount point.
+inline constexpr const char* kMountPointReason = "another file system is mounted at or inside it";
+// The reason given for an item that is no longer the one that was checked.
+inline constexpr const char* kChangedReason = "it changed since it was checked";
+
+}  // namespace klarvesta::fs

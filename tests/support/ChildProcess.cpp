@@ -1,0 +1,96 @@
+#include "support/ChildProcess.h"
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+
+namespace klarvesta::testing {
+namespace {
+
+constexpr int kPassed = 0;
+constexpr int kFailed = 1;
+constexpr int kSkipped = 77;
+
+void writeAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+std::string readAll(int fd) {
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
+    return text;
+}
+
+// Forks; the child runs `child`, which answers its exit code and text.
+ChildReport forkAndRun(const std::function<int(std::string&)>& child) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {false, false, std::string("pipe: ") + std::strerror(errno)};
+    const pid_t pid = ::fork();
+    if (pid < 0) return {false, false, std::string("fork: ") + std::strerror(errno)};
+    if (pid == 0) {
+        ::close(fds[0]);
+        std::string text;
+        int code = kFailed;
+        try {
+            code = child(text);
+        } catch (const std::exception& e) {
+            text = std::string("exception: ") + e.what();
+        }
+        writeAll(fds[1], text);
+        ::_exit(code);
+    }
+    ::close(fds[1]);
+    std::string text = readAll(fds[0]);
+    ::close(fds[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status)) return {false, false, "child ended by signal " + std::to_string(WTERMSIG(status)) + " " + text};
+    const int code = WEXITSTATUS(status);
+    return {code == kPassed, code == kSkipped, text};
+}
+
+int verdict(const std::function<std::string()>& body, std::string& text) {
+    text = body();
+    return text.empty() ? kPassed : kFailed;
+}
+
+}  // namespace
+
+ChildReport runInChild(const std::function<std::string()>& body) {
+    return forkAndRun([&](std::string& text) { return verdict(body, text); });
+}
+
+ChildReport runInPrivateMountNamespace(const std::function<std::string()>& body) {
+    return forkAndRun([&](std::string& text) {
+        if (::unshare(CLONE_NEWNS) != 0) {
+            text = std::string("unshare(CLONE_NEWNS): ") + std::strerror(errno);
+            return kSkipped;
+        }
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            text = std::string("making the mounts private: ") + std::strerror(errno);
+            return kSkipped;
+        }
+        return verdict(body, text);
+    });
+}
+
+std::string bindMount(const std::string& source, const std::string& target) {
+    if (::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) == 0) return "";
+    return "bind mount of " + source + " onto " + target + ": " + std::strerror(errno);
+}
+
+}  // namespace klarvesta::testing

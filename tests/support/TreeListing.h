@@ -1,0 +1,11 @@
+#pragma once
+// A byte-for-byte listing of a folder tree, to show that nothing outside a removal's targets
+// changed: one line per item with its relative path, type, mode, and its bytes (a file) or its
+// target (a link). Mount points are listed, and their contents with them.
+#include <string>
+
+namespace klarvesta::testing {
+
+std::string treeListing(const std::string& root);
+
+}  // namespace klarvesta::testing
