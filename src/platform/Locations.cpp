@@ -16,15 +16,15 @@ std::string gHome;
 std::string gRoot;
 bool gHomeOverridden = false;
 
-std::string userDatabaseHome() {
+std::string processHome() {
     const passwd* entry = ::getpwuid(::getuid());
-    return homeFrom(entry ? entry->pw_dir : nullptr, std::getenv("HOME"));
+    return homeFrom(std::getenv("HOME"), entry ? entry->pw_dir : nullptr);
 }
 
 }  // namespace
 
-std::string homeFrom(const char* userDatabaseHome, const char* environmentHome) {
-    for (const char* candidate : {userDatabaseHome, environmentHome}) {
+std::string homeFrom(const char* environmentHome, const char* userDatabaseHome) {
+    for (const char* candidate : {environmentHome, userDatabaseHome}) {
         if (candidate == nullptr || candidate[0] != '/') continue;
         std::string standardized = paths::standardize(candidate);
         if (standardized != "/") return standardized;
@@ -34,7 +34,7 @@ std::string homeFrom(const char* userDatabaseHome, const char* environmentHome) 
 
 std::string home() {
     std::lock_guard lock(gMutex);
-    if (gHome.empty()) gHome = userDatabaseHome();
+    if (gHome.empty()) gHome = processHome();
     return gHome;
 }
 

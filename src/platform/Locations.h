@@ -6,16 +6,17 @@
 
 namespace klarvesta::locations {
 
-// The current user's home folder (from the user database unless overridden).
+// The current user's home folder: $HOME when it is an absolute path, else the user database
+// entry (as Qt, GLib and the desktop tools take it), unless overridden. Read once per process.
 std::string home();
 
-// Stand-in home when neither the user database nor $HOME names an absolute folder other than
+// Stand-in home when neither $HOME nor the user database names an absolute folder other than
 // "/": an empty system folder, so that nothing is found there (never "/", whose Library is the
 // shared one).
 inline constexpr const char* kNoHome = "/var/empty";
 
-// The home folder chosen from the user database entry, then $HOME (either may be null).
-std::string homeFrom(const char* userDatabaseHome, const char* environmentHome);
+// The home folder chosen from $HOME, then the user database entry (either may be null).
+std::string homeFrom(const char* environmentHome, const char* userDatabaseHome);
 
 // The prefix under which fixed absolute locations live ("/" unless overridden).
 std::string systemRoot();

@@ -1,5 +1,9 @@
-// Runs the detector on projects that the real Vite built (tests/fixtures/build-vite-fixture.sh).
+// Runs the detector on projects that the real Vite built (tests/fixtures/build-vite-fixture.sh,
+// the ctest fixture step "vite").
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 
 #include "discovery/ProjectOutputDetector.h"
 #include "discovery/ProjectScanner.h"
@@ -10,13 +14,25 @@
 namespace klarvesta {
 namespace {
 
+// Why the fixture step could not build the projects (npm missing or its registry out of reach),
+// or empty when it did not say.
+std::string unavailableReason(const std::string& fixture) {
+    std::ifstream file(fixture + ".unavailable");
+    std::ostringstream reason;
+    reason << file.rdbuf();
+    std::string text = reason.str();
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
 class ViteBuiltProject : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         fixture = testing::viteFixtureDirectory();
+        if (const std::string reason = unavailableReason(fixture); !reason.empty())
+            GTEST_SKIP() << "no real-Vite projects: " << reason;
         ASSERT_TRUE(fs::existsAsDirectory(paths::append(fixture, GetParam())))
-            << "missing Vite fixture at " << fixture
-            << "; build it with tests/fixtures/build-vite-fixture.sh build/fixtures/vite (scripts/test.sh does)";
+            << "missing Vite fixture at " << fixture << "; ctest builds it in its fixture step vite_fixture";
         project = paths::append(fixture, GetParam());
     }
 

@@ -2,6 +2,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "platform/Locations.h"
 
 namespace klarvesta {
@@ -15,11 +19,49 @@ struct LocationsReset {
     }
 };
 
-TEST(Locations, DefaultHomeIsTheUserDatabaseHome) {
-    LocationsReset reset;
+// Sets $HOME (or unsets it, for nullopt) for one test and puts the old value back.
+class HomeVariable {
+public:
+    explicit HomeVariable(const std::optional<std::string>& value) {
+        if (const char* old = std::getenv("HOME")) old_ = old;
+        if (value)
+            ::setenv("HOME", value->c_str(), 1);
+        else
+            ::unsetenv("HOME");
+        locations::setHome("");  // the default home is read again
+    }
+    ~HomeVariable() {
+        if (old_)
+            ::setenv("HOME", old_->c_str(), 1);
+        else
+            ::unsetenv("HOME");
+        locations::setHome("");
+    }
+
+private:
+    std::optional<std::string> old_;
+};
+
+std::string userDatabaseHome() {
     const passwd* entry = ::getpwuid(::getuid());
-    ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(locations::home(), entry->pw_dir);
+    return entry ? entry->pw_dir : "";
+}
+
+TEST(Locations, DefaultHomeIsAnAbsoluteHomeVariable) {
+    HomeVariable home("/elsewhere/./someone/");
+    EXPECT_EQ(locations::home(), "/elsewhere/someone");
+}
+
+TEST(Locations, DefaultHomeIsTheUserDatabaseHomeWithoutAnAbsoluteHomeVariable) {
+    ASSERT_FALSE(userDatabaseHome().empty()) << "this user has no entry in the user database";
+    {
+        HomeVariable home(std::nullopt);
+        EXPECT_EQ(locations::home(), userDatabaseHome());
+    }
+    {
+        HomeVariable home("relative/home");
+        EXPECT_EQ(locations::home(), userDatabaseHome());
+    }
 }
 
 TEST(Locations, OverridesAreStandardizedAndEmptyRestoresTheDefault) {
@@ -43,13 +85,14 @@ TEST(Locations, FixedLocationsResolveUnderTheSystemRoot) {
     EXPECT_EQ(locations::systemPath("/Applications"), "/Applications");
 }
 
-TEST(Locations, HomeFallsBackToEnvironmentThenToAnEmptyFolderNeverToRoot) {
-    EXPECT_EQ(locations::homeFrom("/home/a/", "/elsewhere"), "/home/a");
-    EXPECT_EQ(locations::homeFrom(nullptr, "/home/env"), "/home/env");
-    EXPECT_EQ(locations::homeFrom("", "/home/env"), "/home/env");
+TEST(Locations, HomeFallsBackToTheUserDatabaseThenToAnEmptyFolderNeverToRoot) {
+    EXPECT_EQ(locations::homeFrom("/home/env/", "/home/db"), "/home/env");
+    EXPECT_EQ(locations::homeFrom(nullptr, "/home/db"), "/home/db");
+    EXPECT_EQ(locations::homeFrom("", "/home/db"), "/home/db");
+    EXPECT_EQ(locations::homeFrom("relative", "/home/db"), "/home/db");
     EXPECT_EQ(locations::homeFrom("relative", "also/relative"), locations::kNoHome);
     EXPECT_EQ(locations::homeFrom(nullptr, nullptr), locations::kNoHome);
-    EXPECT_EQ(locations::homeFrom("/", "/home/env"), "/home/env");
+    EXPECT_EQ(locations::homeFrom("/", "/home/db"), "/home/db");
     EXPECT_EQ(locations::homeFrom("//", "/."), locations::kNoHome);
     EXPECT_NE(std::string(locations::kNoHome), "/");
 }

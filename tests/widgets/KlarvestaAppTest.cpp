@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -66,6 +70,19 @@ TEST_F(KlarvestaAppTest, ShownWindowAsksForConsentAndRunsOneLaunchCheck) {
     check->trigger();
     serveEventsFor(50);
     EXPECT_EQ(feedRequests, 1);
+    window->close();
+    serveEventsFor(20);
+}
+
+TEST_F(KlarvestaAppTest, WindowsCarryTheApplicationIdAndItsIcon) {
+    KlarvestaApp app = makeApp();
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "com.zel.klarvesta");
+    const QString iconFile = ":/icons/com.zel.klarvesta.svg";
+    ASSERT_TRUE(QFile::exists(iconFile)) << "the icon is not compiled in";
+    const QImage drawn = QIcon(iconFile).pixmap(64, 64).toImage();
+    ASSERT_FALSE(drawn.isNull()) << "the SVG icon could not be drawn (is Qt's SVG plug-in installed?)";
+    MainWindow* window = app.openMainWindow();
+    EXPECT_EQ(window->windowIcon().pixmap(64, 64).toImage(), drawn);
     window->close();
     serveEventsFor(20);
 }

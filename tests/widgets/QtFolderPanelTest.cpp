@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "WidgetFixtures.h"
+#include "platform/Locations.h"
 #include "support/Fixture.h"
 #include "ui/widgets/QtFolderPanel.h"
 
@@ -63,6 +64,40 @@ TEST(QtFolderPanel, RejectedPanelAnswersCancelWithNoPaths) {
     EXPECT_EQ(answer.calls, 1);
     EXPECT_EQ(answer.response, PanelResponse::cancel);
     EXPECT_TRUE(answer.paths.empty());
+}
+
+TEST(QtFolderPanel, OpensAtHomeThenWhereTheLastConfirmedPanelWas) {
+    TempDir dir;
+    makeDirs(dir / "home");
+    makeDirs(dir / "Work/Projects");
+    makeDirs(dir / "Elsewhere");
+    locations::setHome(dir / "home");
+    QWidget window;
+    window.show();
+    QtFolderPanel panel(&window);
+    Answer answer;
+
+    panel.begin({"Choose", "", "Add", false, true, true}, recordInto(answer));
+    ASSERT_TRUE(panel.dialog());
+    EXPECT_EQ(panel.dialog()->directory().absolutePath().toStdString(), dir / "home");
+    panel.dialog()->setDirectory(QString::fromStdString(dir / "Work"));
+    panel.dialog()->selectFile(QString::fromStdString(dir / "Work/Projects"));
+    static_cast<QDialog*>(panel.dialog())->accept();
+    ASSERT_EQ(answer.response, PanelResponse::confirm);
+
+    panel.begin({"Choose", "", "Add", false, true, true}, recordInto(answer));
+    ASSERT_TRUE(panel.dialog());
+    EXPECT_EQ(answer.calls, 1) << "the closed panel answered again";
+    EXPECT_EQ(panel.dialog()->directory().absolutePath().toStdString(), dir / "Work");
+    panel.dialog()->setDirectory(QString::fromStdString(dir / "Elsewhere"));
+    panel.dialog()->reject();  // a cancelled panel leaves the start folder as it was
+
+    panel.begin({"Choose", "", "Add", false, true, true}, recordInto(answer));
+    ASSERT_TRUE(panel.dialog());
+    EXPECT_EQ(panel.dialog()->directory().absolutePath().toStdString(), dir / "Work");
+    panel.dialog()->reject();
+    EXPECT_EQ(answer.calls, 3);
+    locations::setHome("");
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QIcon>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
 
+#include "platform/BundleInfo.h"
 #include "services/LaunchAnalytics.h"
 #include "services/UpdateChecker.h"
 #include "ui/ContentView.h"
@@ -31,11 +33,18 @@ QAction* addCommand(QMenu* menu, const QString& title, const QKeySequence& short
     return action;
 }
 
+// The application id names the desktop file that describes the application and its icon.
+void declareDesktopIdentity() {
+    const QString id = QString::fromStdString(bundleinfo::text("CFBundleIdentifier").value_or(""));
+    QGuiApplication::setDesktopFileName(id);
+    QApplication::setWindowIcon(QIcon(":/icons/" + id + ".svg"));
+}
+
 }  // namespace
 
 KlarvestaApp::KlarvestaApp() : KlarvestaApp(standardSources()) {}
 
-KlarvestaApp::KlarvestaApp(Sources sources) : sources_(std::move(sources)) {}
+KlarvestaApp::KlarvestaApp(Sources sources) : sources_(std::move(sources)) { declareDesktopIdentity(); }
 
 LaunchAnalytics& KlarvestaApp::analytics() {
     if (!analytics_) analytics_ = &sources_.analytics();

@@ -6,6 +6,8 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include "platform/Locations.h"
+
 namespace klarvesta {
 
 namespace {
@@ -42,26 +44,33 @@ std::vector<std::string> chosenPaths(const QStringList& files) {
 
 QtFolderPanel::QtFolderPanel(QWidget* window) : window_(window) {}
 
+QString QtFolderPanel::startFolder() const {
+    return lastFolder_->isEmpty() ? QFile::decodeName(locations::home().c_str()) : *lastFolder_;
+}
+
 void QtFolderPanel::begin(const FolderPanelOptions& options, Completion completion) {
-    if (dialog_) dialog_->reject();
+    if (dialog_ && dialog_->isVisible()) dialog_->reject();  // a closed one has answered already
     auto* dialog = new QFileDialog(window_, QString::fromStdString(options.title));
     dialog_ = dialog;
     dialog->setObjectName("folderPanel");
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(fileMode(options));
+    dialog->setDirectory(startFolder());
     if (!options.canChooseFiles) dialog->setOption(QFileDialog::ShowDirsOnly);
     dialog->setLabelText(QFileDialog::Accept, QString::fromStdString(options.prompt));
     if (options.allowsMultipleSelection) allowSeveralFolders(dialog);
     addMessage(dialog, options.message);
     dialog->setWindowModality(Qt::WindowModal);
-    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, completion = std::move(completion)](int result) {
-        if (!completion) return;
-        if (result == QDialog::Accepted)
-            completion(PanelResponse::confirm, chosenPaths(dialog->selectedFiles()));
-        else
-            completion(PanelResponse::cancel, {});
-    });
+    QObject::connect(dialog, &QFileDialog::finished, dialog,
+                     [dialog, lastFolder = lastFolder_, completion = std::move(completion)](int result) {
+                         if (result == QDialog::Accepted) *lastFolder = dialog->directory().absolutePath();
+                         if (!completion) return;
+                         if (result == QDialog::Accepted)
+                             completion(PanelResponse::confirm, chosenPaths(dialog->selectedFiles()));
+                         else
+                             completion(PanelResponse::cancel, {});
+                     });
     dialog->open();
 }
 
