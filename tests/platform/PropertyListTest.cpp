@@ -102,7 +102,7 @@ TEST(PropertyList, ReadsAHandWrittenXmlFile) {
     EXPECT_EQ(v->stringFor("CFBundleShortVersionString"), "1.2 & more");
     EXPECT_EQ(v->find("AudioComponents")->array.size(), 2u);
     EXPECT_DOUBLE_EQ(v->find("Date")->real, 60);  // seconds since 2001-01-01
-    EXPECT_EQ(v->dictionary.front().first, "CFBundleShortVersionString");  // file order kept
+    EXPECT_EQ(v->dictionary.front().key, "CFBundleShortVersionString");  // file order kept
 }
 
 TEST(PropertyList, BytesThatAreNotAPropertyListGiveNothing) {
@@ -193,8 +193,8 @@ TEST(PropertyList, DictionaryKeysWithANulCharacterAreRefused) {
     auto ok = plist::parse(binaryPlist({"\xD1" + ref(1) + ref(2), utf16Plain, "\x51x"}));
     ASSERT_TRUE(ok);
     ASSERT_EQ(ok->dictionary.size(), 1u);
-    EXPECT_EQ(ok->dictionary[0].first, "a\xC4\x80");
-    EXPECT_EQ(ok->dictionary[0].second.string, "x");
+    EXPECT_EQ(ok->dictionary[0].key, "a\xC4\x80");
+    EXPECT_EQ(ok->dictionary[0].value.string, "x");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 namespace klarvesta::testing {
 
-Value dict(std::vector<std::pair<std::string, Value>> entries) { return Value::makeDictionary(std::move(entries)); }
+Value dict(std::vector<plist::Member> entries) { return Value::makeDictionary(std::move(entries)); }
 Value array(std::vector<Value> items) { return Value::makeArray(std::move(items)); }
 Value text(const std::string& s) { return Value::makeString(s); }
 

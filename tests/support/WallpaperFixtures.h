@@ -17,7 +17,7 @@ inline constexpr const char* kAerialsProvider = "com.apple.wallpaper.choice.aeri
 inline constexpr const char* kImageProvider = "com.apple.wallpaper.choice.image";
 inline constexpr const char* kScreenSaverProvider = "com.apple.wallpaper.choice.screen-saver";
 
-Value dict(std::vector<std::pair<std::string, Value>> entries);
+Value dict(std::vector<plist::Member> entries);
 Value array(std::vector<Value> items);
 Value text(const std::string& s);
 
