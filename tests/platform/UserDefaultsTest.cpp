@@ -10,6 +10,7 @@
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
 #include "support/Fixture.h"
+#include "support/WallpaperFixtures.h"
 
 namespace klarvesta {
 namespace {
@@ -87,6 +88,8 @@ TEST_F(UserDefaultsTest, UndecodableFileReadsAbsentAndIsKeptAsideOnTheNextChange
         {"empty", ""},
         {"not a property list", "{\"flag\": true}"},
         {"array at the top", plist::serialize(Value::makeArray({Value::makeBoolean(true)}), plist::Format::binary)},
+        {"nesting behind a declaration", testing::deeplyNestedXmlBehindDoctype(50000)},
+        {"shared references past the decoding budget", testing::sharedWideArrays(4000)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
