@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -18,6 +19,58 @@ struct NodeDeleter {
     void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
 };
 using OwnedNode = std::unique_ptr<void, NodeDeleter>;
+
+// libplist 2.2 holds a date as a double (seconds since 2001-01-01) but reads and makes one
+// only through 32-bit seconds, which wraps dates outside 1933-2069. Dates therefore go
+// through a property list of that one date in the binary format, which carries the double
+// unchanged.
+constexpr std::size_t kBinaryHeaderSize = 8;   // "bplist00"
+constexpr unsigned char kBinaryDateMarker = 0x33;
+
+std::string bigEndianBytes(double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    std::string out;
+    for (int shift = 56; shift >= 0; shift -= 8) out.push_back(static_cast<char>((bits >> shift) & 0xFF));
+    return out;
+}
+
+double dateSeconds(plist_t node) {
+    char* out = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(node, &out, &length);
+    double seconds = 0;
+    if (out != nullptr && length >= kBinaryHeaderSize + 9 &&
+        static_cast<unsigned char>(out[kBinaryHeaderSize]) == kBinaryDateMarker) {
+        std::uint64_t bits = 0;
+        for (std::size_t i = 0; i < 8; ++i)
+            bits = (bits << 8) | static_cast<unsigned char>(out[kBinaryHeaderSize + 1 + i]);
+        std::memcpy(&seconds, &bits, sizeof seconds);
+    }
+    std::free(out);
+    return seconds;
+}
+
+// The dates the XML format can hold with a four-digit year: 0001-01-01 to 9999-12-31 (in
+// seconds since 2001-01-01). Anything outside, or not a number, is written as the nearest
+// of them, so that libplist never converts an out-of-range value.
+constexpr double kEarliestDate = -63113904000.0;
+constexpr double kLatestDate = 252423993599.0;
+
+plist_t dateNode(double seconds) {
+    seconds = std::isnan(seconds) ? 0 : std::clamp(seconds, kEarliestDate, kLatestDate);
+    std::string bytes = "bplist00";
+    bytes.push_back(static_cast<char>(kBinaryDateMarker));
+    bytes += bigEndianBytes(seconds);
+    bytes.push_back(static_cast<char>(kBinaryHeaderSize));  // the offset table: one object
+    bytes.append(6, '\0');
+    bytes += std::string("\x01\x01", 2);  // offset and reference sizes
+    for (std::uint64_t field : {std::uint64_t{1}, std::uint64_t{0}, std::uint64_t{kBinaryHeaderSize + 9}})
+        for (int shift = 56; shift >= 0; shift -= 8) bytes.push_back(static_cast<char>((field >> shift) & 0xFF));
+    plist_t node = nullptr;
+    plist_from_bin(bytes.data(), static_cast<uint32_t>(bytes.size()), &node);
+    return node != nullptr ? node : plist_new_date(0, 0);
+}
 
 bool convert(plist_t node, int depth, Value& out);
 
@@ -137,27 +190,9 @@ bool convert(plist_t node, int depth, Value& out) {
             out.boolean = v != 0;
             return true;
         }
-        case PLIST_DATE: {
-            int32_t sec = 0, usec = 0;
-            plist_get_date_val(node, &sec, &usec);
-            out.type = Value::Type::date;
-            out.real = sec + usec / 1e6;
-            return true;
-        }
+        case PLIST_DATE: out.type = Value::Type::date; out.real = dateSeconds(node); return true;
         default: out.type = Value::Type::null; return true;
     }
-}
-
-// libplist 2.2 holds dates as 32-bit seconds since 2001; a date outside that range (or not a
-// number) is written as the nearest one it can hold.
-plist_t dateNode(double seconds) {
-    constexpr double kEarliest = std::numeric_limits<int32_t>::min();
-    constexpr double kLatest = std::numeric_limits<int32_t>::max();
-    if (std::isnan(seconds)) seconds = 0;
-    seconds = std::clamp(seconds, kEarliest, kLatest);
-    double whole = std::floor(seconds);
-    auto microseconds = static_cast<int32_t>(std::clamp((seconds - whole) * 1e6, 0.0, 999999.0));
-    return plist_new_date(static_cast<int32_t>(whole), microseconds);
 }
 
 plist_t toNode(const Value& value) {

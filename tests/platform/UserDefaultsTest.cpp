@@ -110,6 +110,14 @@ TEST_F(UserDefaultsTest, UndecodableFileReadsAbsentAndIsKeptAsideOnTheNextChange
     }
 }
 
+TEST_F(UserDefaultsTest, DatesOfOtherKeysSurviveAChangeUnaltered) {
+    testing::writeFile(file, R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>later</key><date>2100-01-01T00:00:00Z</date></dict></plist>)");
+    UserDefaults defaults(file);
+    ASSERT_TRUE(defaults.setBoolean("flag", true));
+    EXPECT_NE(contentsOf(file).find("<date>2100-01-01T00:00:00Z</date>"), std::string::npos) << contentsOf(file);
+}
+
 TEST_F(UserDefaultsTest, ASecondUndecodableFileDoesNotReplaceTheFirstKeptAside) {
     testing::writeFile(file, "first damage");
     UserDefaults defaults(file);
