@@ -1,7 +1,10 @@
 // Reading the wallpaper selection store: which aerial asset ids the wallpaper and
 // screen-saver choices name, and whether a rotation is configured.
 #include <array>
+#include <map>
+#include <set>
 #include <string_view>
+#include <tuple>
 
 #include "discovery/AerialWallpaperScanner.h"
 #include "platform/FileSystem.h"
@@ -14,6 +17,9 @@ namespace {
 constexpr int kMaxDepth = 31;
 // The store is a few kilobytes; anything near this size is not a store we can trust.
 constexpr std::size_t kMaxStoreBytes = 16 * 1024 * 1024;
+
+// What decoding the store and every property list nested in it may cost together.
+constexpr std::size_t kStoreDecodeBudget = 32 * 1024 * 1024;
 
 constexpr std::string_view kAerialsProvider = "com.apple.wallpaper.choice.aerials";
 constexpr std::array<std::string_view, 5> kKnownProviders{
@@ -39,6 +45,33 @@ std::string upperCaseUuid(const std::string& uuid) { return text::uppercased(uui
 
 bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
+// Decodes the byte buffers met in one walk, each distinct one once, all within one budget
+// together with the store itself. A buffer referenced many times (a binary store may point
+// at one object from everywhere) is decoded and walked once per place in the walk that can
+// make a difference, so the work stays bounded by what the store holds.
+class NestedDecoder {
+public:
+    plist::DecodeBudget& budget() { return budget_; }
+
+    // The decoded property list of `bytes`, or nullptr when they do not decode.
+    const plist::Value* decode(const std::string& bytes) {
+        auto [entry, isNew] = decoded_.try_emplace(bytes);
+        if (isNew) entry->second = plist::parse(bytes, budget_);
+        return entry->second ? &*entry->second : nullptr;
+    }
+
+    // True the first time a decoded value is walked with these arguments; walking it again
+    // the same way would add nothing.
+    bool firstWalk(const plist::Value* decoded, bool inConfiguration, int depth) {
+        return walked_.emplace(decoded, inConfiguration, depth).second;
+    }
+
+private:
+    plist::DecodeBudget budget_{kStoreDecodeBudget};
+    std::map<std::string, std::optional<plist::Value>> decoded_;
+    std::set<std::tuple<const plist::Value*, bool, int>> walked_;
+};
+
 // A "Shuffle" value: null and the text "$null" mean no rotation; anything else means one.
 void applyShuffle(const plist::Value& dictionary, WallpaperSelection& state) {
     const plist::Value* shuffle = dictionary.find("Shuffle");
@@ -48,22 +81,17 @@ void applyShuffle(const plist::Value& dictionary, WallpaperSelection& state) {
 }
 
 // The configuration dictionary of an aerials choice: a dictionary, or bytes that decode
-// to one.
-std::optional<plist::Value> aerialsConfiguration(const plist::Value& choice) {
+// to one; nullptr when there is none.
+const plist::Value* aerialsConfiguration(const plist::Value& choice, NestedDecoder& decoder) {
     const plist::Value* configuration = choice.find(std::string(kConfigurationKey));
-    if (configuration == nullptr) return std::nullopt;
-    if (configuration->isData()) {
-        auto decoded = plist::parse(configuration->string);
-        if (decoded && decoded->isDictionary()) return decoded;
-        return std::nullopt;
-    }
-    if (configuration->isDictionary()) return *configuration;
-    return std::nullopt;
+    if (configuration != nullptr && configuration->isData()) configuration = decoder.decode(configuration->string);
+    if (configuration == nullptr || !configuration->isDictionary()) return nullptr;
+    return configuration;
 }
 
-void readAerialsAssetID(const plist::Value& choice, WallpaperSelection& state) {
-    auto configuration = aerialsConfiguration(choice);
-    if (!configuration) {
+void readAerialsAssetID(const plist::Value& choice, WallpaperSelection& state, NestedDecoder& decoder) {
+    const plist::Value* configuration = aerialsConfiguration(choice, decoder);
+    if (configuration == nullptr) {
         state.isComplete = false;
         return;
     }
@@ -75,12 +103,13 @@ void readAerialsAssetID(const plist::Value& choice, WallpaperSelection& state) {
     state.assetIDs.insert(upperCaseUuid(*assetID));
 }
 
-void applyProvider(const plist::Value& dictionary, WallpaperSelection& state, std::int64_t& providerCount) {
+void applyProvider(const plist::Value& dictionary, WallpaperSelection& state, std::int64_t& providerCount,
+                   NestedDecoder& decoder) {
     auto provider = dictionary.stringFor("Provider");
     if (!provider) return;
     ++providerCount;
     if (!isKnownProvider(*provider)) state.isComplete = false;
-    if (*provider == kAerialsProvider) readAerialsAssetID(dictionary, state);
+    if (*provider == kAerialsProvider) readAerialsAssetID(dictionary, state, decoder);
 }
 
 // A text below a "Configuration" key: any UUID counts as referenced, and a named aerial
@@ -98,45 +127,30 @@ bool hasTopLevelKey(const plist::Value& root) {
     return false;
 }
 
-}  // namespace
-
-WallpaperSelection AerialWallpaperScanner::parseWallpaperSelection(const std::string& bytes) {
-    auto root = plist::parse(bytes);
-    if (!root || !hasTopLevelKey(*root)) return WallpaperSelection{};
-    WallpaperSelection state;
-    state.isComplete = true;
-    std::int64_t providerCount = 0;
-    collectWallpaperReferences(*root, false, 0, state, providerCount);
-    if (providerCount < 1) state.isComplete = false;
-    return state;
-}
-
-void AerialWallpaperScanner::collectWallpaperReferences(const plist::Value& value, bool inConfiguration, int depth,
-                                                        WallpaperSelection& state, std::int64_t& providerCount) {
+void walk(const plist::Value& value, bool inConfiguration, int depth, WallpaperSelection& state,
+          std::int64_t& providerCount, NestedDecoder& decoder) {
     if (depth > kMaxDepth) {
         state.isComplete = false;
         return;
     }
     switch (value.type) {
         case plist::Value::Type::data: {
-            auto decoded = plist::parse(value.string);
-            if (decoded) {
-                collectWallpaperReferences(*decoded, inConfiguration, depth + 1, state, providerCount);
-            } else if (inConfiguration) {
-                state.isComplete = false;
+            const plist::Value* decoded = decoder.decode(value.string);
+            if (decoded == nullptr) {
+                if (inConfiguration) state.isComplete = false;
+            } else if (decoder.firstWalk(decoded, inConfiguration, depth + 1)) {
+                walk(*decoded, inConfiguration, depth + 1, state, providerCount, decoder);
             }
             return;
         }
         case plist::Value::Type::dictionary:
             applyShuffle(value, state);
-            applyProvider(value, state, providerCount);
+            applyProvider(value, state, providerCount, decoder);
             for (const auto& [key, child] : value.dictionary)
-                collectWallpaperReferences(child, inConfiguration || key == kConfigurationKey, depth + 1, state,
-                                           providerCount);
+                walk(child, inConfiguration || key == kConfigurationKey, depth + 1, state, providerCount, decoder);
             return;
         case plist::Value::Type::array:
-            for (const auto& item : value.array)
-                collectWallpaperReferences(item, inConfiguration, depth + 1, state, providerCount);
+            for (const auto& item : value.array) walk(item, inConfiguration, depth + 1, state, providerCount, decoder);
             return;
         case plist::Value::Type::string:
             if (inConfiguration) applyConfigurationText(value.string, state);
@@ -144,6 +158,33 @@ void AerialWallpaperScanner::collectWallpaperReferences(const plist::Value& valu
         default:
             return;
     }
+}
+
+// A walk that ran out of decoding budget has not seen everything the store holds.
+void walkWithin(const plist::Value& value, bool inConfiguration, int depth, WallpaperSelection& state,
+                std::int64_t& providerCount, NestedDecoder& decoder) {
+    walk(value, inConfiguration, depth, state, providerCount, decoder);
+    if (decoder.budget().isExhausted()) state.isComplete = false;
+}
+
+}  // namespace
+
+WallpaperSelection AerialWallpaperScanner::parseWallpaperSelection(const std::string& bytes) {
+    NestedDecoder decoder;
+    auto root = plist::parse(bytes, decoder.budget());
+    if (!root || !hasTopLevelKey(*root)) return WallpaperSelection{};
+    WallpaperSelection state;
+    state.isComplete = true;
+    std::int64_t providerCount = 0;
+    walkWithin(*root, false, 0, state, providerCount, decoder);
+    if (providerCount < 1) state.isComplete = false;
+    return state;
+}
+
+void AerialWallpaperScanner::collectWallpaperReferences(const plist::Value& value, bool inConfiguration, int depth,
+                                                        WallpaperSelection& state, std::int64_t& providerCount) {
+    NestedDecoder decoder;
+    walkWithin(value, inConfiguration, depth, state, providerCount, decoder);
 }
 
 std::optional<WallpaperSelection> AerialWallpaperScanner::readWallpaperSelection(const std::string& storePath) {

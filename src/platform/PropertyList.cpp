@@ -3,10 +3,13 @@
 #include <plist/plist.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 
+#include "platform/LargeStack.h"
 #include "platform/PropertyListGuard.h"
 
 namespace klarvesta::plist {
@@ -17,7 +20,98 @@ struct NodeDeleter {
 };
 using OwnedNode = std::unique_ptr<void, NodeDeleter>;
 
+// libplist 2.2 holds a date as a double (seconds since 2001-01-01) but reads and makes one
+// only through 32-bit seconds, which wraps dates outside 1933-2069. Dates therefore go
+// through a property list of that one date in the binary format, which carries the double
+// unchanged.
+constexpr std::size_t kBinaryHeaderSize = 8;   // "bplist00"
+constexpr unsigned char kBinaryDateMarker = 0x33;
+
+std::string bigEndianBytes(double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    std::string out;
+    for (int shift = 56; shift >= 0; shift -= 8) out.push_back(static_cast<char>((bits >> shift) & 0xFF));
+    return out;
+}
+
+double dateSeconds(plist_t node) {
+    char* out = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(node, &out, &length);
+    double seconds = 0;
+    if (out != nullptr && length >= kBinaryHeaderSize + 9 &&
+        static_cast<unsigned char>(out[kBinaryHeaderSize]) == kBinaryDateMarker) {
+        std::uint64_t bits = 0;
+        for (std::size_t i = 0; i < 8; ++i)
+            bits = (bits << 8) | static_cast<unsigned char>(out[kBinaryHeaderSize + 1 + i]);
+        std::memcpy(&seconds, &bits, sizeof seconds);
+    }
+    std::free(out);
+    return seconds;
+}
+
+// The dates the XML format can hold with a four-digit year: 0001-01-01 to 9999-12-31 (in
+// seconds since 2001-01-01). Anything outside, or not a number, is written as the nearest
+// of them, so that libplist never converts an out-of-range value.
+constexpr double kEarliestDate = -63113904000.0;
+constexpr double kLatestDate = 252423993599.0;
+
+plist_t dateNode(double seconds) {
+    seconds = std::isnan(seconds) ? 0 : std::clamp(seconds, kEarliestDate, kLatestDate);
+    std::string bytes = "bplist00";
+    bytes.push_back(static_cast<char>(kBinaryDateMarker));
+    bytes += bigEndianBytes(seconds);
+    bytes.push_back(static_cast<char>(kBinaryHeaderSize));  // the offset table: one object
+    bytes.append(6, '\0');
+    bytes += std::string("\x01\x01", 2);  // offset and reference sizes
+    for (std::uint64_t field : {std::uint64_t{1}, std::uint64_t{0}, std::uint64_t{kBinaryHeaderSize + 9}})
+        for (int shift = 56; shift >= 0; shift -= 8) bytes.push_back(static_cast<char>((field >> shift) & 0xFF));
+    plist_t node = nullptr;
+    plist_from_bin(bytes.data(), static_cast<uint32_t>(bytes.size()), &node);
+    return node != nullptr ? node : plist_new_date(0, 0);
+}
+
 bool convert(plist_t node, int depth, Value& out);
+
+// The children of a container, in order (libplist's own indexed access is linear per item
+// for decoded binary arrays).
+std::vector<plist_t> childrenOf(plist_t node) {
+    std::vector<plist_t> children;
+    const plist_type type = plist_get_node_type(node);
+    if (type == PLIST_ARRAY) {
+        plist_array_iter iter = nullptr;
+        plist_array_new_iter(node, &iter);
+        for (plist_t child = nullptr; iter != nullptr;) {
+            plist_array_next_item(node, iter, &child);
+            if (child == nullptr) break;
+            children.push_back(child);
+        }
+        std::free(iter);
+    } else if (type == PLIST_DICT) {
+        plist_dict_iter iter = nullptr;
+        plist_dict_new_iter(node, &iter);
+        for (plist_t child = nullptr; iter != nullptr;) {
+            plist_dict_next_item(node, iter, nullptr, &child);
+            if (child == nullptr) break;
+            children.push_back(child);
+        }
+        std::free(iter);
+    }
+    return children;
+}
+
+// Whether no node lies deeper than `limit` below the root, found without recursion.
+bool nestsWithin(plist_t root, int limit) {
+    std::vector<std::pair<plist_t, int>> pending{{root, 0}};
+    while (!pending.empty()) {
+        auto [node, depth] = pending.back();
+        pending.pop_back();
+        if (depth > limit) return false;
+        for (plist_t child : childrenOf(node)) pending.emplace_back(child, depth + 1);
+    }
+    return true;
+}
 
 bool convertDictionary(plist_t node, int depth, Value& out) {
     out.type = Value::Type::dictionary;
@@ -44,12 +138,11 @@ bool convertDictionary(plist_t node, int depth, Value& out) {
 
 bool convertArray(plist_t node, int depth, Value& out) {
     out.type = Value::Type::array;
-    uint32_t count = plist_array_get_size(node);
-    out.array.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) {
+    const std::vector<plist_t> children = childrenOf(node);
+    out.array.reserve(children.size());
+    for (plist_t child : children) {
         Value value;
-        plist_t child = plist_array_get_item(node, i);
-        if (child == nullptr || !convert(child, depth + 1, value)) return false;
+        if (!convert(child, depth + 1, value)) return false;
         out.array.push_back(std::move(value));
     }
     return true;
@@ -97,13 +190,7 @@ bool convert(plist_t node, int depth, Value& out) {
             out.boolean = v != 0;
             return true;
         }
-        case PLIST_DATE: {
-            int32_t sec = 0, usec = 0;
-            plist_get_date_val(node, &sec, &usec);
-            out.type = Value::Type::date;
-            out.real = sec + usec / 1e6;
-            return true;
-        }
+        case PLIST_DATE: out.type = Value::Type::date; out.real = dateSeconds(node); return true;
         default: out.type = Value::Type::null; return true;
     }
 }
@@ -125,21 +212,38 @@ plist_t toNode(const Value& value) {
         case Value::Type::integer: return plist_new_uint(static_cast<uint64_t>(value.integer));
         case Value::Type::real: return plist_new_real(value.real);
         case Value::Type::boolean: return plist_new_bool(value.boolean ? 1 : 0);
-        case Value::Type::date: {
-            auto sec = static_cast<int32_t>(value.real);
-            return plist_new_date(sec, static_cast<int32_t>((value.real - sec) * 1e6));
-        }
+        case Value::Type::date: return dateNode(value.real);
         case Value::Type::null: break;
     }
     return plist_new_string("");
+}
+
+// Room on the stack for libplist's recursive free: a frame per level and some to spare.
+constexpr std::size_t kBaseStackBytes = 1024 * 1024;
+constexpr std::size_t kStackBytesPerLevel = 256;
+
+std::optional<Value> decode(const std::string& bytes, bool binary) {
+    plist_t root = nullptr;
+    const auto length = static_cast<uint32_t>(bytes.size());
+    if (binary) {
+        plist_from_bin(bytes.data(), length, &root);
+    } else {
+        plist_from_xml(bytes.data(), length, &root);
+    }
+    if (root == nullptr) return std::nullopt;
+    OwnedNode owned(root);
+    if (!nestsWithin(root, kMaxNesting)) return std::nullopt;
+    Value value;
+    if (!convert(root, 0, value)) return std::nullopt;
+    return value;
 }
 
 }  // namespace
 
 const Value* Value::find(const std::string& key) const {
     if (type != Type::dictionary) return nullptr;
-    for (const auto& [k, v] : dictionary)
-        if (k == key) return &v;
+    for (const auto& member : dictionary)
+        if (member.key == key) return &member.value;
     return nullptr;
 }
 
@@ -154,7 +258,7 @@ Value Value::makeData(std::string bytes) { Value v; v.type = Type::data; v.strin
 Value Value::makeInteger(std::int64_t i) { Value v; v.type = Type::integer; v.integer = i; return v; }
 Value Value::makeBoolean(bool b) { Value v; v.type = Type::boolean; v.boolean = b; return v; }
 Value Value::makeArray(std::vector<Value> items) { Value v; v.type = Type::array; v.array = std::move(items); return v; }
-Value Value::makeDictionary(std::vector<std::pair<std::string, Value>> items) {
+Value Value::makeDictionary(std::vector<Member> items) {
     Value v;
     v.type = Type::dictionary;
     v.dictionary = std::move(items);
@@ -162,26 +266,29 @@ Value Value::makeDictionary(std::vector<std::pair<std::string, Value>> items) {
 }
 
 std::optional<Value> parse(const std::string& bytes) {
+    DecodeBudget budget;
+    return parse(bytes, budget);
+}
+
+std::optional<Value> parse(const std::string& bytes, DecodeBudget& budget) {
     if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max()) return std::nullopt;
-    plist_t root = nullptr;
-    const auto length = static_cast<uint32_t>(bytes.size());
-    if (plist_is_binary(bytes.data(), length)) {
-        // Decoding is cheap only for bounded trees; see PropertyListGuard.h. Shared keys may
-        // legitimately make the tree several times larger than the file.
-        constexpr std::size_t kMinimumBudget = 16 * 1024 * 1024;
-        const std::size_t budget = std::max(kMinimumBudget, 16 * bytes.size());
-        // The root plus kMaxNesting levels below it, as convert() allows.
-        if (!isSafeBinary(bytes, kMaxNesting + 1, budget)) return std::nullopt;
-        plist_from_bin(bytes.data(), length, &root);
-    } else {
-        if (!isSafeXml(bytes, kMaxNesting + 1)) return std::nullopt;
-        plist_from_xml(bytes.data(), length, &root);
-    }
-    if (root == nullptr) return std::nullopt;
-    OwnedNode owned(root);
-    Value value;
-    if (!convert(root, 0, value)) return std::nullopt;
-    return value;
+    const bool binary = plist_is_binary(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    // The root plus kMaxNesting levels below it, as convert() allows.
+    const GuardResult guard = binary ? checkBinary(bytes, kMaxNesting + 1, budget.remaining())
+                                     : checkXml(bytes, kMaxNesting + 1, budget.remaining());
+    if (guard.verdict == GuardVerdict::overBudget) budget.exhaust();
+    if (guard.verdict != GuardVerdict::accepted) return std::nullopt;
+    budget.charge(guard.cost);
+    // libplist frees its trees recursively, also a half-built one after an XML error, so
+    // XML that may nest deeper than the limit (however its markup reads) is decoded on a
+    // stack large enough for the deepest tree those bytes can give.
+    const std::size_t mostNesting = binary ? 0 : countContainerOpenings(bytes);
+    if (mostNesting <= static_cast<std::size_t>(kMaxNesting)) return decode(bytes, binary);
+    std::optional<Value> result;
+    if (!runOnLargeStack(kBaseStackBytes + mostNesting * kStackBytesPerLevel,
+                         [&] { result = decode(bytes, binary); }))
+        return std::nullopt;
+    return result;
 }
 
 std::string serialize(const Value& value, Format format) {

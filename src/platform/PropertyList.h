@@ -1,5 +1,6 @@
 #pragma once
 // Property lists (XML or binary) decoded into a small owned tree.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -7,6 +8,8 @@
 #include <vector>
 
 namespace klarvesta::plist {
+
+struct Member;
 
 struct Value {
     enum class Type { dictionary, array, string, data, integer, real, boolean, date, null };
@@ -17,7 +20,7 @@ struct Value {
     double real = 0;     // value of a real; seconds since 2001-01-01 for a date
     bool boolean = false;
     std::vector<Value> array;
-    std::vector<std::pair<std::string, Value>> dictionary;  // in file order
+    std::vector<Member> dictionary;  // in file order
 
     bool isDictionary() const { return type == Type::dictionary; }
     bool isArray() const { return type == Type::array; }
@@ -34,14 +37,49 @@ struct Value {
     static Value makeInteger(std::int64_t v);
     static Value makeBoolean(bool v);
     static Value makeArray(std::vector<Value> items);
-    static Value makeDictionary(std::vector<std::pair<std::string, Value>> items);
+    static Value makeDictionary(std::vector<Member> items);
+};
+
+// One key and its value in a dictionary.
+struct Member {
+    Member(std::string k, Value v) : key(std::move(k)), value(std::move(v)) {}
+
+    std::string key;
+    Value value;
 };
 
 // Nesting deeper than this is refused as malformed.
 inline constexpr int kMaxNesting = 512;
 
-// Decodes XML or binary property-list bytes; nullopt for anything malformed.
+// What decoding one file may cost at most, in bytes of the decoded tree.
+inline constexpr std::size_t kDefaultDecodeBudget = std::size_t{128} * 1024 * 1024;
+
+// What decoding may still cost, counted in bytes of the decoded trees (libplist's nodes and
+// ours, with the texts and data they hold; a binary object referenced several times counts
+// at every reference). Several decodes may share one budget so that their sum is bounded.
+class DecodeBudget {
+public:
+    explicit DecodeBudget(std::size_t bytes = kDefaultDecodeBudget) : remaining_(bytes) {}
+
+    std::size_t remaining() const { return remaining_; }
+    // True once a decode was refused because it would have cost more than what remained.
+    bool isExhausted() const { return exhausted_; }
+
+    // Takes `cost` (at most what remains) off the budget.
+    void charge(std::size_t cost) { remaining_ -= cost < remaining_ ? cost : remaining_; }
+    void exhaust() { exhausted_ = true; }
+
+private:
+    std::size_t remaining_;
+    bool exhausted_ = false;
+};
+
+// Decodes XML or binary property-list bytes; nullopt for anything malformed, nested deeper
+// than kMaxNesting or costing more than kDefaultDecodeBudget once decoded.
 std::optional<Value> parse(const std::string& bytes);
+// The same within `budget`, which is charged with the cost of the decoded tree. A decode
+// that would cost more than remains gives nullopt and marks the budget exhausted.
+std::optional<Value> parse(const std::string& bytes, DecodeBudget& budget);
 
 enum class Format { xml, binary };
 std::string serialize(const Value& value, Format format);

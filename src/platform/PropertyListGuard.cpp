@@ -31,7 +31,7 @@ public:
     std::uint64_t objectCount() const { return objectCount_; }
     std::uint64_t root() const { return root_; }
     const std::vector<std::uint64_t>& children(std::uint64_t object) const { return children_[object]; }
-    // One for the object itself plus the bytes of its text or data.
+    // The node itself plus its text or data (held by libplist and by us).
     std::uint64_t ownSize(std::uint64_t object) const { return ownSize_[object]; }
 
 private:
@@ -99,7 +99,7 @@ private:
 
     bool readChildren() {
         children_.resize(objectCount_);
-        ownSize_.assign(objectCount_, 1);
+        ownSize_.assign(objectCount_, kDecodedNodeCost);
         std::vector<bool> isKey(objectCount_, false);
         for (std::uint64_t object = 0; object < objectCount_; ++object) {
             std::uint64_t at = offsets_[object];
@@ -110,7 +110,7 @@ private:
             if (kind >= 0x4 && kind <= 0x7) {
                 auto length = lengthOf(at, next);
                 if (!length || *length > limit_) return false;
-                ownSize_[object] += kind == 0x6 ? *length * 3 : *length;
+                ownSize_[object] += 2 * (kind == 0x6 ? *length * 3 : *length);
                 continue;
             }
             // 0xA array, 0xB ordered set, 0xC set: one list of references; 0xD dictionary:
@@ -144,13 +144,13 @@ private:
     std::vector<std::uint64_t> ownSize_;
 };
 
-// Nesting depth and decoded size of every object reachable from the root, computed
-// bottom-up with an explicit stack; false on a cycle or when a limit is passed.
-bool withinLimits(const BinaryObjectTable& table, int maxNesting, std::size_t maxDecodedSize) {
+// Nesting depth and decoded cost of every object reachable from the root, computed
+// bottom-up with an explicit stack; malformed on a cycle or past the nesting limit.
+GuardResult withinLimits(const BinaryObjectTable& table, int maxNesting, std::size_t maxCost) {
     enum class State : unsigned char { unvisited, open, done };
     std::vector<State> state(table.objectCount(), State::unvisited);
     std::vector<int> depth(table.objectCount(), 0);
-    std::vector<std::uint64_t> decodedSize(table.objectCount(), 0);
+    std::vector<std::uint64_t> decodedCost(table.objectCount(), 0);
     struct Frame {
         std::uint64_t object;
         std::size_t nextChild;
@@ -162,7 +162,7 @@ bool withinLimits(const BinaryObjectTable& table, int maxNesting, std::size_t ma
         const auto& children = table.children(frame.object);
         if (frame.nextChild < children.size()) {
             std::uint64_t child = children[frame.nextChild++];
-            if (state[child] == State::open) return false;  // contains itself
+            if (state[child] == State::open) return {GuardVerdict::malformed};  // contains itself
             if (state[child] == State::unvisited) {
                 state[child] = State::open;
                 stack.push_back({child, 0});
@@ -170,21 +170,21 @@ bool withinLimits(const BinaryObjectTable& table, int maxNesting, std::size_t ma
             continue;
         }
         std::uint64_t total = table.ownSize(frame.object);
-        if (total > maxDecodedSize) return false;
+        if (total > maxCost) return {GuardVerdict::overBudget};
         int deepest = 0;
         for (std::uint64_t child : children) {
-            total += decodedSize[child];
-            if (total > maxDecodedSize) return false;
+            total += decodedCost[child];
+            if (total > maxCost) return {GuardVerdict::overBudget};
             deepest = std::max(deepest, depth[child]);
         }
         int ownDepth = children.empty() ? 0 : deepest + 1;
-        if (ownDepth > maxNesting) return false;
-        decodedSize[frame.object] = total;
+        if (ownDepth > maxNesting) return {GuardVerdict::malformed};
+        decodedCost[frame.object] = total;
         depth[frame.object] = ownDepth;
         state[frame.object] = State::done;
         stack.pop_back();
     }
-    return true;
+    return {GuardVerdict::accepted, static_cast<std::size_t>(decodedCost[table.root()])};
 }
 
 // The position just past `terminator`, searching from `from`; npos when missing.
@@ -207,14 +207,8 @@ std::string_view tagName(std::string_view text, std::size_t at) {
 
 bool isContainer(std::string_view name) { return name == "array" || name == "dict"; }
 
-}  // namespace
-
-bool isSafeBinary(const std::string& bytes, int maxNesting, std::size_t maxDecodedSize) {
-    auto table = BinaryObjectTable::read(bytes);
-    return table && withinLimits(*table, maxNesting, maxDecodedSize);
-}
-
-bool isSafeXml(const std::string& bytes, int maxNesting) {
+// XML nesting as a simple reading of the markup sees it.
+bool xmlNestsWithin(const std::string& bytes, int maxNesting) {
     std::string_view text(bytes);
     int depth = 0;
     std::size_t nextClose = 0;  // the first ">" at or after the current tag (found once, reused)
@@ -238,6 +232,32 @@ bool isSafeXml(const std::string& bytes, int maxNesting) {
         at = text.find('<', next);
     }
     return true;
+}
+
+}  // namespace
+
+GuardResult checkBinary(const std::string& bytes, int maxNesting, std::size_t maxCost) {
+    auto table = BinaryObjectTable::read(bytes);
+    if (!table) return {GuardVerdict::malformed};
+    return withinLimits(*table, maxNesting, maxCost);
+}
+
+GuardResult checkXml(const std::string& bytes, int maxNesting, std::size_t maxCost) {
+    if (!xmlNestsWithin(bytes, maxNesting)) return {GuardVerdict::malformed};
+    // Every node starts at a "<"; texts and data are held twice at most.
+    const auto nodes = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '<'));
+    if (nodes > maxCost / kDecodedNodeCost) return {GuardVerdict::overBudget};
+    std::size_t cost = nodes * kDecodedNodeCost;
+    if (bytes.size() > (maxCost - cost) / 2) return {GuardVerdict::overBudget};
+    return {GuardVerdict::accepted, cost + 2 * bytes.size()};
+}
+
+std::size_t countContainerOpenings(const std::string& bytes) {
+    std::size_t count = 0;
+    for (std::string_view opening : {std::string_view("<array"), std::string_view("<dict")}) {
+        for (std::size_t at = bytes.find(opening); at != std::string::npos; at = bytes.find(opening, at + 1)) ++count;
+    }
+    return count;
 }
 
 }  // namespace klarvesta::plist

@@ -1,20 +1,39 @@
 #pragma once
 // Checks made before property-list bytes are handed to libplist. libplist 2.2 decodes
-// nested containers recursively and decodes a binary object again for every reference to
-// it, so a small file can exhaust the stack (deep nesting) or memory (an object referenced
-// twice from each level of a chain, or one large data object referenced many times). These
-// checks refuse such input cheaply and without recursion of their own.
+// nested binary containers recursively, frees every tree recursively (also a half-built one
+// after an XML error) and decodes a binary object again for every reference to it, so a
+// small file can exhaust the stack (deep nesting) or memory (an object referenced twice from
+// each level of a chain, or one large data object referenced many times). These checks
+// refuse such input cheaply and without recursion of their own.
 #include <cstddef>
 #include <string>
 
 namespace klarvesta::plist {
 
-// Binary bytes: the object table is well formed, every reference points at an object, no
-// object contains itself, containers nest at most `maxNesting` deep, and the decoded tree
-// is at most `maxDecodedSize` large (one unit per node plus the bytes of its texts and data).
-bool isSafeBinary(const std::string& bytes, int maxNesting, std::size_t maxDecodedSize);
+// What one decoded node costs at most, in bytes: libplist's node and ours together.
+inline constexpr std::size_t kDecodedNodeCost = 256;
 
-// XML bytes: array and dictionary elements nest at most `maxNesting` deep.
-bool isSafeXml(const std::string& bytes, int maxNesting);
+enum class GuardVerdict { accepted, malformed, overBudget };
+
+struct GuardResult {
+    GuardVerdict verdict = GuardVerdict::malformed;
+    std::size_t cost = 0;  // for accepted bytes: an upper bound of the decoded tree's cost
+};
+
+// Binary bytes: the object table is well formed, every reference points at an object, no
+// object contains itself and containers nest at most `maxNesting` deep (else malformed),
+// and the decoded tree, with an object counted at every reference to it, costs at most
+// `maxCost` bytes (else over budget).
+GuardResult checkBinary(const std::string& bytes, int maxNesting, std::size_t maxCost);
+
+// XML bytes: array and dictionary elements nest at most `maxNesting` deep as far as a simple
+// reading of the markup can tell (else malformed), and an upper bound of the decoded tree's
+// cost (every "<" may start a node) is at most `maxCost` bytes (else over budget).
+GuardResult checkXml(const std::string& bytes, int maxNesting, std::size_t maxCost);
+
+// How many times "<array" or "<dict" occurs anywhere in the bytes (comments, declarations
+// and texts included): whatever the markup means, libplist cannot build more containers than
+// this, so its tree cannot nest deeper.
+std::size_t countContainerOpenings(const std::string& bytes);
 
 }  // namespace klarvesta::plist

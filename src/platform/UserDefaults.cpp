@@ -163,9 +163,9 @@ bool isStorableText(const std::string& s) {
 void putValue(plist::Value& root, const std::string& key, std::optional<plist::Value> value) {
     auto& entries = root.dictionary;
     for (auto it = entries.begin(); it != entries.end(); ++it) {
-        if (it->first != key) continue;
+        if (it->key != key) continue;
         if (value) {
-            it->second = std::move(*value);
+            it->value = std::move(*value);
         } else {
             entries.erase(it);
         }

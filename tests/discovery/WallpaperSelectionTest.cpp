@@ -268,6 +268,32 @@ TEST(WallpaperSelection, DecodedDataCountsAsOneLevel) {
     EXPECT_FALSE(parse(dict({{"SystemDefault", nestedInArrays(provider, 29)}})).isComplete);
 }
 
+TEST(WallpaperSelection, DataReferencedOverAndOverIsReadOnce) {
+    // Three levels of 255 references to one data object, in 3.5 KB: 16 million walks if
+    // each were decoded and walked at every reference.
+    std::string level = storeBytes(choice(kAerialsProvider, aerialsConfiguration(kLowerID)));
+    for (int i = 0; i < 2; ++i) level = sharedDataArray(level, 255, false);
+    std::string bytes = sharedDataArray(level, 255, true);
+    ASSERT_LT(bytes.size(), 4096u);
+    WallpaperSelection s = AerialWallpaperScanner::parseWallpaperSelection(bytes);
+    EXPECT_EQ(s.assetIDs, std::set<std::string>{kUpperID});
+    EXPECT_FALSE(s.hasShuffle);
+    EXPECT_TRUE(s.isComplete);
+}
+
+TEST(WallpaperSelection, DecodingPastTheStoreBudgetCannotBeVerified) {
+    // Outside any configuration an undecodable buffer is ignored, but one that would cost
+    // more to decode than the store's budget leaves the store unread in part.
+    Value tooCostly = Value::makeData(sharedDataBomb(100000, 400));  // 80 MB once decoded
+    Value cheap = Value::makeData(sharedDataBomb(100, 4));
+    for (auto [extra, complete] : {std::pair{cheap, true}, std::pair{tooCostly, false}}) {
+        SCOPED_TRACE(complete);
+        WallpaperSelection s = parse(dict({{"SystemDefault", dict({{"Provider", text(kImageProvider)}})},
+                                           {"Extra", extra}}));
+        EXPECT_EQ(s.isComplete, complete);
+    }
+}
+
 TEST(WallpaperSelection, ReadStoreFile) {
     TempDir dir;
     EXPECT_FALSE(AerialWallpaperScanner::readWallpaperSelection(dir / "missing.plist").has_value());

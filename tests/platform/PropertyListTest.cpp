@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <chrono>
 #include <random>
 
@@ -102,7 +104,53 @@ TEST(PropertyList, ReadsAHandWrittenXmlFile) {
     EXPECT_EQ(v->stringFor("CFBundleShortVersionString"), "1.2 & more");
     EXPECT_EQ(v->find("AudioComponents")->array.size(), 2u);
     EXPECT_DOUBLE_EQ(v->find("Date")->real, 60);  // seconds since 2001-01-01
-    EXPECT_EQ(v->dictionary.front().first, "CFBundleShortVersionString");  // file order kept
+    EXPECT_EQ(v->dictionary.front().key, "CFBundleShortVersionString");  // file order kept
+}
+
+Value dateValue(double seconds) {
+    Value date;
+    date.type = Value::Type::date;
+    date.real = seconds;
+    return date;
+}
+
+// The date of {"d": date} after writing it in `format` and reading it back.
+double writtenAndReadBack(double seconds, plist::Format format) {
+    auto back = plist::parse(plist::serialize(Value::makeDictionary({{"d", dateValue(seconds)}}), format));
+    if (!back || back->find("d") == nullptr || back->find("d")->type != Value::Type::date) return -1;
+    return back->find("d")->real;
+}
+
+TEST(PropertyList, DatesOutsideThirtyTwoBitSecondsKeepTheirValue) {
+    // 2100-01-01 and 1900-01-01 lie outside what 32-bit seconds since 2001 can hold.
+    const auto xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><array><date>2100-01-01T00:00:00Z</date><date>1900-01-01T00:00:00Z</date></array></plist>)";
+    auto v = plist::parse(xml);
+    ASSERT_TRUE(v);
+    ASSERT_EQ(v->array.size(), 2u);
+    EXPECT_DOUBLE_EQ(v->array[0].real, 3124137600.0);
+    EXPECT_DOUBLE_EQ(v->array[1].real, -3187296000.0);
+    std::string written = plist::serialize(*v, plist::Format::xml);
+    EXPECT_NE(written.find("2100-01-01T00:00:00Z"), std::string::npos) << written;
+    EXPECT_NE(written.find("1900-01-01T00:00:00Z"), std::string::npos) << written;
+
+    struct Case {
+        double seconds;
+        double expected;  // as read back
+    };
+    const Case cases[] = {
+        {3124137600.0, 3124137600.0},
+        {-3187296000.0, -3187296000.0},
+        {0.25, 0.25},
+        {9.3e18, 252423993599.0},     // 2^63 seconds and more: the last date a file can hold
+        {-1e300, -63113904000.0},     // the first one
+        {std::nan(""), 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(writtenAndReadBack(c.seconds, plist::Format::binary), c.expected) << c.seconds;
+        // XML holds whole seconds.
+        EXPECT_DOUBLE_EQ(writtenAndReadBack(c.seconds, plist::Format::xml), std::floor(c.expected)) << c.seconds;
+    }
 }
 
 TEST(PropertyList, BytesThatAreNotAPropertyListGiveNothing) {
@@ -193,8 +241,8 @@ TEST(PropertyList, DictionaryKeysWithANulCharacterAreRefused) {
     auto ok = plist::parse(binaryPlist({"\xD1" + ref(1) + ref(2), utf16Plain, "\x51x"}));
     ASSERT_TRUE(ok);
     ASSERT_EQ(ok->dictionary.size(), 1u);
-    EXPECT_EQ(ok->dictionary[0].first, "a\xC4\x80");
-    EXPECT_EQ(ok->dictionary[0].second.string, "x");
+    EXPECT_EQ(ok->dictionary[0].key, "a\xC4\x80");
+    EXPECT_EQ(ok->dictionary[0].value.string, "x");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/PropertyList.h"
 #include "platform/UserDefaults.h"
 #include "support/Fixture.h"
+#include "support/WallpaperFixtures.h"
 
 namespace klarvesta {
 namespace {
@@ -87,6 +88,8 @@ TEST_F(UserDefaultsTest, UndecodableFileReadsAbsentAndIsKeptAsideOnTheNextChange
         {"empty", ""},
         {"not a property list", "{\"flag\": true}"},
         {"array at the top", plist::serialize(Value::makeArray({Value::makeBoolean(true)}), plist::Format::binary)},
+        {"nesting behind a declaration", testing::deeplyNestedXmlBehindDoctype(50000)},
+        {"shared references past the decoding budget", testing::sharedWideArrays(4000)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,6 +108,14 @@ TEST_F(UserDefaultsTest, UndecodableFileReadsAbsentAndIsKeptAsideOnTheNextChange
         EXPECT_EQ(defaults.boolean("new"), true);
         EXPECT_FALSE(defaults.contains("flag"));
     }
+}
+
+TEST_F(UserDefaultsTest, DatesOfOtherKeysSurviveAChangeUnaltered) {
+    testing::writeFile(file, R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>later</key><date>2100-01-01T00:00:00Z</date></dict></plist>)");
+    UserDefaults defaults(file);
+    ASSERT_TRUE(defaults.setBoolean("flag", true));
+    EXPECT_NE(contentsOf(file).find("<date>2100-01-01T00:00:00Z</date>"), std::string::npos) << contentsOf(file);
 }
 
 TEST_F(UserDefaultsTest, ASecondUndecodableFileDoesNotReplaceTheFirstKeptAside) {

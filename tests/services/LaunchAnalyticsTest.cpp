@@ -90,7 +90,7 @@ TEST(LaunchAnalyticsEndpoint, ConfiguredFromTheInformationList) {
         {Value::makeString(kEndpoint.toStdString()), kEndpoint},
     };
     for (const auto& [value, expected] : cases) {
-        std::vector<std::pair<std::string, Value>> entries;
+        std::vector<plist::Member> entries;
         if (value) entries.emplace_back("KlarvestaAnalyticsEndpoint", *value);
         testing::BundleInfoOverride info(Value::makeDictionary(entries));
         EXPECT_EQ(LaunchAnalytics::configuredEndpoint(), expected);

@@ -83,7 +83,7 @@ TEST(BundleValues, BuildNumberFromTheInformationList) {
         {Value::makeString("99999999999999999999"), 1},
     };
     for (const auto& [value, expected] : cases) {
-        std::vector<std::pair<std::string, Value>> entries;
+        std::vector<plist::Member> entries;
         if (value) entries.emplace_back("CFBundleVersion", *value);
         testing::BundleInfoOverride info(Value::makeDictionary(entries));
         EXPECT_EQ(UpdateChecker::bundleBuildNumber(), expected) << (value ? value->string : "absent");
@@ -98,7 +98,7 @@ TEST(BundleValues, ShortVersionFromTheInformationList) {
         {Value::makeString("2.3"), "2.3"},
     };
     for (const auto& [value, expected] : cases) {
-        std::vector<std::pair<std::string, Value>> entries;
+        std::vector<plist::Member> entries;
         if (value) entries.emplace_back("CFBundleShortVersionString", *value);
         testing::BundleInfoOverride info(Value::makeDictionary(entries));
         EXPECT_EQ(UpdateChecker::bundleShortVersion(), expected);

@@ -17,7 +17,7 @@ LocationsOverride::~LocationsOverride() {
 }
 
 plist::Value stringDictionary(const std::vector<std::pair<std::string, std::string>>& entries) {
-    std::vector<std::pair<std::string, plist::Value>> items;
+    std::vector<plist::Member> items;
     for (const auto& [key, value] : entries) items.emplace_back(key, plist::Value::makeString(value));
     return plist::Value::makeDictionary(std::move(items));
 }

@@ -6,7 +6,7 @@
 
 namespace klarvesta::testing {
 
-Value dict(std::vector<std::pair<std::string, Value>> entries) { return Value::makeDictionary(std::move(entries)); }
+Value dict(std::vector<plist::Member> entries) { return Value::makeDictionary(std::move(entries)); }
 Value array(std::vector<Value> items) { return Value::makeArray(std::move(items)); }
 Value text(const std::string& s) { return Value::makeString(s); }
 
@@ -111,17 +111,54 @@ std::string sharedDataBomb(std::uint32_t dataBytes, int references) {
     return binaryPlist({"\xD1" + reference(3) + reference(1), array, data, asciiString("SystemDefault")});
 }
 
+std::string sharedWideArrays(std::uint32_t width) {
+    auto wideArray = [&](std::uint64_t element) {
+        std::string array = "\xAF\x12";  // an array whose count follows as a 4-byte integer
+        appendBigEndian(array, width, 4);
+        for (std::uint32_t i = 0; i < width; ++i) array += reference(element);
+        return array;
+    };
+    return binaryPlist({"\xD1" + reference(4) + reference(1), wideArray(2), wideArray(3), asciiString("x"),
+                        asciiString("SystemDefault")});
+}
+
+std::string sharedDataArray(const std::string& data, int references, bool asStore) {
+    const std::uint64_t first = asStore ? 1 : 0;  // the array; the data object follows it
+    std::string array = "\xAF\x12";
+    appendBigEndian(array, static_cast<std::uint64_t>(references), 4);
+    for (int i = 0; i < references; ++i) array += reference(first + 1);
+    std::string dataObject = "\x4F\x12";
+    appendBigEndian(dataObject, data.size(), 4);
+    dataObject += data;
+    if (!asStore) return binaryPlist({array, dataObject});
+    return binaryPlist({"\xD1" + reference(3) + reference(1), array, dataObject, asciiString("SystemDefault")});
+}
+
 std::string zeroInKeyBinary() {
     return binaryPlist({"\xD1" + reference(1) + reference(2), asciiString(std::string("a\0b", 3)), asciiString("x")});
 }
 
 std::string selfContainingBinary() { return binaryPlist({"\xA1" + reference(0)}); }
 
-std::string deeplyNestedXml(int levels) {
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">";
+namespace {
+
+std::string nestedArraysXml(const std::string& prolog, int levels, bool closed) {
+    std::string out = prolog + "<plist version=\"1.0\">";
     for (int i = 0; i < levels; ++i) out += "<array>";
+    if (!closed) return out;
     for (int i = 0; i < levels; ++i) out += "</array>";
     return out + "</plist>\n";
+}
+
+}  // namespace
+
+std::string deeplyNestedXml(int levels) {
+    return nestedArraysXml("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", levels, true);
+}
+
+std::string deeplyNestedXmlBehindDoctype(int levels, bool closed) {
+    return nestedArraysXml("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist \">\" \"<!--\">\n", levels,
+                           closed);
 }
 
 }  // namespace klarvesta::testing

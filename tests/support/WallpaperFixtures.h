@@ -17,7 +17,7 @@ inline constexpr const char* kAerialsProvider = "com.apple.wallpaper.choice.aeri
 inline constexpr const char* kImageProvider = "com.apple.wallpaper.choice.image";
 inline constexpr const char* kScreenSaverProvider = "com.apple.wallpaper.choice.screen-saver";
 
-Value dict(std::vector<std::pair<std::string, Value>> entries);
+Value dict(std::vector<plist::Member> entries);
 Value array(std::vector<Value> items);
 Value text(const std::string& s);
 
@@ -54,11 +54,20 @@ std::string deeplyNestedBinary(int levels);
 // {"SystemDefault": array} whose array holds `references` references to one data object
 // of `dataBytes` bytes.
 std::string sharedDataBomb(std::uint32_t dataBytes, int references);
+// {"SystemDefault": outer}: `outer` holds `width` references to one array that holds `width`
+// references to one text, so the decoded tree has width * width leaves.
+std::string sharedWideArrays(std::uint32_t width);
+// An array of `references` references to one data object holding `data`; as the value of
+// {"SystemDefault": ...} when `asStore` is true.
+std::string sharedDataArray(const std::string& data, int references, bool asStore);
 // {"a<zero>b": "x"}: a dictionary key holding a zero character.
 std::string zeroInKeyBinary();
 // An array whose only element is the array itself.
 std::string selfContainingBinary();
 // XML with `levels` nested arrays.
 std::string deeplyNestedXml(int levels);
+// The same behind a declaration whose quoted ">" and "<!--" make a simple reading of the
+// markup see one unfinished comment; with `closed` false the arrays are never closed.
+std::string deeplyNestedXmlBehindDoctype(int levels, bool closed = true);
 
 }  // namespace klarvesta::testing

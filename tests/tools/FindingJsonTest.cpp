@@ -71,5 +71,45 @@ TEST(FindingJson, DocumentReadsSystemThenProjectFindingsAndRefusesBadOnes) {
     EXPECT_FALSE(findingsFromDocument(json::Json("text")));
 }
 
+// Integral fields take only integral numbers within their range; anything else refuses the
+// whole document instead of being converted.
+TEST(FindingJson, NumbersOutsideAnIntegralFieldRefuseTheDocument) {
+    struct Case {
+        const char* field;  // a member of the finding, or of its snapshot or plug-in
+        const char* number;  // JSON text
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"size", "1e300", false},
+        {"size", "1.5", false},
+        {"size", "9223372036854775807", true},
+        {"size", "9223372036854775808", false},
+        {"size", "-9223372036854775808", true},
+        {"size", "-1", true},
+        {"device", "-1.5", false},
+        {"device", "-1", false},
+        {"device", "18446744073709551615", true},
+        {"inode", "1e19", false},
+        {"componentCount", "2.0", false},
+        {"modified", "1e300", true},
+        {"modified", "-1.5", true},
+    };
+    for (const auto& c : cases) {
+        std::string field = c.field;
+        OrderedJson finding = toJson(fullFinding());
+        OrderedJson* owner = &finding;
+        if (field == "device" || field == "inode" || field == "modified") owner = &finding["snapshot"];
+        if (field == "componentCount") owner = &finding["audioPlugin"];
+        (*owner)[field] = nullptr;  // placeholder replaced by the raw number text below
+        std::string text = OrderedJson::array({finding}).dump();
+        std::string placeholder = "\"" + field + "\":null";
+        ASSERT_NE(text.find(placeholder), std::string::npos) << field;
+        text.replace(text.find(placeholder), placeholder.size(), "\"" + field + "\":" + c.number);
+        auto document = json::parse(text);
+        ASSERT_TRUE(document) << text;
+        EXPECT_EQ(findingsFromDocument(*document).has_value(), c.accepted) << field << " = " << c.number;
+    }
+}
+
 }  // namespace
 }  // namespace klarvesta::cli

@@ -1,5 +1,8 @@
 #include "FindingJson.h"
 
+#include <cstdint>
+#include <utility>
+
 namespace klarvesta::cli {
 namespace {
 
@@ -52,11 +55,29 @@ bool readBool(const Json& o, const char* key, bool& out) {
     return true;
 }
 
+// Integral fields take integral JSON numbers within the field's range only: a fraction, an
+// exponent form such as 1e300 or a value out of range is refused, never converted.
 template <typename N>
-bool readNumber(const Json& o, const char* key, N& out) {
+bool readInteger(const Json& o, const char* key, N& out) {
+    auto it = o.find(key);
+    if (it == o.end()) return false;
+    if (it->is_number_unsigned()) {
+        auto value = it->get<std::uint64_t>();
+        if (!std::in_range<N>(value)) return false;
+        out = static_cast<N>(value);
+        return true;
+    }
+    if (!it->is_number_integer()) return false;
+    auto value = it->get<std::int64_t>();
+    if (!std::in_range<N>(value)) return false;
+    out = static_cast<N>(value);
+    return true;
+}
+
+bool readReal(const Json& o, const char* key, double& out) {
     auto it = o.find(key);
     if (it == o.end() || !it->is_number()) return false;
-    out = it->get<N>();
+    out = it->get<double>();
     return true;
 }
 
@@ -91,15 +112,15 @@ bool readText(const Json& v, std::string& out) {
 }
 
 bool readSnapshot(const Json& v, FileSnapshot& s) {
-    return v.is_object() && readNumber(v, "device", s.device) && readNumber(v, "inode", s.inode) &&
-           readNumber(v, "modified", s.modified);
+    return v.is_object() && readInteger(v, "device", s.device) && readInteger(v, "inode", s.inode) &&
+           readReal(v, "modified", s.modified);
 }
 
 bool readPlugin(const Json& v, AudioPluginMetadata& m) {
     return v.is_object() && readString(v, "product", m.product) && readString(v, "vendor", m.vendor) &&
            readBool(v, "vendorIsInferred", m.vendorIsInferred) && readString(v, "version", m.version) &&
            readEnum(v, "format", m.format) && readOptional(v, "bundleIdentifier", m.bundleIdentifier, readText) &&
-           readBool(v, "isShared", m.isShared) && readNumber(v, "componentCount", m.componentCount) &&
+           readBool(v, "isShared", m.isShared) && readInteger(v, "componentCount", m.componentCount) &&
            readOptional(v, "resolvedGroupKey", m.resolvedGroupKey, readText);
 }
 
@@ -169,7 +190,7 @@ std::optional<FolderItem> findingFromJson(const Json& v) {
     FolderItem item;
     bool ok = v.is_object() && readUuid(v, item.id) && readString(v, "name", item.name) &&
               readString(v, "path", item.path) && readOptional(v, "snapshot", item.snapshot, readSnapshot) &&
-              readNumber(v, "size", item.size) && readEnum(v, "category", item.category) &&
+              readInteger(v, "size", item.size) && readEnum(v, "category", item.category) &&
               readEnum(v, "safetyTier", item.safetyTier) && readString(v, "subtitle", item.subtitle) &&
               readBool(v, "isSelected", item.isSelected) &&
               readBool(v, "recreateFolderAfterDelete", item.recreateFolderAfterDelete) &&
