@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QImage>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -226,6 +227,46 @@ TEST_F(DashboardTest, PluginGroupsShowHeadingAndKeepOpenStateAcrossRescan) {
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(labelText(rows[0], "pathLabel"), "/p/Synth.component");
     EXPECT_TRUE(groups[0]->findChildren<FolderRow*>().isEmpty());
+}
+
+// Pixels in a strong colour (the named greens, blues, oranges and reds), as opposed to greys.
+int colouredPixels(QWidget* widget) {
+    const QImage image = widget->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() > 128 && pixel.hsvSaturation() > 90 && pixel.value() > 90) ++count;
+        }
+    return count;
+}
+
+// While a scan or cleanup runs the main window disables the dashboard: every name, badge,
+// size, icon, capsule and "Reveal" link is then drawn in the disabled palette.
+TEST_F(DashboardTest, DisabledDashboardDrawsEveryRowInTheDisabledPalette) {
+    FolderItem sudo = findingIn(CleanupCategory::developerTools, "/d/tools", 2'000'000, true);
+    sudo.requiresSudo = true;
+    sudo.safetyTier = SafetyTier::developer;
+    sudo.subtitle = "Rebuilt on the next build.";
+    start({findingIn(CleanupCategory::safeCaches, "/c/cache", 5'000'000, true),
+           findingIn(CleanupCategory::safeCaches, "/c/locked", 1'000, false, "In use"), sudo,
+           findingIn(CleanupCategory::aerialWallpapers, "/a/video.mov", 300'000'000)});
+    std::vector<QWidget*> rows;
+    for (auto* row : dashboard->findChildren<FolderRow*>()) rows.push_back(row);
+    ASSERT_EQ(rows.size(), 4u);
+    for (QWidget* row : rows) EXPECT_GT(colouredPixels(row), 0) << "an enabled row shows its colours";
+
+    dashboard->setEnabled(false);
+    settle();
+    for (auto* shown : sections()) EXPECT_EQ(colouredPixels(shown), 0) << rawValue(shown->category());
+    const QPalette app = QApplication::palette();
+    for (QWidget* row : rows)
+        for (const char* name : {"nameLabel", "tierBadge", "sizeLabel", "pathLabel", "revealButton"}) {
+            QWidget* part = visibleChild<QWidget>(row, name);
+            ASSERT_TRUE(part) << name;
+            const QPalette::ColorRole role = part->foregroundRole();
+            EXPECT_EQ(part->palette().color(QPalette::Disabled, role), app.color(QPalette::Disabled, role)) << name;
+        }
 }
 
 }  // namespace

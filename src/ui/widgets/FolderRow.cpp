@@ -70,9 +70,10 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(style::withOpacity(color_, 0.15));
+        painter.setBrush(style::drawnColor(this, style::withOpacity(color_, 0.15)));
         painter.drawEllipse(rect());
-        painter.drawPixmap((width() - glyph_.width()) / 2, (height() - glyph_.height()) / 2, glyph_);
+        const QPixmap glyph = style::drawnPixmap(this, glyph_);
+        painter.drawPixmap((width() - glyph_.width()) / 2, (height() - glyph_.height()) / 2, glyph);
     }
 
 private:

@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QProxyStyle>
+#include <QScrollBar>
+#include <QStyleOption>
 
 namespace klarvesta::style {
 
@@ -83,10 +86,46 @@ QColor tint() { return color(NamedColor::blue); }
 
 void setTextColor(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::ButtonText, color);
-    palette.setColor(QPalette::Text, color);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            palette.setColor(group, role, color);
     widget->setPalette(palette);
+}
+
+QColor drawnColor(const QWidget* widget, const QColor& color) {
+    if (widget->isEnabled()) return color;
+    QColor disabled = widget->palette().color(QPalette::Disabled, QPalette::WindowText);
+    disabled.setAlphaF(color.alphaF());
+    return disabled;
+}
+
+QPixmap drawnPixmap(const QWidget* widget, const QPixmap& pixmap) {
+    if (widget->isEnabled()) return pixmap;
+    QStyleOption option;
+    option.initFrom(widget);
+    return widget->style()->generatedIconPixmap(QIcon::Disabled, pixmap, &option);
+}
+
+namespace {
+
+// The application's style with scroll bars that stay on screen instead of fading out.
+class PersistentScrollBarStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_ScrollBar_Transient) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+}  // namespace
+
+void showScrollIndicators(QAbstractScrollArea* area) {
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QScrollBar* bar = area->verticalScrollBar();
+    auto* persistent = new PersistentScrollBarStyle;
+    persistent->setParent(bar);
+    bar->setStyle(persistent);
 }
 
 void styleLabel(QLabel* label, TextStyle style, const QColor& color) {
@@ -137,7 +176,7 @@ protected:
         QPainterPath path;
         const double radius = height() / 2.0;
         path.addRoundedRect(QRectF(rect()), radius, radius);
-        painter.fillPath(path, fill_);
+        painter.fillPath(path, drawnColor(this, fill_));
         painter.end();
         QLabel::paintEvent(event);
     }

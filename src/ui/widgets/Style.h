@@ -2,6 +2,7 @@
 // The one place where the views' text styles, named colours and rounded backgrounds are
 // mapped to Qt: every widget asks here instead of choosing its own fonts and colours.
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>
 #include <QFrame>
@@ -34,10 +35,20 @@ QColor tint();
 // `base` at `opacity` (0...1).
 QColor withOpacity(QColor base, double opacity);
 
-// Sets the label's text colour.
+// Sets the widget's text colour while it is enabled; disabled, it draws its text in the
+// palette's disabled colour like every other control.
 void setTextColor(QWidget* widget, const QColor& color);
+// What `widget` paints in `color`: the colour itself while the widget is enabled, else the
+// disabled text colour at the same opacity.
+QColor drawnColor(const QWidget* widget, const QColor& color);
+// `pixmap` as `widget` draws it: greyed out while the widget is disabled.
+QPixmap drawnPixmap(const QWidget* widget, const QPixmap& pixmap);
 // Applies a text style and a colour to a label.
 void styleLabel(QLabel* label, TextStyle style, const QColor& color);
+
+// Shows the area's vertical scroll indicator at all times, also where the platform would
+// only show it while the user scrolls or hovers.
+void showScrollIndicators(QAbstractScrollArea* area);
 
 // A frame that paints a filled rounded rectangle behind its children.
 class RoundedBackground : public QFrame {
