@@ -33,7 +33,7 @@ CleanupResultSheet::CleanupResultSheet(ContentView& model, QWidget* parent) : QD
     summary->setObjectName("resultSummary");
     summary->setReadOnly(true);
     summary->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    summary->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    style::showScrollIndicators(summary);
     summary->setMaximumHeight(360);
     summary->setPlainText(model.lastResult() ? QString::fromStdString(model.lastResult()->summary()) : kNoResults);
     column->addWidget(summary);
