@@ -30,6 +30,7 @@ std::vector<FolderItem> mergeScanFindings(std::vector<FolderItem> systemFindings
                   std::make_move_iterator(projectFindings.end()));
 
     std::vector<FolderItem> kept;
+    kept.reserve(merged.size());
     std::set<std::string> seenPaths;
     for (auto& item : merged) {
         if (isExcluded(item.path, excludedPaths)) continue;
