@@ -85,6 +85,11 @@ double timedClick(QWidget* widget) {
     return millisecondsSince(start);
 }
 
+std::vector<FolderItem> withNewIds(std::vector<FolderItem> findings) {
+    for (FolderItem& finding : findings) finding.id = Uuid::random();
+    return findings;
+}
+
 struct Figures {
     double shownMs = 0;       // median over the scan results
     double toggleMeanMs = 0;
@@ -92,6 +97,7 @@ struct Figures {
     double selectAllMs = 0;
     double deselectAllMs = 0;
     double longestEventMs = 0;
+    QString longestEvent;  // its type and receiver
 };
 
 class Run {
@@ -118,17 +124,21 @@ public:
         figures.shownMs = shown[shown.size() / 2];
         if (!measureToggles(window, model, figures) || !measureBulkSelection(window, model, figures)) return false;
         figures.longestEventMs = app_.longestEventMs();
+        figures.longestEvent = app_.longestEvent();
         return true;
     }
 
 private:
     ContentViewServices services() {
         ContentViewServices services;
+        // Like a real scan, every scan returns new findings (new ids) for the same paths.
         services.scanAll = [system = generated_.system](const std::vector<AdobeCacheLocation>&,
                                                         const ContentViewServices::TextCallback&,
-                                                        const ContentViewServices::TextCallback&) { return system; };
+                                                        const ContentViewServices::TextCallback&) {
+            return withNewIds(system);
+        };
         services.discoverProjects = [projects = generated_.projects, this](const std::vector<std::string>&) {
-            ProjectScanResult result{projects, {}};
+            ProjectScanResult result{withNewIds(projects), {}};
             resultArrived_.store(Clock::now().time_since_epoch().count());
             return result;
         };
@@ -238,9 +248,10 @@ int main(int argc, char** argv) {
         if (!Run(app, count).measure(figures)) return 1;
         std::printf("findings %5d: dashboard shown %.1f ms (median of %d scan results), check-box toggle %.1f ms "
                     "(mean of %d, max %.1f), Select All %.1f ms, Deselect All %.1f ms, longest main-thread event "
-                    "%.1f ms\n",
+                    "%.1f ms (event %s)\n",
                     count, figures.shownMs, kScanResults, figures.toggleMeanMs, kToggles, figures.toggleMaxMs,
-                    figures.selectAllMs, figures.deselectAllMs, figures.longestEventMs);
+                    figures.selectAllMs, figures.deselectAllMs, figures.longestEventMs,
+                    qPrintable(figures.longestEvent));
         std::fflush(stdout);
     }
     return 0;
