@@ -86,8 +86,8 @@ QWidget* PluginGroupView::pluginGroupLabel(const AudioPluginMetadata& representa
     auto* heading = new QWidget;
     auto* row = new QHBoxLayout(heading);
     row->setContentsMargins(0, 0, 0, 0);
+    // The title takes the free width: its lines are shortened only when the block is narrow.
     row->addWidget(pluginGroupTitle(representative), 1, Qt::AlignVCenter);
-    row->addStretch(1);
     row->addWidget(label(pluginGroupFormats(group_, dashboard_.items()), TextStyle::caption, style::secondaryText(),
                          "groupFormats"),
                    0, Qt::AlignVCenter);
