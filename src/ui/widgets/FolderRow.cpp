@@ -217,7 +217,11 @@ QWidget* FolderRow::trailingColumn() {
     reveal->setIcon(symbols::icon("magnifyingglass", style::tint(), 12));
     connect(reveal, &QToolButton::clicked, this, &FolderRow::revealInFinder);
     layout->addWidget(reveal, 0, Qt::AlignRight);
-    column->setMinimumWidth(std::max(QFontMetrics(size->font()).horizontalAdvance(kWidestSize), reveal->sizeHint().width()));
+    // One width for every row, so that the details of all rows line up and get the same width.
+    const QFontMetrics sizeMetrics(size->font());
+    int width = reveal->sizeHint().width();
+    for (const char* widest : kWidestSizes) width = std::max(width, sizeMetrics.horizontalAdvance(widest));
+    column->setFixedWidth(width);
     return column;
 }
 

@@ -24,9 +24,8 @@ public:
     static constexpr int kIconSide = 36;
     static constexpr int kDetailsSpacing = 3;
     static constexpr int kSymbolSpacing = 4;
-    // The widest size text the trailing column is made wide enough for, so that every row's
-    // details get the same width.
-    static constexpr const char* kWidestSize = "888.88 GB";
+    // The widest size texts the trailing column is made wide enough for.
+    static constexpr const char* kWidestSizes[] = {"888.88 GB", "888.8 MB", "888 bytes"};
 
     // `setSelected` writes the finding's selection into the list; `onExclude` excludes its path.
     FolderRow(const FolderItem& item, std::function<void(bool)> setSelected, std::function<void()> onExclude,

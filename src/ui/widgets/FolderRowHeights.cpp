@@ -43,7 +43,7 @@ FolderRowHeights::FolderRowHeights(QWidget* context) {
     trailingHeight_ = trailing->sizeHint().height();
     aerialTrailingHeight_ = hintHeight(aerial.get(), "trailingColumn");
     otherColumnsWidth_ = 2 * FolderRow::kHorizontalPadding + checkbox.width() + FolderRow::kIconSide +
-                         trailing->sizeHint().width() + 3 * FolderRow::kColumnSpacing;
+                         trailing->minimumWidth() + 3 * FolderRow::kColumnSpacing;
     titleRowHeight_ = hintHeight(row.get(), "titleRow");
     pathLineHeight_ = hintHeight(row.get(), "pathLine");
     const QSize lock = row->findChild<QWidget*>("lockSymbol")->sizeHint();
