@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QtMath>
 
 namespace klarvesta {
 
@@ -24,8 +25,9 @@ void ElidedLabel::setFullText(const QString& text) {
 QSize ElidedLabel::sizeHint() const {
     const QFontMetrics metrics(font());
     const QMargins margins = contentsMargins();
-    return {metrics.horizontalAdvance(fullText_) + margins.left() + margins.right(),
-            metrics.height() + margins.top() + margins.bottom()};
+    // Rounded up: a width rounded down would shorten the text that asked for it.
+    const int textWidth = qCeil(QFontMetricsF(font()).horizontalAdvance(fullText_));
+    return {textWidth + margins.left() + margins.right(), metrics.height() + margins.top() + margins.bottom()};
 }
 
 QSize ElidedLabel::minimumSizeHint() const {

@@ -178,8 +178,7 @@ void LazyColumn::build(int index) {
 
 void LazyColumn::drop(int index) {
     QWidget* entry = built_[index];
-    built_.erase(index);
-    measured_.erase(index);
+    built_.erase(index);  // its measured height stays: the entries below do not move
     entry->removeEventFilter(this);
     entry->hide();
     entry->deleteLater();  // its own event may still be on the stack

@@ -63,7 +63,7 @@ private:
     EntryFactory make_;
     int laidOutWidth_ = -1;
     std::vector<int> tops_;
-    std::unordered_map<int, int> measured_;  // built entries' own heights at the laid-out width
+    std::unordered_map<int, int> measured_;  // own heights of entries built at the laid-out width
     std::map<int, QWidget*> built_;
     std::vector<QPointer<QWidget>> ancestors_;
     static constexpr std::size_t kCachedWidths = 8;
