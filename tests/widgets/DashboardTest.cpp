@@ -30,7 +30,10 @@ protected:
         settle();
     }
     // Lets the dashboard redraw what the model announced.
-    void settle() { serveEventsFor(20); }
+    void settle() {
+        serveEventsFor(20);
+        serveAllPosted();
+    }
 
     std::vector<CategorySection*> sections() {
         std::vector<CategorySection*> shown;

@@ -48,8 +48,11 @@ protected:
         area.setWidgetResizable(true);
         area.resize(400, 300);
         area.show();
-        serveEventsFor(30);
+        // Settled once the tall entry was built and measured.
+        ASSERT_TRUE(serveEventsUntil([this] { return column->height() == fullHeight(); }));
+        serveEventsFor(10);
     }
+    int fullHeight() const { return kEntries * step() - kSpacing + kEstimate; }
     int step() const { return kEstimate + kSpacing; }
     // The built entries' indices, and whether each sits where its index says.
     std::vector<int> built() {
@@ -64,7 +67,7 @@ protected:
 
 TEST_F(LazyColumnTest, BuildsOnlyTheEntriesInViewAndPlacesThemOnTheirSlots) {
     // Everything is sized: the tall entry, once built, counts with its own height.
-    EXPECT_EQ(column->height(), kEntries * step() - kSpacing + kEstimate);
+    EXPECT_EQ(column->height(), fullHeight());
     const auto first = built();
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first.front(), 0);
@@ -74,7 +77,7 @@ TEST_F(LazyColumnTest, BuildsOnlyTheEntriesInViewAndPlacesThemOnTheirSlots) {
 
     // Scrolled to the middle: the entries there are built at their places, the first ones gone.
     area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum() / 2);
-    serveEventsFor(30);
+    ASSERT_TRUE(serveEventsUntil([this] { return !column->builtEntries().count(0); }));
     const int top = area.verticalScrollBar()->value();
     const auto middle = built();
     ASSERT_FALSE(middle.empty());
@@ -87,14 +90,14 @@ TEST_F(LazyColumnTest, BuildsOnlyTheEntriesInViewAndPlacesThemOnTheirSlots) {
     const QWidget* shownLast = column->builtEntries().rbegin()->second;
     EXPECT_LE(shownFirst->y(), top);
     EXPECT_GE(shownLast->geometry().bottom(), top + area.viewport()->height());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(area.findChild<QWidget*>("entry0"), nullptr) << "the first entries were dropped";
 }
 
 TEST_F(LazyColumnTest, AnEntryThatGrowsIsMeasuredAgain) {
     const int before = column->height();
     column->builtEntries().at(1)->findChild<QWidget*>("extra")->show();
-    serveEventsFor(30);
-    EXPECT_EQ(column->height(), before + 100);
+    EXPECT_TRUE(serveEventsUntil([&] { return column->height() == before + 100; }, 2000)) << column->height();
     EXPECT_EQ(column->builtEntries().at(2)->y(), 2 * step() + 100);
 }
 

@@ -39,6 +39,7 @@ protected:
         window->show();
         ASSERT_TRUE(serveEventsUntil([&] { return harness.scanCalls() == 1 && !harness.view->isScanning(); }));
         serveEventsFor(50);
+        serveAllPosted();
         scroll = window->findChild<QAbstractScrollArea*>("panelsScrollArea");
         ASSERT_TRUE(scroll);
     }
@@ -56,6 +57,7 @@ protected:
         if (!widget || !widget->isVisibleTo(window.get())) return false;
         qobject_cast<QScrollArea*>(scroll)->ensureWidgetVisible(widget);
         serveEventsFor(20);
+        serveAllPosted();
         const QRect onViewport(widget->mapTo(viewport(), QPoint(0, 0)), widget->size());
         return viewport()->rect().contains(onViewport);
     }
@@ -96,13 +98,14 @@ TEST_F(MinimumWindowTest, NoChildIsWiderThanTheViewport) {
 
     // At the bottom, with the plug-in group open, its long product title and its row hold too.
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-    serveEventsFor(20);
+    serveAllPosted();
     QWidget* group = visibleChild<QWidget>(window.get(), "pluginGroup");
     ASSERT_TRUE(group);
     userClick(visibleChild<QWidget>(group, "disclosureToggle"));
     serveEventsFor(50);
+    serveAllPosted();
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-    serveEventsFor(20);
+    serveAllPosted();
     ASSERT_NE(visibleChild<FolderRow>(group, "folderRow"), nullptr);
     const QString folder = shotsFolder();
     ASSERT_TRUE(QDir().mkpath(folder));
