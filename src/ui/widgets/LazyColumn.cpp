@@ -24,7 +24,7 @@ LazyColumn::LazyColumn(int count, int spacing, EntryHeight height, EntryFactory 
 }
 
 int LazyColumn::entryHeight(int index, int width) const {
-    if (width == laidOutWidth_) {
+    if (width == laidOutWidth_ && !tops_.empty()) {
         const auto found = measured_.find(index);
         if (found != measured_.end()) return found->second;
     }
@@ -34,7 +34,7 @@ int LazyColumn::entryHeight(int index, int width) const {
 }
 
 int LazyColumn::heightForWidth(int width) const {
-    if (width == laidOutWidth_) return tops_.back();
+    if (width == laidOutWidth_ && !tops_.empty()) return tops_.back();
     // Layouts ask for a few widths over and over while they settle.
     auto [cached, inserted] = heightsForWidths_.try_emplace(width, 0);
     if (inserted) {
