@@ -143,6 +143,32 @@ TEST_F(DashboardTest, SelectingRowsOneByOneTurnsTheCategoryCheckboxOn) {
     EXPECT_TRUE(visibleChild<QCheckBox>(section(cat), "categoryCheckbox")->isChecked());
 }
 
+// A selection change redraws what it changes (the row's box, the totals, the category box)
+// and builds nothing anew.
+TEST_F(DashboardTest, ASelectionChangeKeepsEveryRowAndSection) {
+    const auto cat = CleanupCategory::developerTools;
+    start({findingIn(cat, "/c/a", 1000), findingIn(cat, "/c/b", 2000),
+           findingIn(CleanupCategory::safeCaches, "/c/other", 4000)});
+    const auto rowsBefore = dashboard->findChildren<FolderRow*>();
+    const auto sectionsBefore = sections();
+    ASSERT_EQ(rowsBefore.size(), 3);
+    harness.view->selectAll();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(dashboard->findChildren<FolderRow*>(), rowsBefore);
+    EXPECT_EQ(sections(), sectionsBefore);
+    for (auto* row : rowsBefore) EXPECT_TRUE(row->findChild<QCheckBox*>("selectCheckbox")->isChecked());
+    EXPECT_TRUE(visibleChild<QCheckBox>(section(cat), "categoryCheckbox")->isChecked());
+    EXPECT_EQ(labelText(dashboard.get(), "capsuleText"), "7 KB Selected");
+
+    harness.view->setItemSelected(item("/c/b").id, false);
+    settle();
+    EXPECT_EQ(dashboard->findChildren<FolderRow*>(), rowsBefore);
+    EXPECT_FALSE(visibleChild<QCheckBox>(section(cat), "categoryCheckbox")->isChecked());
+    EXPECT_TRUE(visibleChild<QCheckBox>(section(CleanupCategory::safeCaches), "categoryCheckbox")->isChecked());
+    EXPECT_EQ(labelText(dashboard.get(), "capsuleText"), "5 KB Selected");
+}
+
 TEST_F(DashboardTest, AllRestrictedSectionHasDisabledCheckbox) {
     const auto cat = CleanupCategory::simulators;
     start({findingIn(cat, "/s/a", 10, false, "Needs administrator"), findingIn(cat, "/s/b", 20, false, "Busy")});
