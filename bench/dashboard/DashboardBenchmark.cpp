@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -131,14 +132,14 @@ public:
 private:
     ContentViewServices services() {
         ContentViewServices services;
-        // Like a real scan, every scan returns new findings (new ids) for the same paths.
-        services.scanAll = [system = generated_.system](const std::vector<AdobeCacheLocation>&,
-                                                        const ContentViewServices::TextCallback&,
-                                                        const ContentViewServices::TextCallback&) {
-            return withNewIds(system);
-        };
-        services.discoverProjects = [projects = generated_.projects, this](const std::vector<std::string>&) {
-            ProjectScanResult result{withNewIds(projects), {}};
+        // Like a real scan, every scan returns new findings (new ids) for the same paths. The
+        // findings are shared, so that copying a service function copies no list.
+        auto system = std::make_shared<const std::vector<FolderItem>>(generated_.system);
+        auto projects = std::make_shared<const std::vector<FolderItem>>(generated_.projects);
+        services.scanAll = [system](const std::vector<AdobeCacheLocation>&, const ContentViewServices::TextCallback&,
+                                    const ContentViewServices::TextCallback&) { return withNewIds(*system); };
+        services.discoverProjects = [projects, this](const std::vector<std::string>&) {
+            ProjectScanResult result{withNewIds(*projects), {}};
             resultArrived_.store(Clock::now().time_since_epoch().count());
             return result;
         };

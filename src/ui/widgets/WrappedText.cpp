@@ -13,7 +13,15 @@ namespace {
 // The advances of the characters of one font, looked up once each.
 class Advances {
 public:
-    explicit Advances(const QFont& font) : metrics_(font) { ascii_.fill(-1); }
+    explicit Advances(const QFont& font) : metrics_(font) {
+        ascii_.fill(-1);
+        const QFontMetrics whole(font);
+        lineHeight_ = whole.height();
+        leading_ = whole.leading();
+    }
+
+    int lineHeight() const { return lineHeight_; }
+    int leading() const { return leading_; }
 
     // The advance of the character that starts at `at`, and how many code units it takes.
     std::pair<qreal, qsizetype> at(const QString& text, qsizetype at) {
@@ -34,13 +42,18 @@ private:
     QFontMetricsF metrics_;
     std::array<qreal, 128> ascii_;
     QHash<char32_t, qreal> others_;
+    int lineHeight_ = 0;
+    int leading_ = 0;
 };
 
+// The advances of `font`; the few fonts of wrapped labels are looked up by equality, which
+// is cheaper than forming their keys.
 Advances& advancesOf(const QFont& font) {
-    static QHash<QString, std::shared_ptr<Advances>> cache;
-    std::shared_ptr<Advances>& advances = cache[font.key()];
-    if (!advances) advances = std::make_shared<Advances>(font);
-    return *advances;
+    static std::vector<std::pair<QFont, std::unique_ptr<Advances>>> cache;
+    for (auto& [known, advances] : cache)
+        if (known == font) return *advances;
+    cache.emplace_back(font, std::make_unique<Advances>(font));
+    return *cache.back().second;
 }
 
 bool isBreak(QChar c) { return c == u' ' || c == u'\n'; }
@@ -145,9 +158,9 @@ std::vector<std::pair<qsizetype, qsizetype>> lines(const QString& text, const QF
 }
 
 int height(const QString& text, const QFont& font, int width) {
-    const QFontMetrics metrics(font);
-    const auto count = static_cast<int>(lines(text, font, width).size());
-    return count * metrics.height() + (count - 1) * metrics.leading();
+    Advances& advances = advancesOf(font);
+    const auto count = static_cast<int>(LineBreaker(text, advances, std::max(width, 1)).run().size());
+    return count * advances.lineHeight() + (count - 1) * advances.leading();
 }
 
 }  // namespace klarvesta::wrapping
