@@ -1,6 +1,7 @@
 #include "ui/ContentView.h"
 
 #include <QThread>
+#include <cstring>
 
 #include "ui/BackgroundWork.h"
 #include "ui/MemorySettingsStore.h"
@@ -22,6 +23,12 @@ bool assign(T& field, T value) {
 }
 
 }  // namespace
+
+std::size_t UuidHash::operator()(const Uuid& id) const noexcept {
+    std::size_t hash = 0;
+    std::memcpy(&hash, id.bytes.data(), sizeof hash);
+    return hash;
+}
 
 ContentView::ContentView(ContentViewServices services, QObject* parent)
     : QObject(parent), services_(std::move(services)), statusMessage_(kReadyToScan) {
@@ -65,25 +72,15 @@ void ContentView::setStoredAudioWorkstations(const std::string& text) {
     services_.settings->setString(kAudioWorkstationsKey, text);
 }
 
-std::int64_t ContentView::selectedCount() const {
-    std::int64_t count = 0;
-    for (const auto& item : items_)
-        if (item.isSelected && isSelectable(item)) ++count;
-    return count;
-}
-
-std::int64_t ContentView::selectedBytes() const {
-    std::int64_t bytes = 0;
-    for (const auto& item : items_)
-        if (item.isSelected && isSelectable(item)) bytes += item.size;
-    return bytes;
+std::optional<std::size_t> ContentView::positionOf(const Uuid& id) const {
+    const auto found = positionOfId_.find(id);
+    if (found == positionOfId_.end()) return std::nullopt;
+    return found->second;
 }
 
 void ContentView::setItemSelected(const Uuid& id, bool selected) {
-    std::vector<FolderItem> changed = items_;
-    for (auto& item : changed)
-        if (item.id == id) item.isSelected = selected && isSelectable(item);
-    setItems(std::move(changed));
+    const std::optional<std::size_t> position = positionOf(id);
+    if (position && writeSelection(*position, selected)) announceSelectionChange({id});
 }
 
 void ContentView::quickSelectSafe() {
@@ -99,13 +96,51 @@ void ContentView::deselectAll() {
 }
 
 void ContentView::applySelection(const std::function<bool(const FolderItem&)>& rule) {
-    std::vector<FolderItem> changed = items_;
-    for (auto& item : changed) item.isSelected = rule(item);
-    setItems(std::move(changed));
+    std::vector<Uuid> changed;
+    for (std::size_t position = 0; position < items_.size(); ++position)
+        if (writeSelection(position, rule(items_[position]))) changed.push_back(items_[position].id);
+    announceSelectionChange(changed);
+}
+
+bool ContentView::writeSelection(std::size_t position, bool selected) {
+    FolderItem& item = items_[position];
+    const bool value = selected && isSelectable(item);
+    if (item.isSelected == value) return false;
+    item.isSelected = value;
+    if (isSelectable(item)) {
+        const int sign = value ? 1 : -1;
+        selectedCount_ += sign;
+        selectedBytes_ += sign * item.size;
+    }
+    return true;
+}
+
+void ContentView::announceSelectionChange(const std::vector<Uuid>& ids) {
+    if (ids.empty()) return;
+    emit selectionChanged(ids);
+    emit itemsChanged();
 }
 
 void ContentView::setItems(std::vector<FolderItem> items) {
-    if (assign(items_, std::move(items))) emit itemsChanged();
+    if (!assign(items_, std::move(items))) return;
+    indexItems();
+    ++itemsRevision_;
+    emit itemsChanged();
+}
+
+void ContentView::indexItems() {
+    positionOfId_.clear();
+    positionOfId_.reserve(items_.size());
+    selectedCount_ = 0;
+    selectedBytes_ = 0;
+    for (std::size_t position = 0; position < items_.size(); ++position) {
+        const FolderItem& item = items_[position];
+        positionOfId_.try_emplace(item.id, position);
+        if (item.isSelected && isSelectable(item)) {
+            ++selectedCount_;
+            selectedBytes_ += item.size;
+        }
+    }
 }
 
 void ContentView::setDiskInfo(DiskSpaceInfo info) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "cleanup/CleanupResult.h"
@@ -22,6 +23,11 @@
 #include "ui/ScanMerge.h"
 
 namespace klarvesta {
+
+// Hashes a finding's id; its bytes are random already.
+struct UuidHash {
+    std::size_t operator()(const Uuid& id) const noexcept;
+};
 
 class ContentView : public QObject {
     Q_OBJECT
@@ -87,9 +93,16 @@ public:
     // Stores the selection text as given; the change is announced to every reader.
     void setStoredAudioWorkstations(const std::string& text);
 
-    // Selection totals over the selected findings without a removal restriction.
-    std::int64_t selectedCount() const;
-    std::int64_t selectedBytes() const;
+    // Selection totals over the selected findings without a removal restriction, kept up to
+    // date by every change of `items`.
+    std::int64_t selectedCount() const { return selectedCount_; }
+    std::int64_t selectedBytes() const { return selectedBytes_; }
+
+    // The position of the finding with `id` in `items`, if it is there.
+    std::optional<std::size_t> positionOf(const Uuid& id) const;
+    // Counts the changes of `items` other than selection changes: equal revisions mean the
+    // same findings in the same order.
+    std::uint64_t itemsRevision() const { return itemsRevision_; }
 
     // The dashboard's check box of one finding. A finding with a removal restriction is
     // never selected.
@@ -145,7 +158,11 @@ public:
     void setShowingResultAlert(bool showing);
 
 signals:
+    // Any change of `items`, selection changes included.
     void itemsChanged();
+    // The selection of the findings with `ids` changed, and nothing else; `itemsChanged`
+    // follows.
+    void selectionChanged(const std::vector<klarvesta::Uuid>& ids);
     void diskInfoChanged();
     void isScanningChanged();
     void isCleaningChanged();
@@ -191,6 +208,12 @@ private:
     void storeAdobeLocationsAndRescan(const std::vector<AdobeCacheLocation>& locations);
     // Sets every finding's selection to `rule(finding)`.
     void applySelection(const std::function<bool(const FolderItem&)>& rule);
+    // Sets the selection of the finding at `position`; true when it changed. Keeps the totals.
+    bool writeSelection(std::size_t position, bool selected);
+    // Announces the selection change of the findings with `ids`, if any.
+    void announceSelectionChange(const std::vector<Uuid>& ids);
+    // Recomputes the totals and the positions by id after `items_` was replaced.
+    void indexItems();
     // "Start a rescan": a new main-thread job that runs the scan road.
     void startRescan();
 
@@ -212,6 +235,10 @@ private:
     QThreadPool workers_;
 
     std::vector<FolderItem> items_;
+    std::unordered_map<Uuid, std::size_t, UuidHash> positionOfId_;
+    std::uint64_t itemsRevision_ = 0;
+    std::int64_t selectedCount_ = 0;
+    std::int64_t selectedBytes_ = 0;
     DiskSpaceInfo diskInfo_;
     bool isScanning_ = false;
     bool isCleaning_ = false;

@@ -1,14 +1,15 @@
 #include "ui/ScanMerge.h"
 
-#include <set>
+#include <unordered_set>
 
 #include "ui/ExclusionRule.h"
 
 namespace klarvesta {
 namespace {
 
-void restoreSelection(FolderItem& item, const RememberedSelections& remembered) {
-    auto found = remembered.find(pathComparisonKey(item.path));
+// `key` is the comparison key of the finding's path.
+void restoreSelection(FolderItem& item, const std::string& key, const RememberedSelections& remembered) {
+    auto found = remembered.find(key);
     if (found == remembered.end()) return;
     item.isSelected = found->second && !item.removalRestriction.has_value();
 }
@@ -30,11 +31,13 @@ std::vector<FolderItem> mergeScanFindings(std::vector<FolderItem> systemFindings
                   std::make_move_iterator(projectFindings.end()));
 
     std::vector<FolderItem> kept;
-    std::set<std::string> seenPaths;
+    kept.reserve(merged.size());
+    std::unordered_set<std::string> seenPaths;
     for (auto& item : merged) {
         if (isExcluded(item.path, excludedPaths)) continue;
-        if (!seenPaths.insert(pathComparisonKey(item.path)).second) continue;
-        restoreSelection(item, remembered);
+        const auto [key, isFirst] = seenPaths.insert(pathComparisonKey(item.path));
+        if (!isFirst) continue;
+        restoreSelection(item, *key, remembered);
         kept.push_back(std::move(item));
     }
     return kept;

@@ -88,5 +88,35 @@ TEST(ContentViewSelection, TheCheckBoxSelectsOneFindingButNeverARestrictedOne) {
     EXPECT_EQ(h.view->selectedBytes(), 700);
 }
 
+TEST(ContentViewSelection, SelectionChangesNameOnlyTheFindingsThatChangedAndKeepTheTotals) {
+    Harness h;
+    h.create();
+    h.setSystemFindings(mixedFindings());
+    ASSERT_TRUE(h.scan());
+    const auto items = h.view->items();
+    const std::uint64_t revision = h.view->itemsRevision();
+    std::vector<std::vector<Uuid>> announced;
+    QObject::connect(h.view.get(), &ContentView::selectionChanged,
+                     [&](const std::vector<Uuid>& ids) { announced.push_back(ids); });
+
+    // Select All clears the restricted finding and selects the caution one; the rest stay.
+    h.view->selectAll();
+    h.view->setItemSelected(items[2].id, false);
+    h.view->setItemSelected(items[2].id, false);  // no change, no announcement
+    h.view->setItemSelected(Uuid::random(), true);  // no such finding
+    EXPECT_EQ(announced, (std::vector<std::vector<Uuid>>{{items[1].id, items[3].id}, {items[2].id}}));
+    EXPECT_EQ(h.view->selectedCount(), 2);
+    EXPECT_EQ(h.view->selectedBytes(), 500);
+    EXPECT_EQ(h.view->itemsRevision(), revision);
+    for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(h.view->positionOf(items[i].id), i);
+
+    // A new scan result is a new revision with new totals.
+    h.setSystemFindings({finding("/other", 42, true)});
+    ASSERT_TRUE(h.scan());
+    EXPECT_NE(h.view->itemsRevision(), revision);
+    EXPECT_EQ(h.view->selectedBytes(), 42);
+    EXPECT_EQ(h.view->positionOf(items[0].id), std::nullopt);
+}
+
 }  // namespace
 }  // namespace klarvesta

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QImage>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -29,7 +30,10 @@ protected:
         settle();
     }
     // Lets the dashboard redraw what the model announced.
-    void settle() { serveEventsFor(20); }
+    void settle() {
+        serveEventsFor(20);
+        serveAllPosted();
+    }
 
     std::vector<CategorySection*> sections() {
         std::vector<CategorySection*> shown;
@@ -139,6 +143,32 @@ TEST_F(DashboardTest, SelectingRowsOneByOneTurnsTheCategoryCheckboxOn) {
     EXPECT_TRUE(visibleChild<QCheckBox>(section(cat), "categoryCheckbox")->isChecked());
 }
 
+// A selection change redraws what it changes (the row's box, the totals, the category box)
+// and builds nothing anew.
+TEST_F(DashboardTest, ASelectionChangeKeepsEveryRowAndSection) {
+    const auto cat = CleanupCategory::developerTools;
+    start({findingIn(cat, "/c/a", 1000), findingIn(cat, "/c/b", 2000),
+           findingIn(CleanupCategory::safeCaches, "/c/other", 4000)});
+    const auto rowsBefore = dashboard->findChildren<FolderRow*>();
+    const auto sectionsBefore = sections();
+    ASSERT_EQ(rowsBefore.size(), 3);
+    harness.view->selectAll();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(dashboard->findChildren<FolderRow*>(), rowsBefore);
+    EXPECT_EQ(sections(), sectionsBefore);
+    for (auto* row : rowsBefore) EXPECT_TRUE(row->findChild<QCheckBox*>("selectCheckbox")->isChecked());
+    EXPECT_TRUE(visibleChild<QCheckBox>(section(cat), "categoryCheckbox")->isChecked());
+    EXPECT_EQ(labelText(dashboard.get(), "capsuleText"), "7 KB Selected");
+
+    harness.view->setItemSelected(item("/c/b").id, false);
+    settle();
+    EXPECT_EQ(dashboard->findChildren<FolderRow*>(), rowsBefore);
+    EXPECT_FALSE(visibleChild<QCheckBox>(section(cat), "categoryCheckbox")->isChecked());
+    EXPECT_TRUE(visibleChild<QCheckBox>(section(CleanupCategory::safeCaches), "categoryCheckbox")->isChecked());
+    EXPECT_EQ(labelText(dashboard.get(), "capsuleText"), "5 KB Selected");
+}
+
 TEST_F(DashboardTest, AllRestrictedSectionHasDisabledCheckbox) {
     const auto cat = CleanupCategory::simulators;
     start({findingIn(cat, "/s/a", 10, false, "Needs administrator"), findingIn(cat, "/s/b", 20, false, "Busy")});
@@ -226,6 +256,46 @@ TEST_F(DashboardTest, PluginGroupsShowHeadingAndKeepOpenStateAcrossRescan) {
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(labelText(rows[0], "pathLabel"), "/p/Synth.component");
     EXPECT_TRUE(groups[0]->findChildren<FolderRow*>().isEmpty());
+}
+
+// Pixels in a strong colour (the named greens, blues, oranges and reds), as opposed to greys.
+int colouredPixels(QWidget* widget) {
+    const QImage image = widget->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() > 128 && pixel.hsvSaturation() > 90 && pixel.value() > 90) ++count;
+        }
+    return count;
+}
+
+// While a scan or cleanup runs the main window disables the dashboard: every name, badge,
+// size, icon, capsule and "Reveal" link is then drawn in the disabled palette.
+TEST_F(DashboardTest, DisabledDashboardDrawsEveryRowInTheDisabledPalette) {
+    FolderItem sudo = findingIn(CleanupCategory::developerTools, "/d/tools", 2'000'000, true);
+    sudo.requiresSudo = true;
+    sudo.safetyTier = SafetyTier::developer;
+    sudo.subtitle = "Rebuilt on the next build.";
+    start({findingIn(CleanupCategory::safeCaches, "/c/cache", 5'000'000, true),
+           findingIn(CleanupCategory::safeCaches, "/c/locked", 1'000, false, "In use"), sudo,
+           findingIn(CleanupCategory::aerialWallpapers, "/a/video.mov", 300'000'000)});
+    std::vector<QWidget*> rows;
+    for (auto* row : dashboard->findChildren<FolderRow*>()) rows.push_back(row);
+    ASSERT_EQ(rows.size(), 4u);
+    for (QWidget* row : rows) EXPECT_GT(colouredPixels(row), 0) << "an enabled row shows its colours";
+
+    dashboard->setEnabled(false);
+    settle();
+    for (auto* shown : sections()) EXPECT_EQ(colouredPixels(shown), 0) << rawValue(shown->category());
+    const QPalette app = QApplication::palette();
+    for (QWidget* row : rows)
+        for (const char* name : {"nameLabel", "tierBadge", "sizeLabel", "pathLabel", "revealButton"}) {
+            QWidget* part = visibleChild<QWidget>(row, name);
+            ASSERT_TRUE(part) << name;
+            const QPalette::ColorRole role = part->foregroundRole();
+            EXPECT_EQ(part->palette().color(QPalette::Disabled, role), app.color(QPalette::Disabled, role)) << name;
+        }
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ TEST(ElidedLabel, ShowsOneLineCutWithAnEllipsisOnlyWhenItDoesNotFit) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QWidget window;
-        auto* label = new ElidedLabel(&window);
+        auto* label = new ElidedLabel({}, Qt::ElideRight, &window);
         label->setFullText(c.text);
         label->resize(c.width, label->sizeHint().height());
         window.show();

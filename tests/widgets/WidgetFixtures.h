@@ -51,6 +51,15 @@ T* visibleChild(QWidget* root, const QString& name) {
     return nullptr;
 }
 
+// Serves what is posted, and what that posts in turn (layouts, then the rows they bring on
+// screen), however long each round takes.
+inline void serveAllPosted() {
+    for (int round = 0; round < 4; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
 // A left click in the middle of `widget`, delivered as the window system would deliver it: a
 // disabled widget ignores it.
 inline void userClick(QWidget* widget) {

@@ -101,7 +101,7 @@ QWidget* BottomBar::statusIndicator() {
 
     auto* texts = new QWidget;
     QVBoxLayout* textColumn = column(texts, 2);
-    statusText_ = new ElidedLabel;
+    statusText_ = new ElidedLabel({}, Qt::ElideRight);
     statusText_->setObjectName("statusText");
     style::styleLabel(statusText_, TextStyle::subheadline, style::secondaryText());
     progress_ = new QProgressBar;

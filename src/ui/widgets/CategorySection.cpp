@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "model/ByteSizeText.h"
 #include "ui/widgets/AudioWorkstationsView.h"
@@ -14,6 +15,7 @@
 #include "ui/widgets/DashboardCards.h"
 #include "ui/widgets/DashboardValues.h"
 #include "ui/widgets/FolderRow.h"
+#include "ui/widgets/LazyColumn.h"
 #include "ui/widgets/PluginGroupView.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/SymbolIcons.h"
@@ -26,6 +28,9 @@ namespace {
 using style::TextStyle;
 
 constexpr int kCollapseMilliseconds = 200;
+constexpr int kBodyIndent = 18;
+constexpr int kRowSpacing = 6;
+constexpr int kGroupSpacing = 10;
 
 QVBoxLayout* column(QWidget* owner, int spacing, int leadingIndent = 0) {
     auto* layout = new QVBoxLayout(owner);
@@ -149,21 +154,49 @@ QWidget* CategorySection::pluginGroupsBody() {
     QVBoxLayout* layout = column(body, 10);
     layout->addWidget(new AudioWorkstationsView(dashboard_.model()));
     auto* groups = new QWidget;
-    QVBoxLayout* groupList = column(groups, 10, 18);
-    std::vector<AudioPluginGroup> sorted = makeGroups(groupIndices(indices_, dashboard_.items()), dashboard_.items());
-    sortPluginGroups(sorted);
-    for (const AudioPluginGroup& group : sorted)
-        if (QWidget* view = PluginGroupView::make(dashboard_, group)) groupList->addWidget(view);
+    column(groups, 0, kBodyIndent)->addWidget(pluginGroupColumn());
     layout->addWidget(groups);
     return body;
+}
+
+// The groups in display order, those without plug-in metadata left out (they show nothing).
+LazyColumn* CategorySection::pluginGroupColumn() {
+    const std::vector<FolderItem>& items = dashboard_.items();
+    std::vector<AudioPluginGroup> sorted = makeGroups(groupIndices(indices_, items), items);
+    sortPluginGroups(sorted);
+    auto groups = std::make_shared<std::vector<AudioPluginGroup>>();
+    for (AudioPluginGroup& group : sorted)
+        if (groupRepresentative(group, items)) groups->push_back(std::move(group));
+    int collapsedHeight = 0;
+    if (!groups->empty()) {
+        std::unique_ptr<PluginGroupView> sample(PluginGroupView::make(dashboard_, groups->front()));
+        collapsedHeight = sample->collapsedHeight();
+    }
+    Dashboard& dashboard = dashboard_;
+    auto height = [&dashboard, groups, collapsedHeight](int index, int width) {
+        const AudioPluginGroup& group = (*groups)[index];
+        if (!dashboard.isGroupExpanded(group.id)) return collapsedHeight;
+        const int rowWidth = width - 2 * PluginGroupView::kPadding - PluginGroupView::kMemberIndent;
+        int height = collapsedHeight + PluginGroupView::kMemberTopMargin;
+        for (std::size_t member = 0; member < group.indices.size(); ++member)
+            height += dashboard.rowHeight(group.indices[member], rowWidth, true) +
+                      (member ? PluginGroupView::kMemberSpacing : 0);
+        return height;
+    };
+    auto make = [&dashboard, groups](int index) -> QWidget* { return PluginGroupView::make(dashboard, (*groups)[index]); };
+    return new LazyColumn(static_cast<int>(groups->size()), kGroupSpacing, height, make);
 }
 
 QWidget* CategorySection::rowsBody() {
     auto* body = new QWidget;
     body->setObjectName("sectionBody");
-    QVBoxLayout* layout = column(body, 6, 18);
-    for (int position : indices_)
-        if (FolderRow* row = dashboard_.folderRow(position)) layout->addWidget(row);
+    Dashboard& dashboard = dashboard_;
+    auto positions = std::make_shared<const std::vector<int>>(indices_);
+    auto height = [&dashboard, positions](int index, int width) {
+        return dashboard.rowHeight((*positions)[index], width, false);
+    };
+    auto make = [&dashboard, positions](int index) -> QWidget* { return dashboard.folderRow((*positions)[index]); };
+    column(body, 0, kBodyIndent)->addWidget(new LazyColumn(static_cast<int>(positions->size()), kRowSpacing, height, make));
     return body;
 }
 

@@ -15,6 +15,7 @@ class QLabel;
 namespace klarvesta {
 
 class Dashboard;
+class LazyColumn;
 
 class CategorySection : public QWidget {
     Q_OBJECT
@@ -36,6 +37,7 @@ private:
     QWidget* categoryCheckbox(bool value, bool enabled);
     QWidget* body();
     QWidget* pluginGroupsBody();
+    LazyColumn* pluginGroupColumn();
     QWidget* rowsBody();
 
     Dashboard& dashboard_;

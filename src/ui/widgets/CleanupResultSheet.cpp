@@ -32,7 +32,7 @@ CleanupResultSheet::CleanupResultSheet(ContentView& model, QWidget* parent) : QD
     summary->setObjectName("resultSummary");
     summary->setReadOnly(true);
     summary->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    summary->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    style::showScrollIndicators(summary);
     summary->setMaximumHeight(360);
     summary->setPlainText(QString::fromStdString(model.resultSheetText()));
     column->addWidget(summary);

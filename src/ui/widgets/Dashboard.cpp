@@ -12,6 +12,7 @@
 #include "ui/widgets/DashboardValues.h"
 #include "ui/widgets/DesktopActions.h"
 #include "ui/widgets/FolderRow.h"
+#include "ui/widgets/FolderRowHeights.h"
 
 namespace klarvesta {
 
@@ -21,17 +22,6 @@ constexpr const char* kWallpaperSettingsLink = "x-apple.systempreferences:com.ap
 
 bool isValidPosition(int position, const std::vector<FolderItem>& items) {
     return position >= 0 && static_cast<std::size_t>(position) < items.size();
-}
-
-// True when the two lists hold the same findings in the same order, selections aside.
-bool sameFindingsApartFromSelection(const std::vector<FolderItem>& shown, const std::vector<FolderItem>& current) {
-    if (shown.size() != current.size()) return false;
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        FolderItem item = shown[i];
-        item.isSelected = current[i].isSelected;
-        if (!(item == current[i])) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -49,11 +39,15 @@ Dashboard::Dashboard(ContentView& model, QWidget* parent) : QWidget(parent), mod
     layout_->addWidget(coverageNote_);
     layout_->addWidget(makeCategoriesHeader({[this] { model_.quickSelectSafe(); }, [this] { model_.selectAll(); },
                                              [this] { model_.deselectAll(); }}));
-    connect(&model_, &ContentView::itemsChanged, this, &Dashboard::scheduleRebuild);
-    connect(&model_, &ContentView::diskInfoChanged, this, &Dashboard::scheduleRebuild);
+    connect(&model_, &ContentView::selectionChanged, this, &Dashboard::showSelectionChange);
+    connect(&model_, &ContentView::itemsChanged, this, &Dashboard::followItems);
+    connect(&model_, &ContentView::diskInfoChanged, this, &Dashboard::showFigures);
     connect(&model_, &ContentView::storedAudioWorkstationsChanged, this, &Dashboard::scheduleSectionsRebuild);
     rebuild();
 }
+
+// The rows go first, while the list they leave still exists.
+Dashboard::~Dashboard() { delete sections_; }
 
 const std::vector<FolderItem>& Dashboard::items() const { return model_.items(); }
 
@@ -98,10 +92,15 @@ void Dashboard::setGroupExpanded(const std::string& id, bool expanded) {
         expandedPluginGroups_.insert(id);
     else
         expandedPluginGroups_.erase(id);
-    scheduleSectionsRebuild();
 }
 
-FolderRow* Dashboard::pluginMemberRow(int position) { return makeRow(position, audioWorkstations()); }
+FolderRow* Dashboard::pluginMemberRow(int position) { return makeRow(position, hosts_); }
+
+int Dashboard::rowHeight(int position, int width, bool inPluginGroup) const {
+    if (!isValidPosition(position, items())) return 0;
+    static const std::set<AudioWorkstation> noHosts;
+    return rowHeights_->height(items()[position], inPluginGroup ? hosts_ : noHosts, width);
+}
 
 FolderRow* Dashboard::makeRow(int position, std::set<AudioWorkstation> hosts) {
     if (!isValidPosition(position, items())) return nullptr;
@@ -109,8 +108,13 @@ FolderRow* Dashboard::makeRow(int position, std::set<AudioWorkstation> hosts) {
     auto* row = new FolderRow(
         items()[position], [this, id](bool selected) { model_.setItemSelected(id, selected); },
         [this, position] { excludeItem(position); }, std::move(hosts));
-    rows_.emplace_back(row, position);
+    rows_[row] = position;
+    connect(row, &QObject::destroyed, this, [this, row] { rows_.erase(row); });
     return row;
+}
+
+void Dashboard::followItems() {
+    if (model_.itemsRevision() != shownRevision_) scheduleRebuild();
 }
 
 void Dashboard::scheduleSectionsRebuild() {
@@ -128,22 +132,27 @@ void Dashboard::scheduleRebuild() {
 
 void Dashboard::rebuild() {
     rebuildScheduled_ = false;
-    header_->setFigures(model_.diskInfo(), dashboardSelectedBytes(items()));
+    showFigures();
     aerialCard_->setVisible(!containsCategory(items(), CleanupCategory::aerialWallpapers));
     coverageNote_->setHasLeftoverFindings(containsCategory(items(), CleanupCategory::pluginLeftovers));
-    if (sectionsOutdated_ || !sameFindingsApartFromSelection(shownItems_, items()))
-        rebuildSections();
-    else
-        refreshSelection();
-    shownItems_ = items();
+    if (sectionsOutdated_ || model_.itemsRevision() != shownRevision_) rebuildSections();
+    shownRevision_ = model_.itemsRevision();
     sectionsOutdated_ = false;
 }
 
-void Dashboard::refreshSelection() {
+void Dashboard::showFigures() { header_->setFigures(model_.diskInfo(), model_.selectedBytes()); }
+
+void Dashboard::showSelectionChange(const std::vector<Uuid>& ids) {
+    showFigures();
+    if (model_.itemsRevision() != shownRevision_) return;  // new sections are on their way
     for (const auto& [row, position] : rows_)
-        if (row && isValidPosition(position, items())) row->showSelected(items()[position].isSelected);
-    if (sections_)
-        for (auto* section : sections_->findChildren<CategorySection*>()) section->refreshSelection();
+        if (isValidPosition(position, items())) row->showSelected(items()[position].isSelected);
+    std::set<CleanupCategory> changed;
+    for (const Uuid& id : ids)
+        if (const auto position = model_.positionOf(id)) changed.insert(items()[*position].category);
+    if (!sections_) return;
+    for (auto* section : sections_->findChildren<CategorySection*>())
+        if (changed.count(section->category())) section->refreshSelection();
 }
 
 void Dashboard::rebuildSections() {
@@ -152,10 +161,10 @@ void Dashboard::rebuildSections() {
         // sections leave the view now and are deleted when control is back in the event loop.
         layout_->removeWidget(sections_);
         sections_->hide();
-        sections_->setParent(nullptr);
         sections_->deleteLater();
     }
-    rows_.clear();
+    hosts_ = audioWorkstations();
+    if (!rowHeights_) rowHeights_ = std::make_unique<FolderRowHeights>(this);
     if (items().empty()) {
         sections_ = makeEmptyState();
     } else {

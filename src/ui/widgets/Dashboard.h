@@ -4,6 +4,8 @@
 // It reads the window model's findings and writes only the selection of single findings.
 #include <QPointer>
 #include <QWidget>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,11 +22,13 @@ class ContentView;
 class CoverageNote;
 class DashboardHeader;
 class FolderRow;
+class FolderRowHeights;
 
 class Dashboard : public QWidget {
     Q_OBJECT
 public:
     explicit Dashboard(ContentView& model, QWidget* parent = nullptr);
+    ~Dashboard() override;
 
     ContentView& model() const { return model_; }
     const std::vector<FolderItem>& items() const;
@@ -48,17 +52,26 @@ public:
     void setGroupExpanded(const std::string& id, bool expanded);
     FolderRow* pluginMemberRow(int position);
 
+    // The height of the row of the finding at `position` at `width`, without building it;
+    // `inPluginGroup` rows carry the host note.
+    int rowHeight(int position, int width, bool inPluginGroup) const;
+
     // Redraws everything from the current findings and figures now (normally a change of
     // the model schedules this once for the next turn of the event loop).
     void rebuild();
 
 private:
+    // A change of the findings: a selection change was shown already, anything else means
+    // new sections.
+    void followItems();
     void scheduleRebuild();
     // Marks the sections for a full redraw (a change of what they hold, not of a selection).
     void scheduleSectionsRebuild();
     void rebuildSections();
-    // Shows the current selection in the rows and section checkboxes already on screen.
-    void refreshSelection();
+    void showFigures();
+    // Shows the new selection of the findings with `ids`: the totals, the rows on screen and
+    // the check boxes of their sections.
+    void showSelectionChange(const std::vector<Uuid>& ids);
     FolderRow* makeRow(int position, std::set<AudioWorkstation> hosts);
 
     ContentView& model_;
@@ -66,9 +79,12 @@ private:
     std::set<CleanupCategory> collapsedCategories_;
     bool rebuildScheduled_ = false;
     bool sectionsOutdated_ = true;
-    // The findings the sections on screen were built from, and their rows by position.
-    std::vector<FolderItem> shownItems_;
-    std::vector<std::pair<QPointer<FolderRow>, int>> rows_;
+    // The revision of the findings the sections on screen were built from.
+    std::uint64_t shownRevision_ = 0;
+    // The rows that exist now (those on screen), with the positions of their findings.
+    std::map<FolderRow*, int> rows_;
+    std::set<AudioWorkstation> hosts_;
+    std::unique_ptr<FolderRowHeights> rowHeights_;
 
     DashboardHeader* header_;
     QWidget* aerialCard_;

@@ -40,6 +40,7 @@ DisclosureGroup::DisclosureGroup(QWidget* heading, bool expanded, QWidget* paren
 
 void DisclosureGroup::layOut(QWidget* heading) {
     auto* headingRow = new QHBoxLayout;
+    headingRow_ = headingRow;
     headingRow->setContentsMargins(0, 0, 0, 0);
     headingRow->setSpacing(4);
     headingRow->addWidget(toggle_, 0, Qt::AlignVCenter);
@@ -52,6 +53,8 @@ void DisclosureGroup::layOut(QWidget* heading) {
     column->addLayout(headingRow);
     column->addWidget(content_);
 }
+
+int DisclosureGroup::headingHeight() const { return headingRow_->sizeHint().height(); }
 
 void DisclosureGroup::setTitle(const QString& title) { toggle_->setText(title); }
 

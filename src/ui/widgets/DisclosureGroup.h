@@ -26,6 +26,9 @@ public:
     // The chevron button (what the user clicks).
     QToolButton* toggleButton() const { return toggle_; }
 
+    // The height of the heading alone (the group closed).
+    int headingHeight() const;
+
     bool isExpanded() const { return expanded_; }
     void setExpanded(bool expanded);
 
@@ -43,6 +46,7 @@ private:
     bool expanded_;
     QToolButton* toggle_;
     QWidget* heading_ = nullptr;
+    QLayout* headingRow_ = nullptr;
     QWidget* content_;
     QVBoxLayout* contentLayout_;
 };

@@ -1,6 +1,8 @@
 #pragma once
-// A one-line plain-text label that shows as much of its text as its width allows and ends a
-// cut text with "…". It takes whatever width its layout gives it: its text never asks for more.
+// A one-line plain-text label that never asks for more width than an ellipsis: when its text
+// does not fit, it shows the text cut with "…" at the chosen place (the end for a status line,
+// the middle for names and paths). Line breaks in the text show as spaces. text() is what is
+// shown; fullText() the whole text.
 #include <QLabel>
 
 namespace klarvesta {
@@ -8,20 +10,24 @@ namespace klarvesta {
 class ElidedLabel : public QLabel {
     Q_OBJECT
 public:
-    explicit ElidedLabel(QWidget* parent = nullptr);
+    explicit ElidedLabel(const QString& text = {}, Qt::TextElideMode mode = Qt::ElideMiddle,
+                         QWidget* parent = nullptr);
 
-    // The whole text; line breaks in it show as spaces. text() is what is shown.
-    void setFullText(const QString& text);
     const QString& fullText() const { return fullText_; }
+    void setFullText(const QString& text);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    void elide();
+    void showElided();
 
     QString fullText_;
+    Qt::TextElideMode mode_;
 };
 
 }  // namespace klarvesta

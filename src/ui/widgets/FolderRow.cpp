@@ -1,6 +1,7 @@
 #include "ui/widgets/FolderRow.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,9 +14,11 @@
 #include "ui/widgets/AerialVideoPreview.h"
 #include "ui/widgets/DashboardValues.h"
 #include "ui/widgets/DesktopActions.h"
+#include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/SymbolIcons.h"
 #include "ui/widgets/ViewParts.h"
+#include "ui/widgets/WrappedText.h"
 
 namespace klarvesta {
 
@@ -25,6 +28,23 @@ using style::TextStyle;
 
 QLabel* textLabel(const std::string& utf8, TextStyle textStyle, const QColor& color, const char* name) {
     return viewparts::namedLabel(viewparts::text(utf8), textStyle, color, name);
+}
+
+// A label that wraps onto as many lines as the row's width needs.
+QLabel* wrappedLabel(const std::string& utf8, TextStyle textStyle, const QColor& color, const char* name) {
+    auto* label = new WrappedLabel(viewparts::text(utf8));
+    label->setObjectName(name);
+    style::styleLabel(label, textStyle, color);
+    return label;
+}
+
+// A one-line label shortened in the middle when the row is too narrow for it.
+ElidedLabel* elidedLabel(const std::string& utf8, const QFont& font, const QColor& color, const char* name) {
+    auto* label = new ElidedLabel(viewparts::text(utf8));
+    label->setObjectName(name);
+    label->setFont(font);
+    style::setTextColor(label, color);
+    return label;
 }
 
 QColor badgeColor(TierBadge::Tint tint) {
@@ -70,9 +90,10 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(style::withOpacity(color_, 0.15));
+        painter.setBrush(style::drawnColor(this, style::withOpacity(color_, 0.15)));
         painter.drawEllipse(rect());
-        painter.drawPixmap((width() - glyph_.width()) / 2, (height() - glyph_.height()) / 2, glyph_);
+        const QPixmap glyph = style::drawnPixmap(this, glyph_);
+        painter.drawPixmap((width() - glyph_.width()) / 2, (height() - glyph_.height()) / 2, glyph);
     }
 
 private:
@@ -95,8 +116,8 @@ FolderRow::FolderRow(const FolderItem& item, std::function<void(bool)> setSelect
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(background);
     auto* row = new QHBoxLayout(background);
-    row->setContentsMargins(12, 8, 12, 8);
-    row->setSpacing(12);
+    row->setContentsMargins(kHorizontalPadding, kVerticalPadding, kHorizontalPadding, kVerticalPadding);
+    row->setSpacing(kColumnSpacing);
     row->addWidget(checkbox(), 0, Qt::AlignVCenter);
     row->addWidget(iconView(), 0, Qt::AlignVCenter);
     row->addWidget(details(), 1, Qt::AlignVCenter);
@@ -120,10 +141,11 @@ QWidget* FolderRow::iconView() { return new CategoryIcon(item_.category); }
 
 QWidget* FolderRow::titleRow() {
     auto* row = new QWidget;
+    row->setObjectName("titleRow");
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    layout->addWidget(textLabel(item_.name, TextStyle::headline, style::primaryText(), "nameLabel"));
+    layout->addWidget(elidedLabel(item_.name, style::font(TextStyle::headline), style::primaryText(), "nameLabel"));
     const TierBadge tier = tierBadge(item_.safetyTier);
     layout->addWidget(badge(tier.text, badgeColor(tier.tint), "tierBadge"));
     if (item_.requiresSudo) layout->addWidget(badge("Root / Sudo", badgeColor(TierBadge::Tint::red), "sudoBadge"));
@@ -133,46 +155,44 @@ QWidget* FolderRow::titleRow() {
 
 QWidget* FolderRow::pathLine() {
     auto* row = new QWidget;
+    row->setObjectName("pathLine");
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
+    layout->setSpacing(kSymbolSpacing);
     layout->addWidget(symbols::symbolLabel("folder", style::tertiaryText(), 10));
-    QLabel* path = textLabel(item_.path, TextStyle::caption, style::tertiaryText(), "pathLabel");
+    ElidedLabel* path = elidedLabel(item_.path, style::font(TextStyle::caption), style::tertiaryText(), "pathLabel");
     path->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    path->setToolTip(path->text());
-    path->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    path->setToolTip(path->fullText());
     layout->addWidget(path, 1);
     return row;
 }
 
 QWidget* FolderRow::details() {
     auto* column = new QWidget;
+    column->setObjectName("details");
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(3);
+    layout->setSpacing(kDetailsSpacing);
     layout->addWidget(titleRow());
     if (item_.audioPlugin) {
-        layout->addWidget(textLabel(pluginInstallationLine(*item_.audioPlugin), TextStyle::caption,
-                                    style::secondaryText(), "pluginLine"));
-        layout->addWidget(textLabel(item_.audioPlugin->workstationNote(audioWorkstations_), TextStyle::caption,
-                                    style::secondaryText(), "hostNote"));
+        layout->addWidget(wrappedLabel(pluginInstallationLine(*item_.audioPlugin), TextStyle::caption,
+                                       style::secondaryText(), "pluginLine"));
+        layout->addWidget(wrappedLabel(item_.audioPlugin->workstationNote(audioWorkstations_), TextStyle::caption,
+                                       style::secondaryText(), "hostNote"));
     }
-    if (!item_.subtitle.empty()) {
-        QLabel* subtitle = textLabel(item_.subtitle, TextStyle::subheadline, style::secondaryText(), "subtitleLabel");
-        subtitle->setWordWrap(true);
-        layout->addWidget(subtitle);
-    }
+    if (!item_.subtitle.empty())
+        layout->addWidget(wrappedLabel(item_.subtitle, TextStyle::subheadline, style::secondaryText(), "subtitleLabel"));
     if (item_.removalRestriction) {
         const QColor orange = style::color(style::NamedColor::orange);
         auto* restriction = new QWidget;
         restriction->setObjectName("restriction");
         auto* line = new QHBoxLayout(restriction);
         line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(4);
-        line->addWidget(symbols::symbolLabel("lock.fill", orange, 10));
-        QLabel* text = textLabel(*item_.removalRestriction, TextStyle::caption, orange, "restrictionLabel");
-        text->setWordWrap(true);
-        line->addWidget(text, 1);
+        line->setSpacing(kSymbolSpacing);
+        QLabel* lock = symbols::symbolLabel("lock.fill", orange, 10);
+        lock->setObjectName("lockSymbol");
+        line->addWidget(lock, 0, Qt::AlignTop);
+        line->addWidget(wrappedLabel(*item_.removalRestriction, TextStyle::caption, orange, "restrictionLabel"), 1);
         layout->addWidget(restriction);
     }
     layout->addWidget(pathLine());
@@ -181,6 +201,7 @@ QWidget* FolderRow::details() {
 
 QWidget* FolderRow::trailingColumn() {
     auto* column = new QWidget;
+    column->setObjectName("trailingColumn");
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
@@ -196,6 +217,11 @@ QWidget* FolderRow::trailingColumn() {
     reveal->setIcon(symbols::icon("magnifyingglass", style::tint(), 12));
     connect(reveal, &QToolButton::clicked, this, &FolderRow::revealInFinder);
     layout->addWidget(reveal, 0, Qt::AlignRight);
+    // One width for every row, so that the details of all rows line up and get the same width.
+    const QFontMetrics sizeMetrics(size->font());
+    int width = reveal->sizeHint().width();
+    for (const char* widest : kWidestSizes) width = std::max(width, sizeMetrics.horizontalAdvance(widest));
+    column->setFixedWidth(width);
     return column;
 }
 

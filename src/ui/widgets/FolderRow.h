@@ -17,11 +17,21 @@ class FolderRow : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kExcludeTitle = "Exclude from Future Scans";
+    // Layout numbers, shared with the row heights computed without a row.
+    static constexpr int kVerticalPadding = 8;
+    static constexpr int kHorizontalPadding = 12;
+    static constexpr int kColumnSpacing = 12;
+    static constexpr int kIconSide = 36;
+    static constexpr int kDetailsSpacing = 3;
+    static constexpr int kSymbolSpacing = 4;
+    // The widest size texts the trailing column is made wide enough for.
+    static constexpr const char* kWidestSizes[] = {"888.88 GB", "888.8 MB", "888 bytes"};
 
     // `setSelected` writes the finding's selection into the list; `onExclude` excludes its path.
     FolderRow(const FolderItem& item, std::function<void(bool)> setSelected, std::function<void()> onExclude,
               std::set<AudioWorkstation> audioWorkstations, QWidget* parent = nullptr);
 
+    const FolderItem& item() const { return item_; }
     bool showingAerialPreview() const { return showingAerialPreview_; }
     // Shows the finding's current selection without writing it back.
     void showSelected(bool selected);

@@ -14,6 +14,7 @@
 #include "ui/widgets/Dashboard.h"
 #include "ui/widgets/ProjectFoldersView.h"
 #include "ui/widgets/QtFolderPanel.h"
+#include "ui/widgets/Style.h"
 #include "ui/widgets/UpdateAlerts.h"
 
 namespace klarvesta {
@@ -68,6 +69,7 @@ QWidget* MainWindow::scrollingPanels() {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    style::showScrollIndicators(scroll);
     scroll->setWidget(panels);
     return scroll;
 }

@@ -8,6 +8,7 @@
 #include "ui/widgets/Dashboard.h"
 #include "ui/widgets/DashboardValues.h"
 #include "ui/widgets/DisclosureGroup.h"
+#include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/FolderRow.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/ViewParts.h"
@@ -20,6 +21,14 @@ using style::TextStyle;
 
 QLabel* label(const std::string& text, TextStyle textStyle, const QColor& color, const char* name) {
     return viewparts::namedLabel(viewparts::text(text), textStyle, color, name);
+}
+
+// A heading line shortened in the middle when the block is too narrow for it.
+QLabel* elidedLabel(const std::string& text, TextStyle textStyle, const QColor& color, const char* name) {
+    auto* elided = new ElidedLabel(viewparts::text(text));
+    elided->setObjectName(name);
+    style::styleLabel(elided, textStyle, color);
+    return elided;
 }
 
 }  // namespace
@@ -39,18 +48,27 @@ PluginGroupView::PluginGroupView(Dashboard& dashboard, AudioPluginGroup group,
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(background);
     auto* inner = new QVBoxLayout(background);
-    inner->setContentsMargins(10, 10, 10, 10);
+    inner->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
 
     const bool expanded = dashboard_.isGroupExpanded(group_.id);
-    auto* disclosure = new DisclosureGroup(pluginGroupLabel(representative), expanded);
-    if (expanded)
-        for (int position : group_.indices)
-            if (FolderRow* row = dashboard_.pluginMemberRow(position)) disclosure->addContent(row);
-    const std::string id = group_.id;
-    Dashboard& owner = dashboard_;
-    connect(disclosure, &DisclosureGroup::expandedChanged, this,
-            [&owner, id](bool open) { owner.setGroupExpanded(id, open); });
-    inner->addWidget(disclosure);
+    disclosure_ = new DisclosureGroup(pluginGroupLabel(representative), expanded);
+    disclosure_->contentLayout()->setContentsMargins(kMemberIndent, kMemberTopMargin, 0, 0);
+    disclosure_->contentLayout()->setSpacing(kMemberSpacing);
+    showMembers(expanded);
+    connect(disclosure_, &DisclosureGroup::expandedChanged, this, [this](bool open) {
+        dashboard_.setGroupExpanded(group_.id, open);
+        showMembers(open);
+    });
+    inner->addWidget(disclosure_);
+}
+
+int PluginGroupView::collapsedHeight() const { return disclosure_->headingHeight() + 2 * kPadding; }
+
+void PluginGroupView::showMembers(bool open) {
+    viewparts::removeRows(disclosure_->contentLayout());
+    if (!open) return;
+    for (int position : group_.indices)
+        if (FolderRow* row = dashboard_.pluginMemberRow(position)) disclosure_->addContent(row);
 }
 
 QWidget* PluginGroupView::pluginGroupTitle(const AudioPluginMetadata& representative) {
@@ -58,9 +76,9 @@ QWidget* PluginGroupView::pluginGroupTitle(const AudioPluginMetadata& representa
     auto* column = new QVBoxLayout(title);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
-    column->addWidget(label(representative.product, TextStyle::headline, style::primaryText(), "groupProduct"));
+    column->addWidget(elidedLabel(representative.product, TextStyle::headline, style::primaryText(), "groupProduct"));
     column->addWidget(
-        label(pluginGroupVendorLine(representative), TextStyle::caption, style::secondaryText(), "groupVendor"));
+        elidedLabel(pluginGroupVendorLine(representative), TextStyle::caption, style::secondaryText(), "groupVendor"));
     return title;
 }
 
@@ -68,8 +86,8 @@ QWidget* PluginGroupView::pluginGroupLabel(const AudioPluginMetadata& representa
     auto* heading = new QWidget;
     auto* row = new QHBoxLayout(heading);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(pluginGroupTitle(representative), 0, Qt::AlignVCenter);
-    row->addStretch(1);
+    // The title takes the free width: its lines are shortened only when the block is narrow.
+    row->addWidget(pluginGroupTitle(representative), 1, Qt::AlignVCenter);
     row->addWidget(label(pluginGroupFormats(group_, dashboard_.items()), TextStyle::caption, style::secondaryText(),
                          "groupFormats"),
                    0, Qt::AlignVCenter);

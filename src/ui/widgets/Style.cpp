@@ -1,10 +1,12 @@
 #include "ui/widgets/Style.h"
 
 #include <QApplication>
-#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QProxyStyle>
+#include <QScrollBar>
+#include <QStyleOption>
 
 namespace klarvesta::style {
 
@@ -83,10 +85,46 @@ QColor tint() { return color(NamedColor::blue); }
 
 void setTextColor(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::ButtonText, color);
-    palette.setColor(QPalette::Text, color);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            palette.setColor(group, role, color);
     widget->setPalette(palette);
+}
+
+QColor drawnColor(const QWidget* widget, const QColor& color) {
+    if (widget->isEnabled()) return color;
+    QColor disabled = widget->palette().color(QPalette::Disabled, QPalette::WindowText);
+    disabled.setAlphaF(color.alphaF());
+    return disabled;
+}
+
+QPixmap drawnPixmap(const QWidget* widget, const QPixmap& pixmap) {
+    if (widget->isEnabled()) return pixmap;
+    QStyleOption option;
+    option.initFrom(widget);
+    return widget->style()->generatedIconPixmap(QIcon::Disabled, pixmap, &option);
+}
+
+namespace {
+
+// The application's style with scroll bars that stay on screen instead of fading out.
+class PersistentScrollBarStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_ScrollBar_Transient) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+}  // namespace
+
+void showScrollIndicators(QAbstractScrollArea* area) {
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QScrollBar* bar = area->verticalScrollBar();
+    auto* persistent = new PersistentScrollBarStyle;
+    persistent->setParent(bar);
+    bar->setStyle(persistent);
 }
 
 void styleLabel(QLabel* label, TextStyle style, const QColor& color) {
@@ -103,11 +141,37 @@ void RoundedBackground::setFill(QColor fill) {
 }
 
 void RoundedBackground::setShadow(double opacity, double radius, double yOffset) {
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(withOpacity(Qt::black, opacity));
-    shadow->setBlurRadius(radius * 2);
-    shadow->setOffset(0, yOffset);
-    setGraphicsEffect(shadow);
+    shadowOpacity_ = opacity;
+    shadowRadius_ = qRound(radius);
+    shadowOffset_ = qRound(yOffset);
+    for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        ancestor->installEventFilter(this);
+        if (ancestor->isWindow()) break;
+    }
+}
+
+bool RoundedBackground::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && shadowRadius_ > 0 && isVisible()) paintShadowOn(static_cast<QWidget*>(watched));
+    return false;
+}
+
+void RoundedBackground::paintShadowOn(QWidget* behind) {
+    const QRect card(mapTo(behind, QPoint(0, 0)), size());
+    const QRect shadow = card.adjusted(-shadowRadius_, -shadowRadius_, shadowRadius_, shadowRadius_).translated(0, shadowOffset_);
+    QWidget* child = this;
+    while (child->parentWidget() != behind) child = child->parentWidget();
+    if (child != this && child->geometry().contains(shadow)) return;  // painted further in
+    QPainter painter(behind);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    // Rings growing outwards, each fainter: together a soft edge of about `radius`.
+    const QColor ring = withOpacity(Qt::black, shadowOpacity_ / shadowRadius_ * 2);
+    for (int spread = shadowRadius_; spread >= 1; --spread) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(card.adjusted(-spread, -spread, spread, spread).translated(0, shadowOffset_)),
+                            cornerRadius_ + spread, cornerRadius_ + spread);
+        painter.fillPath(path, ring);
+    }
 }
 
 void RoundedBackground::paintEvent(QPaintEvent*) {
@@ -137,7 +201,7 @@ protected:
         QPainterPath path;
         const double radius = height() / 2.0;
         path.addRoundedRect(QRectF(rect()), radius, radius);
-        painter.fillPath(path, fill_);
+        painter.fillPath(path, drawnColor(this, fill_));
         painter.end();
         QLabel::paintEvent(event);
     }

@@ -2,6 +2,7 @@
 // The one place where the views' text styles, named colours and rounded backgrounds are
 // mapped to Qt: every widget asks here instead of choosing its own fonts and colours.
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>
 #include <QFrame>
@@ -34,10 +35,20 @@ QColor tint();
 // `base` at `opacity` (0...1).
 QColor withOpacity(QColor base, double opacity);
 
-// Sets the label's text colour.
+// Sets the widget's text colour while it is enabled; disabled, it draws its text in the
+// palette's disabled colour like every other control.
 void setTextColor(QWidget* widget, const QColor& color);
+// What `widget` paints in `color`: the colour itself while the widget is enabled, else the
+// disabled text colour at the same opacity.
+QColor drawnColor(const QWidget* widget, const QColor& color);
+// `pixmap` as `widget` draws it: greyed out while the widget is disabled.
+QPixmap drawnPixmap(const QWidget* widget, const QPixmap& pixmap);
 // Applies a text style and a colour to a label.
 void styleLabel(QLabel* label, TextStyle style, const QColor& color);
+
+// Shows the area's vertical scroll indicator at all times, also where the platform would
+// only show it while the user scrolls or hovers.
+void showScrollIndicators(QAbstractScrollArea* area);
 
 // A frame that paints a filled rounded rectangle behind its children.
 class RoundedBackground : public QFrame {
@@ -45,15 +56,25 @@ class RoundedBackground : public QFrame {
 public:
     RoundedBackground(QColor fill, double cornerRadius, QWidget* parent = nullptr);
     void setFill(QColor fill);
-    // A soft shadow below the card (black, opacity, blur radius, vertical offset).
+    // A soft shadow below the card (black, opacity, blur radius, vertical offset), painted on
+    // the widgets behind the card (not as a graphics effect, which redraws whole scrolled
+    // columns through an offscreen image).
     void setShadow(double opacity, double radius, double yOffset);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Paints the shadow on `behind`, an ancestor, when the shadow does not fit in its child
+    // on the way to the card.
+    void paintShadowOn(QWidget* behind);
+
     QColor fill_;
     double cornerRadius_;
+    double shadowOpacity_ = 0;
+    int shadowRadius_ = 0;
+    int shadowOffset_ = 0;
 };
 
 // A button in the plain style: no bezel; its content is whatever its layout holds.

@@ -1,0 +1,75 @@
+#pragma once
+// A vertical column of many entries (finding rows, plug-in groups) in which only the entries on
+// screen, and a margin around them, exist as widgets. Entries are sized without their widgets
+// by a height function; an entry that turns out taller or shorter once built is measured
+// again. The column follows every scroll, move and resize of the window around it.
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+namespace klarvesta {
+
+class LazyColumn : public QWidget {
+    Q_OBJECT
+public:
+    using EntryHeight = std::function<int(int index, int width)>;
+    using EntryFactory = std::function<QWidget*(int index)>;
+    // How far beyond the visible area entries are built, in pixels.
+    static constexpr int kMargin = 300;
+    // Entries are never sized for less width than this.
+    static constexpr int kNarrowestWidth = 240;
+
+    LazyColumn(int count, int spacing, EntryHeight height, EntryFactory make, QWidget* parent = nullptr);
+
+    int count() const { return count_; }
+    // The entries that exist as widgets now, by index.
+    const std::map<int, QWidget*>& builtEntries() const { return built_; }
+    // Builds the entries that came into view and drops those that left it.
+    void showEntriesInView();
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int entryHeight(int index, int width) const;
+    // The tops of the entries at the current width (and the column's height last).
+    void layOutTops();
+    // The part of the column inside every ancestor, widened by the margin.
+    QRect areaInView() const;
+    void build(int index);
+    void drop(int index);
+    // Measures a built entry again; true when its height changed.
+    bool remeasure(int index);
+    void placeBuiltEntries();
+    void watchAncestors();
+    // Runs showEntriesInView() once the events posted so far (layouts among them) are served.
+    void scheduleShowEntries();
+    // True for the widget a scroll area moves when it scrolls.
+    static bool isScrolledContent(const QWidget* widget);
+
+    int count_;
+    int spacing_;
+    EntryHeight height_;
+    EntryFactory make_;
+    int laidOutWidth_ = -1;
+    std::vector<int> tops_;
+    std::unordered_map<int, int> measured_;  // own heights of entries built at the laid-out width
+    std::map<int, QWidget*> built_;
+    std::vector<QPointer<QWidget>> ancestors_;
+    static constexpr std::size_t kCachedWidths = 8;
+    mutable std::map<int, int> heightsForWidths_;
+    bool updating_ = false;
+    bool showScheduled_ = false;
+};
+
+}  // namespace klarvesta
