@@ -2,6 +2,7 @@
 
 #include "cleanup/Cleaner.h"
 #include "cleanup/DefaultRechecks.h"
+#include "cleanup/PlatformRemovalOperations.h"
 #include "discovery/ProjectScanner.h"
 #include "scan/Scanner.h"
 #include "ui/UserDefaultsSettingsStore.h"
@@ -19,7 +20,8 @@ ContentViewServices defaultContentViewServices(std::shared_ptr<SettingsStore> se
     services.removeItems = [](const std::vector<FolderItem>& items, RemovalMethod method, bool acknowledgedArtifacts,
                               const ContentViewServices::CleanupProgress& progress) {
         // The engine keeps nothing between runs: a new one serves each run.
-        return Cleaner(defaultCleanupRechecks()).remove(items, method, acknowledgedArtifacts, progress);
+        const Cleaner cleaner(std::make_shared<DefaultRechecks>(), std::make_shared<PlatformRemovalOperations>());
+        return cleaner.remove(items, method, acknowledgedArtifacts, progress);
     };
     services.currentDiskSpace = &DiskSpaceInfo::current;
     services.settings = std::move(settings);
