@@ -26,12 +26,13 @@ void recordFailure(CleanupResult& result, const FolderItem& item, const std::str
 
 }  // namespace
 
-Cleaner::Cleaner(CleanupRechecks rechecks, RemovalOperations operations)
+Cleaner::Cleaner(std::shared_ptr<const CleanupRechecks> rechecks, std::shared_ptr<const RemovalOperations> operations)
     : rechecks_(std::move(rechecks)), operations_(std::move(operations)) {}
 
 CleanupResult Cleaner::remove(const std::vector<FolderItem>& items, RemovalMethod method, bool acknowledgedArtifacts,
                               const CleanupProgress& progress) const {
-    return performRemoval(items, method, acknowledgedArtifacts, progress, rechecks_.runningAdobeApplications);
+    return performRemoval(items, method, acknowledgedArtifacts, progress,
+                          [this] { return rechecks_->runningAdobeApplications(); });
 }
 
 CleanupResult Cleaner::performRemoval(const std::vector<FolderItem>& items, RemovalMethod method,
@@ -41,7 +42,7 @@ CleanupResult Cleaner::performRemoval(const std::vector<FolderItem>& items, Remo
     result.method = method;
     const std::vector<FolderItem> selection = selectedItems(items);
     const double count = static_cast<double>(selection.size());
-    const RemovalChecks checks(selection, acknowledgedArtifacts, rechecks_, runningAdobeApps);
+    const RemovalChecks checks(selection, acknowledgedArtifacts, *rechecks_, runningAdobeApps);
     std::unordered_set<std::string> taken;
 
     for (std::size_t i = 0; i < selection.size(); ++i) {
@@ -52,7 +53,7 @@ CleanupResult Cleaner::performRemoval(const std::vector<FolderItem>& items, Remo
         const std::string target = paths::standardize(item.path);
         // Held until the item is removed and its folder re-created, so that another cleanup of
         // the same path checks it only afterwards.
-        const TargetLock lock = lockTarget(target);
+        const TargetLock lock = operations_->lockTarget(target);
         std::optional<std::string> failure = lock.failure;
         CheckVerdict verdict;
         if (!failure) verdict = checks.check(item, target);
@@ -70,23 +71,15 @@ CleanupResult Cleaner::performRemoval(const std::vector<FolderItem>& items, Remo
     return result;
 }
 
-TargetLock Cleaner::lockTarget(const std::string& targetPath) const {
-    if (!operations_.lockTarget) return {};
-    return operations_.lockTarget(targetPath);
-}
-
 std::optional<std::string> Cleaner::removeTarget(const std::string& targetPath, RemovalMethod method,
                                                  const std::optional<fs::ItemInfo>& lastSeen) const {
-    const auto& operation = method == RemovalMethod::trash ? operations_.moveToTrash : operations_.removePermanently;
-    if (!operation) return "No removal operation is available.";
     if (!lastSeen) return kChangedSinceScan;
-    return operation(targetPath, *lastSeen);
+    if (method == RemovalMethod::trash) return operations_->moveToTrash(targetPath, *lastSeen);
+    return operations_->removePermanently(targetPath, *lastSeen);
 }
 
 void Cleaner::recreateFolder(const FolderItem& item, const std::string& targetPath, CleanupResult& result) const {
-    std::optional<std::string> failure =
-        operations_.createFolder ? operations_.createFolder(targetPath) : "No folder operation is available.";
-    if (failure)
+    if (auto failure = operations_->createFolder(targetPath))
         result.warnings.push_back("Removed " + item.name + ", but could not recreate its empty folder: " + *failure);
 }
 

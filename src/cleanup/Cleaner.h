@@ -2,6 +2,7 @@
 // The cleanup engine: removes the confirmed findings one by one, each only after checking
 // again that it is still the item the scan measured and that nothing forbids its removal.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "cleanup/CleanupRechecks.h"
@@ -18,8 +19,9 @@ using CleanupProgress = std::function<void(const FolderItem& item, double fracti
 class Cleaner {
 public:
     // The engine keeps nothing between runs; the re-checks and the removal operations are
-    // the only things it is given.
-    explicit Cleaner(CleanupRechecks rechecks, RemovalOperations operations = RemovalOperations::platform());
+    // the only things it is given (DefaultRechecks and PlatformRemovalOperations as the
+    // application runs it).
+    Cleaner(std::shared_ptr<const CleanupRechecks> rechecks, std::shared_ptr<const RemovalOperations> operations);
 
     // Removes the selected findings of `items`, listing the running Adobe applications with
     // the re-check set's own listing. Synchronous; never throws.
@@ -32,8 +34,6 @@ public:
                                  const std::function<OptionalList()>& runningAdobeApps) const;
 
 private:
-    // The lock of one target path (none when no lock operation was given).
-    TargetLock lockTarget(const std::string& targetPath) const;
     // Removes one target by `method`, only while it is still the item the checks last saw;
     // nothing on success, else the failure message.
     std::optional<std::string> removeTarget(const std::string& targetPath, RemovalMethod method,
@@ -41,8 +41,8 @@ private:
     // Re-creates an emptied folder; a failure becomes a warning of the result.
     void recreateFolder(const FolderItem& item, const std::string& targetPath, CleanupResult& result) const;
 
-    CleanupRechecks rechecks_;
-    RemovalOperations operations_;
+    std::shared_ptr<const CleanupRechecks> rechecks_;
+    std::shared_ptr<const RemovalOperations> operations_;
 };
 
 }  // namespace klarvesta

@@ -1,8 +1,7 @@
 #pragma once
 // The discoverers' re-checks that the cleanup engine runs just before a removal. The engine
-// is built against this set so that each refusal can be driven on its own; the real wiring
-// to the discoverers is defaultCleanupRechecks() (DefaultRechecks.h).
-#include <functional>
+// is built against this interface so that each refusal can be driven on its own; the real
+// wiring to the discoverers is DefaultRechecks (DefaultRechecks.h).
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,25 +14,28 @@ namespace klarvesta {
 // A list of names or folders; absent when the listing behind it failed.
 using OptionalList = std::optional<std::vector<std::string>>;
 
-struct CleanupRechecks {
+class CleanupRechecks {
+public:
+    virtual ~CleanupRechecks() = default;
+
     // Working folders of running development tools (a fresh process listing per call).
-    std::function<OptionalList()> runningToolDirectories;
+    virtual OptionalList runningToolDirectories() const = 0;
     // The running-tool restriction of a project folder; nothing for an absent list.
-    std::function<std::optional<std::string>(const std::string& projectPath, const OptionalList& directories)>
-        runningToolRestriction;
+    virtual std::optional<std::string> runningToolRestriction(const std::string& projectPath,
+                                                              const OptionalList& directories) const = 0;
     // Names of the running Adobe applications (a fresh process listing per call).
-    std::function<OptionalList()> runningAdobeApplications;
+    virtual OptionalList runningAdobeApplications() const = 0;
     // Why a folder no longer qualifies as an Adobe cache of the type, or nothing.
-    std::function<std::optional<std::string>(const std::string& folder, AdobeCacheType type)> validateAdobeFolder;
+    virtual std::optional<std::string> validateAdobeFolder(const std::string& folder, AdobeCacheType type) const = 0;
     // The text for running Adobe applications or an absent list; nothing for an empty list.
-    std::function<std::optional<std::string>(const OptionalList& applications)> runningAdobeApplicationsRestriction;
+    virtual std::optional<std::string> runningAdobeApplicationsRestriction(const OptionalList& applications) const = 0;
     // Why a possible plug-in leftover may no longer be removed, or nothing.
-    std::function<std::optional<std::string>(const FolderItem& item)> revalidateLeftover;
+    virtual std::optional<std::string> revalidateLeftover(const FolderItem& item) const = 0;
     // Reads the wallpaper selection store at `storePath` again: why the aerial video
     // `assetID` may not be removed (store unreadable or incomplete, a shuffle selection, or
     // the video referenced), or nothing.
-    std::function<std::optional<std::string>(const std::string& storePath, const std::string& assetID)>
-        wallpaperRestriction;
+    virtual std::optional<std::string> wallpaperRestriction(const std::string& storePath,
+                                                            const std::string& assetID) const = 0;
 };
 
 }  // namespace klarvesta

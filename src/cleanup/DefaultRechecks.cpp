@@ -7,25 +7,33 @@
 
 namespace klarvesta {
 
-CleanupRechecks defaultCleanupRechecks() {
-    CleanupRechecks rechecks;
-    rechecks.runningToolDirectories = [] { return RunningToolMonitor::runningToolDirectories(); };
-    rechecks.runningToolRestriction = [](const std::string& projectPath, const OptionalList& directories) {
-        return RunningToolMonitor::restriction(projectPath, directories);
-    };
-    rechecks.runningAdobeApplications = [] { return AdobeCacheScanner::runningApplications(); };
-    rechecks.validateAdobeFolder = [](const std::string& folder, AdobeCacheType type) {
-        return AdobeCacheScanner::validateFolder(folder, type);
-    };
-    rechecks.runningAdobeApplicationsRestriction = [](const OptionalList& applications) {
-        return AdobeCacheScanner::runningApplicationsRestriction(applications);
-    };
-    rechecks.revalidateLeftover = [](const FolderItem& item) { return PluginLeftoverScanner::revalidate(item); };
-    rechecks.wallpaperRestriction = [](const std::string& storePath, const std::string& assetID) {
-        return AerialWallpaperScanner::videoRestriction(AerialWallpaperScanner::readWallpaperSelection(storePath),
-                                                        assetID);
-    };
-    return rechecks;
+OptionalList DefaultRechecks::runningToolDirectories() const { return RunningToolMonitor::runningToolDirectories(); }
+
+std::optional<std::string> DefaultRechecks::runningToolRestriction(const std::string& projectPath,
+                                                                   const OptionalList& directories) const {
+    return RunningToolMonitor::restriction(projectPath, directories);
+}
+
+OptionalList DefaultRechecks::runningAdobeApplications() const { return AdobeCacheScanner::runningApplications(); }
+
+std::optional<std::string> DefaultRechecks::validateAdobeFolder(const std::string& folder,
+                                                                AdobeCacheType type) const {
+    return AdobeCacheScanner::validateFolder(folder, type);
+}
+
+std::optional<std::string> DefaultRechecks::runningAdobeApplicationsRestriction(
+    const OptionalList& applications) const {
+    return AdobeCacheScanner::runningApplicationsRestriction(applications);
+}
+
+std::optional<std::string> DefaultRechecks::revalidateLeftover(const FolderItem& item) const {
+    return PluginLeftoverScanner::revalidate(item);
+}
+
+std::optional<std::string> DefaultRechecks::wallpaperRestriction(const std::string& storePath,
+                                                                 const std::string& assetID) const {
+    return AerialWallpaperScanner::videoRestriction(AerialWallpaperScanner::readWallpaperSelection(storePath),
+                                                    assetID);
 }
 
 }  // namespace klarvesta

@@ -24,8 +24,6 @@ constexpr const char* kAdministratorRequired =
 constexpr const char* kIncompleteMeasurement = "Some files could not be inspected. Check permissions and rescan.";
 constexpr const char* kChangedWhileMeasured =
     "Folder changed while being inspected. Stop the associated app and rescan.";
-// Given when a re-check was never wired in; the finding is then left alone.
-constexpr const char* kRecheckMissing = "This item could not be checked again. Rescan before removing it.";
 
 // The item at the finding's path now, when it is still the item the scan measured.
 std::optional<fs::ItemInfo> unchangedItem(const FolderItem& item) {
@@ -94,7 +92,6 @@ std::optional<std::string> RemovalChecks::artifactAcknowledgment(const FolderIte
 
 std::optional<std::string> RemovalChecks::runningTools(const FolderItem& item) const {
     if (!item.projectPath) return std::nullopt;
-    if (!rechecks_.runningToolDirectories || !rechecks_.runningToolRestriction) return kRecheckMissing;
     return rechecks_.runningToolRestriction(*item.projectPath, rechecks_.runningToolDirectories());
 }
 
@@ -108,7 +105,6 @@ std::optional<std::string> RemovalChecks::overlap(const FolderItem& item) const 
 
 std::optional<std::string> RemovalChecks::adobeCache(const FolderItem& item) const {
     if (item.kind != FindingKind::adobeCache) return std::nullopt;
-    if (!rechecks_.validateAdobeFolder || !rechecks_.runningAdobeApplicationsRestriction) return kRecheckMissing;
     OptionalList running = runningAdobeApps_ ? runningAdobeApps_() : std::nullopt;
     if (!item.adobeCacheType) return kAdobeClassificationUnavailable;
     if (auto invalid = rechecks_.validateAdobeFolder(item.path, *item.adobeCacheType)) return invalid;
@@ -117,14 +113,12 @@ std::optional<std::string> RemovalChecks::adobeCache(const FolderItem& item) con
 
 std::optional<std::string> RemovalChecks::pluginLeftover(const FolderItem& item) const {
     if (item.kind != FindingKind::pluginLeftover) return std::nullopt;
-    if (!rechecks_.revalidateLeftover) return kRecheckMissing;
     return rechecks_.revalidateLeftover(item);
 }
 
 std::optional<std::string> RemovalChecks::wallpaperSelection(const FolderItem& item) const {
     if (item.category != CleanupCategory::aerialWallpapers) return std::nullopt;
     if (!item.aerialAssetID || !item.aerialSelectionStorePath) return kWallpaperMetadataUnavailable;
-    if (!rechecks_.wallpaperRestriction) return kRecheckMissing;
     return rechecks_.wallpaperRestriction(*item.aerialSelectionStorePath, *item.aerialAssetID);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The file-system operations that carry out a removal: the lock on a target, the Trash move,
 // the permanent deletion and the re-creation of an emptied folder. Each answers nothing on
-// success, else the failure message shown for the item.
-#include <functional>
+// success, else the failure message shown for the item. The platform's own are
+// PlatformRemovalOperations (PlatformRemovalOperations.h).
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,22 +17,19 @@ struct TargetLock {
     std::optional<std::string> failure;  // why the lock could not be had
 };
 
-struct RemovalOperations {
+class RemovalOperations {
+public:
+    virtual ~RemovalOperations() = default;
+
     // Both act on the item at `path` only while it is still `expected` (device, inode, type,
     // modification time); otherwise they touch nothing and answer kChangedSinceScan.
-    using Removal = std::function<std::optional<std::string>(const std::string& path, const fs::ItemInfo& expected)>;
-
-    Removal moveToTrash;
-    Removal removePermanently;
+    virtual std::optional<std::string> moveToTrash(const std::string& path, const fs::ItemInfo& expected) const = 0;
+    virtual std::optional<std::string> removePermanently(const std::string& path,
+                                                         const fs::ItemInfo& expected) const = 0;
     // Creates the folder with its intermediate folders.
-    std::function<std::optional<std::string>(const std::string& path)> createFolder;
-    // Takes the lock of a target path, waiting for another cleanup that holds it. Without this
-    // operation no lock is taken.
-    std::function<TargetLock(const std::string& path)> lockTarget;
-
-    // The platform's per-path lock, handle-based Trash move and deletion, and folder creation
-    // that follows no link.
-    static RemovalOperations platform();
+    virtual std::optional<std::string> createFolder(const std::string& path) const = 0;
+    // Takes the lock of a target path, waiting for another cleanup that holds it.
+    virtual TargetLock lockTarget(const std::string& path) const = 0;
 };
 
 }  // namespace klarvesta

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "ui/BackgroundWork.h"
-#include "ui/MemorySettingsStore.h"
 #include "ui/StoredLists.h"
 
 namespace klarvesta {
@@ -30,17 +29,15 @@ std::size_t UuidHash::operator()(const Uuid& id) const noexcept {
     return hash;
 }
 
-ContentView::ContentView(ContentViewServices services, QObject* parent)
+ContentView::ContentView(std::shared_ptr<const ContentViewServices> services, QObject* parent)
     : QObject(parent), services_(std::move(services)), statusMessage_(kReadyToScan) {
     workers_.setThreadPriority(QThread::LowPriority);  // background work at utility priority
-    if (!services_.settings) services_.settings = std::make_shared<MemorySettingsStore>();
-    if (!services_.currentDiskSpace) services_.currentDiskSpace = &DiskSpaceInfo::current;
-    diskInfo_ = services_.currentDiskSpace();
-    projectFolders_ = readStoredPathList(*services_.settings, kProjectFoldersKey);
-    excludedPaths_ = readStoredPathList(*services_.settings, kExcludedPathsKey);
+    diskInfo_ = services_->currentDiskSpace();
+    projectFolders_ = readStoredPathList(services_->settings(), kProjectFoldersKey);
+    excludedPaths_ = readStoredPathList(services_->settings(), kExcludedPathsKey);
     // The observer goes with the window model; a change made on another thread is announced
     // on the model's own thread.
-    settingsObserver_ = services_.settings->addObserver([this](const std::string& key) {
+    settingsObserver_ = services_->settings().addObserver([this](const std::string& key) {
         if (QThread::currentThread() == thread())
             storedSettingDidChange(key);
         else
@@ -49,7 +46,7 @@ ContentView::ContentView(ContentViewServices services, QObject* parent)
 }
 
 ContentView::~ContentView() {
-    services_.settings->removeObserver(settingsObserver_);
+    services_->settings().removeObserver(settingsObserver_);
     workers_.waitForDone();
 }
 
@@ -58,18 +55,18 @@ void ContentView::storedSettingDidChange(const std::string& key) {
     if (key == kAudioWorkstationsKey) emit storedAudioWorkstationsChanged();
 }
 
-std::string ContentView::adobeLocationsData() const { return readAdobeLocationsData(*services_.settings); }
+std::string ContentView::adobeLocationsData() const { return readAdobeLocationsData(services_->settings()); }
 
 std::vector<AdobeCacheLocation> ContentView::adobeLocations() const {
     return decodeStoredAdobeLocations(adobeLocationsData());
 }
 
 std::string ContentView::storedAudioWorkstations() const {
-    return services_.settings->string(kAudioWorkstationsKey).value_or(std::string{});
+    return services_->settings().string(kAudioWorkstationsKey).value_or(std::string{});
 }
 
 void ContentView::setStoredAudioWorkstations(const std::string& text) {
-    services_.settings->setString(kAudioWorkstationsKey, text);
+    services_->settings().setString(kAudioWorkstationsKey, text);
 }
 
 std::optional<std::size_t> ContentView::positionOf(const Uuid& id) const {

@@ -61,7 +61,7 @@ class ContentView : public QObject {
 public:
     // Reads the stored project folders and excluded paths once, measures the volume and
     // starts observing the stored settings.
-    explicit ContentView(ContentViewServices services, QObject* parent = nullptr);
+    explicit ContentView(std::shared_ptr<const ContentViewServices> services, QObject* parent = nullptr);
     // Waits for running background work, whose results are then dropped.
     ~ContentView() override;
 
@@ -229,7 +229,8 @@ private:
     void cleanupDidFail(const std::string& reason);
     void rescanThenShowResult();
 
-    ContentViewServices services_;
+    // Shared with the background work, which holds it for as long as it runs.
+    std::shared_ptr<const ContentViewServices> services_;
     std::shared_ptr<FolderPanel> folderPanel_;
     SettingsStore::ObserverId settingsObserver_ = 0;
     QThreadPool workers_;

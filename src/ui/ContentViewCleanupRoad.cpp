@@ -64,11 +64,12 @@ void ContentView::performCleanup(RemovalMethod method) {
     setCleanupProgress(0);
     const bool acknowledged = pendingArtifactAcknowledgment_;
 
-    auto removeItems = services_.removeItems;
     runInBackground(
         workers_, this,
-        [removeItems, findings = std::move(findings), method, acknowledged,
-         progress = cleanupProgressHandler(method)] { return removeItems(findings, method, acknowledged, progress); },
+        [services = services_, findings = std::move(findings), method, acknowledged,
+         progress = cleanupProgressHandler(method)] {
+            return services->removeItems(findings, method, acknowledged, progress);
+        },
         [this](CleanupResult result) { cleanupDidFinish(std::move(result)); },
         [this](const std::string& reason) { cleanupDidFail(reason); });
 }
@@ -104,7 +105,7 @@ void ContentView::cleanupDidFail(const std::string& reason) {
 
 void ContentView::rescanThenShowResult() {
     setIsCleaning(false);
-    setDiskInfo(services_.currentDiskSpace());
+    setDiskInfo(services_->currentDiskSpace());
     performScan([this] { setShowingResultAlert(true); });
 }
 

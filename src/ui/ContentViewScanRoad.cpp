@@ -17,7 +17,7 @@ std::string scanCompleteMessage(std::size_t count) {
 }  // namespace
 
 void ContentView::initialScanTask(std::function<void()> finished) {
-    setDiskInfo(services_.currentDiskSpace());
+    setDiskInfo(services_->currentDiskSpace());
     performScan(std::move(finished));
 }
 
@@ -38,12 +38,10 @@ void ContentView::performScan(std::function<void()> finished) {
     setStatusMessage(kScanningStorage);
     setScanWarnings({});
 
-    auto scanAll = services_.scanAll;
     runInBackground(
         workers_, this,
-        [scanAll, locations = adobeLocations(), progress = scanProgressHandler(), warning = scanWarningHandler()] {
-            return scanAll(locations, progress, warning);
-        },
+        [services = services_, locations = adobeLocations(), progress = scanProgressHandler(),
+         warning = scanWarningHandler()] { return services->scanAll(locations, progress, warning); },
         [this](std::vector<FolderItem> systemFindings) { scanPipelineDidFinish(std::move(systemFindings)); },
         [this](const std::string&) { scanDidFail(); });
 }
@@ -66,9 +64,9 @@ ContentViewServices::TextCallback ContentView::scanWarningHandler() {
 
 void ContentView::scanPipelineDidFinish(std::vector<FolderItem> systemFindings) {
     setStatusMessage(kScanningProjectFolders);
-    auto discoverProjects = services_.discoverProjects;
     runInBackground(
-        workers_, this, [discoverProjects, folders = projectFolders_] { return discoverProjects(folders); },
+        workers_, this,
+        [services = services_, folders = projectFolders_] { return services->discoverProjects(folders); },
         [this, systemFindings = std::move(systemFindings)](ProjectScanResult projects) mutable {
             projectScanDidFinish(std::move(systemFindings), std::move(projects));
         },
@@ -93,7 +91,7 @@ void ContentView::scanDidFail() {
 }
 
 void ContentView::endScan(const std::string& status) {
-    setDiskInfo(services_.currentDiskSpace());
+    setDiskInfo(services_->currentDiskSpace());
     setIsScanning(false);
     setStatusMessage(status);
     if (auto finished = std::exchange(scanFinished_, nullptr)) finished();

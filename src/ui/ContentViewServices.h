@@ -1,9 +1,8 @@
 #pragma once
-// The work the main window model drives, handed in as functions so that the window model
-// does not depend on how scans and cleanups are built (ContentViewDefaults wires the real
-// ones; tests hand in their own). The scan and cleanup functions run on a worker thread.
-#include <functional>
-#include <memory>
+// The work the main window model drives, behind an interface so that the window model does
+// not depend on how scans and cleanups are built (DefaultContentViewServices in
+// ContentViewDefaults.h wires the real ones; tests hand in their own). The scan and cleanup
+// functions run on a worker thread.
 #include <string>
 #include <vector>
 
@@ -18,24 +17,25 @@
 
 namespace klarvesta {
 
-struct ContentViewServices {
+class ContentViewServices {
+public:
     using TextCallback = Scanner::TextCallback;
     using CleanupProgress = klarvesta::CleanupProgress;
 
+    virtual ~ContentViewServices() = default;
+
     // The system scan pipeline: (Adobe cache folders, progress, warning) -> findings.
-    std::function<std::vector<FolderItem>(const std::vector<AdobeCacheLocation>&, const TextCallback& progress,
-                                          const TextCallback& warning)>
-        scanAll;
+    virtual std::vector<FolderItem> scanAll(const std::vector<AdobeCacheLocation>& locations,
+                                            const TextCallback& progress, const TextCallback& warning) const = 0;
     // The project folder scan: (project folders) -> findings and warnings.
-    std::function<ProjectScanResult(const std::vector<std::string>& folders)> discoverProjects;
+    virtual ProjectScanResult discoverProjects(const std::vector<std::string>& folders) const = 0;
     // The cleanup engine: (findings, method, acknowledged artifacts, progress) -> result.
-    std::function<CleanupResult(const std::vector<FolderItem>&, RemovalMethod, bool acknowledgedArtifacts,
-                                const CleanupProgress& progress)>
-        removeItems;
+    virtual CleanupResult removeItems(const std::vector<FolderItem>& items, RemovalMethod method,
+                                      bool acknowledgedArtifacts, const CleanupProgress& progress) const = 0;
     // The start-up volume figures.
-    std::function<DiskSpaceInfo()> currentDiskSpace;
-    // The user's stored settings.
-    std::shared_ptr<SettingsStore> settings;
+    virtual DiskSpaceInfo currentDiskSpace() const = 0;
+    // The user's stored settings; read and written on the window model's thread.
+    virtual SettingsStore& settings() const = 0;
 };
 
 }  // namespace klarvesta

@@ -57,7 +57,7 @@ void ContentView::excludePath(const std::string& path) {
     std::vector<std::string> paths = excludedPaths_;
     paths.push_back(path);
     setExcludedPaths(std::move(paths));
-    services_.settings->setStringArray(kExcludedPathsKey, excludedPaths_);
+    services_->settings().setStringArray(kExcludedPathsKey, excludedPaths_);
 
     std::vector<FolderItem> remaining;
     for (const auto& item : items_)
@@ -67,7 +67,7 @@ void ContentView::excludePath(const std::string& path) {
 
 void ContentView::restoreExcludedPath(const std::string& path) {
     setExcludedPaths(without(excludedPaths_, path));
-    services_.settings->setStringArray(kExcludedPathsKey, excludedPaths_);
+    services_->settings().setStringArray(kExcludedPathsKey, excludedPaths_);
     startRescan();
 }
 
@@ -100,7 +100,7 @@ void ContentView::removeProjectFolder(const std::string& path) {
 }
 
 void ContentView::saveProjectFoldersAndRescan() {
-    services_.settings->setStringArray(kProjectFoldersKey, projectFolders_);
+    services_->settings().setStringArray(kProjectFoldersKey, projectFolders_);
     startRescan();
 }
 
@@ -133,7 +133,7 @@ void ContentView::removeAdobeCacheLocation(const AdobeCacheLocation& location) {
 
 void ContentView::storeAdobeLocationsAndRescan(const std::vector<AdobeCacheLocation>& locations) {
     if (auto encoded = encodeStoredAdobeLocations(locations)) {
-        services_.settings->setData(kAdobeCacheLocationsKey, *encoded);
+        services_->settings().setData(kAdobeCacheLocationsKey, *encoded);
     }
     startRescan();
 }

@@ -270,17 +270,6 @@ TEST_F(CleanerTest, LeftoverAndWallpaperRechecksRefuseWithTheirText) {
                                                         "Video: Referenced by wallpaper."}));
 }
 
-TEST_F(CleanerTest, MissingRecheckRefusesInsteadOfRemoving) {
-    FolderItem item = folder("Leftover");
-    item.kind = FindingKind::pluginLeftover;
-    rechecks.revalidateLeftover = nullptr;
-
-    CleanupResult result = run({item});
-
-    EXPECT_EQ(result.failedCount, 1);
-    EXPECT_TRUE(present(item.path));
-}
-
 TEST_F(UnprivilegedCleaner, IncompleteMeasurementIsRefused) {
     ASSERT_FALSE(testing::runningAsRoot());
     FolderItem item = folder("Cache");

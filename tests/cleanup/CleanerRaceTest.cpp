@@ -34,7 +34,7 @@ const RemovalMethod kMethods[] = {RemovalMethod::trash, RemovalMethod::permanent
 class SwapBeforeRemoval : public CleanerTest {
 protected:
     void wrap(RemovalMethod method, std::function<void()> swap) {
-        const RemovalOperations platform = RemovalOperations::platform();
+        const testing::RemovalAnswers platform = testing::platformRemovalAnswers();
         auto real = method == RemovalMethod::trash ? platform.moveToTrash : platform.removePermanently;
         auto wrapped = [this, real, swap](const std::string& path, const fs::ItemInfo& expected) {
             swap();
@@ -93,7 +93,7 @@ TEST_F(CleanerTest, AnEmptiedFolderIsNotRecreatedThroughALinkSwappedInAbove) {
         item.recreateFolderAfterDelete = true;
         const std::string parent = dir / ("data/Parent-" + label);
         testing::makeDirs(dir / ("elsewhere-" + label));
-        const RemovalOperations platform = RemovalOperations::platform();
+        const testing::RemovalAnswers platform = testing::platformRemovalAnswers();
         auto real = method == RemovalMethod::trash ? platform.moveToTrash : platform.removePermanently;
         (method == RemovalMethod::trash ? operations.moveToTrash : operations.removePermanently) =
             [&, real](const std::string& path, const fs::ItemInfo& expected) {
@@ -127,13 +127,14 @@ TEST_F(CleanerTest, ASecondCleanupOfTheSameFindingWaitsAndIsRefused) {
         CleanupResult second;
         std::thread secondRun;
         std::atomic<bool> secondCheckedEarly{false};
-        const RemovalOperations platform = RemovalOperations::platform();
+        const testing::RemovalAnswers platform = testing::platformRemovalAnswers();
         auto real = method == RemovalMethod::trash ? platform.moveToTrash : platform.removePermanently;
         (method == RemovalMethod::trash ? operations.moveToTrash : operations.removePermanently) =
             [&, real](const std::string& path, const fs::ItemInfo& expected) {
                 // The first run has passed its checks; the second starts now and must wait.
                 secondRun = std::thread([&] {
-                    second = Cleaner(testing::passingRechecks(secondCalls), platform).remove({item}, method, false, {});
+                    second = testing::scriptedCleaner(testing::passingRechecks(secondCalls), platform)
+                                 .remove({item}, method, false, {});
                 });
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 secondCheckedEarly = secondCalls->runningToolDirectories > 0;

@@ -82,7 +82,8 @@ TEST_F(CleanerTest, ProtectedPlacesAreRefusedEvenWhenAFindingNamesThem) {
         return std::optional<std::string>();
     };
     auto recordRemoval = [&record](const std::string& path, const fs::ItemInfo&) { return record(path); };
-    operations = RemovalOperations{recordRemoval, recordRemoval, record, {}};
+    auto noLock = [](const std::string&) { return TargetLock{}; };
+    operations = testing::RemovalAnswers{recordRemoval, recordRemoval, record, noLock};
     for (RemovalMethod method : {RemovalMethod::trash, RemovalMethod::permanent}) {
         std::vector<FolderItem> items;
         for (const auto& place : places) {

@@ -28,9 +28,8 @@ plist::Value storeChoosing(const std::string& assetID) {
 
 class DefaultRechecksTest : public CleanerTest {
 protected:
-    void SetUp() override {
-        CleanerTest::SetUp();
-        rechecks = defaultCleanupRechecks();
+    std::shared_ptr<const CleanupRechecks> engineRechecks() const override {
+        return std::make_shared<DefaultRechecks>();
     }
 };
 

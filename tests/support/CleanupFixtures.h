@@ -1,6 +1,8 @@
 #pragma once
-// Helpers for cleanup-engine tests: findings built from fixture items, re-checks that pass
-// and count their calls, and a recorder of progress reports.
+// Helpers for cleanup-engine tests: findings built from fixture items, re-checks and removal
+// operations that answer as a test says (by default re-checks that pass and count their
+// calls, and the platform's operations), and a recorder of progress reports.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "cleanup/Cleaner.h"
+#include "cleanup/PlatformRemovalOperations.h"
 #include "model/FolderItem.h"
 #include "platform/Locations.h"
 #include "support/Fixture.h"
@@ -25,6 +28,100 @@ inline FolderItem selectedFinding(const std::string& path, const std::string& na
     return item;
 }
 
+// What each re-check answers; a test replaces one answer to drive one refusal.
+struct RecheckAnswers {
+    std::function<OptionalList()> runningToolDirectories;
+    std::function<std::optional<std::string>(const std::string& projectPath, const OptionalList& directories)>
+        runningToolRestriction;
+    std::function<OptionalList()> runningAdobeApplications;
+    std::function<std::optional<std::string>(const std::string& folder, AdobeCacheType type)> validateAdobeFolder;
+    std::function<std::optional<std::string>(const OptionalList& applications)> runningAdobeApplicationsRestriction;
+    std::function<std::optional<std::string>(const FolderItem& item)> revalidateLeftover;
+    std::function<std::optional<std::string>(const std::string& storePath, const std::string& assetID)>
+        wallpaperRestriction;
+};
+
+// Re-checks that give the answers they were built with.
+class ScriptedRechecks final : public CleanupRechecks {
+public:
+    explicit ScriptedRechecks(RecheckAnswers answers) : answers_(std::move(answers)) {}
+
+    OptionalList runningToolDirectories() const override { return answers_.runningToolDirectories(); }
+    std::optional<std::string> runningToolRestriction(const std::string& projectPath,
+                                                      const OptionalList& directories) const override {
+        return answers_.runningToolRestriction(projectPath, directories);
+    }
+    OptionalList runningAdobeApplications() const override { return answers_.runningAdobeApplications(); }
+    std::optional<std::string> validateAdobeFolder(const std::string& folder, AdobeCacheType type) const override {
+        return answers_.validateAdobeFolder(folder, type);
+    }
+    std::optional<std::string> runningAdobeApplicationsRestriction(const OptionalList& applications) const override {
+        return answers_.runningAdobeApplicationsRestriction(applications);
+    }
+    std::optional<std::string> revalidateLeftover(const FolderItem& item) const override {
+        return answers_.revalidateLeftover(item);
+    }
+    std::optional<std::string> wallpaperRestriction(const std::string& storePath,
+                                                    const std::string& assetID) const override {
+        return answers_.wallpaperRestriction(storePath, assetID);
+    }
+
+private:
+    RecheckAnswers answers_;
+};
+
+// What each removal operation does; a test replaces one to fail it or to act around it.
+struct RemovalAnswers {
+    using Removal = std::function<std::optional<std::string>(const std::string& path, const fs::ItemInfo& expected)>;
+
+    Removal moveToTrash;
+    Removal removePermanently;
+    std::function<std::optional<std::string>(const std::string& path)> createFolder;
+    std::function<TargetLock(const std::string& path)> lockTarget;
+};
+
+// Removal operations that do what they were built with.
+class ScriptedRemovalOperations final : public RemovalOperations {
+public:
+    explicit ScriptedRemovalOperations(RemovalAnswers answers) : answers_(std::move(answers)) {}
+
+    std::optional<std::string> moveToTrash(const std::string& path, const fs::ItemInfo& expected) const override {
+        return answers_.moveToTrash(path, expected);
+    }
+    std::optional<std::string> removePermanently(const std::string& path,
+                                                 const fs::ItemInfo& expected) const override {
+        return answers_.removePermanently(path, expected);
+    }
+    std::optional<std::string> createFolder(const std::string& path) const override {
+        return answers_.createFolder(path);
+    }
+    TargetLock lockTarget(const std::string& path) const override { return answers_.lockTarget(path); }
+
+private:
+    RemovalAnswers answers_;
+};
+
+// The platform's own removal operations, each of which a test may wrap or replace.
+inline RemovalAnswers platformRemovalAnswers() {
+    auto platform = std::make_shared<PlatformRemovalOperations>();
+    return {
+        [platform](const std::string& path, const fs::ItemInfo& expected) {
+            return platform->moveToTrash(path, expected);
+        },
+        [platform](const std::string& path, const fs::ItemInfo& expected) {
+            return platform->removePermanently(path, expected);
+        },
+        [platform](const std::string& path) { return platform->createFolder(path); },
+        [platform](const std::string& path) { return platform->lockTarget(path); },
+    };
+}
+
+// An engine over scripted re-checks and removal operations.
+inline Cleaner scriptedCleaner(RecheckAnswers rechecks, RemovalAnswers operations) {
+    return Cleaner(std::make_shared<ScriptedRechecks>(std::move(rechecks)),
+                   std::make_shared<ScriptedRemovalOperations>(std::move(operations)));
+}
+
 // How often each re-check ran; shared with the lambdas of passingRechecks().
 struct RecheckCalls {
     int runningToolDirectories = 0;
@@ -35,8 +132,8 @@ struct RecheckCalls {
 };
 
 // Re-checks under which every finding may be removed; `calls` counts what ran.
-inline CleanupRechecks passingRechecks(const std::shared_ptr<RecheckCalls>& calls) {
-    CleanupRechecks rechecks;
+inline RecheckAnswers passingRechecks(const std::shared_ptr<RecheckCalls>& calls) {
+    RecheckAnswers rechecks;
     rechecks.runningToolDirectories = [calls] {
         ++calls->runningToolDirectories;
         return OptionalList(std::vector<std::string>{});
@@ -77,7 +174,8 @@ struct ProgressLog {
 };
 
 // A fixture home (<tmp>/home) and a data folder (<tmp>/data) outside it; runs the engine
-// with passing re-checks unless a test changes `rechecks`.
+// with passing re-checks and the platform's removal operations unless a test changes
+// `rechecks` or `operations`.
 class CleanerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -94,14 +192,19 @@ protected:
 
     CleanupResult run(const std::vector<FolderItem>& items, RemovalMethod method = RemovalMethod::permanent,
                       bool acknowledgedArtifacts = false) {
-        Cleaner cleaner(rechecks, operations);
+        const Cleaner cleaner(engineRechecks(), std::make_shared<ScriptedRemovalOperations>(operations));
         return cleaner.remove(items, method, acknowledgedArtifacts, progress.callback());
+    }
+
+    // The re-checks the engine runs with: those answering as `rechecks` says.
+    virtual std::shared_ptr<const CleanupRechecks> engineRechecks() const {
+        return std::make_shared<ScriptedRechecks>(rechecks);
     }
 
     TempDir dir;
     std::shared_ptr<RecheckCalls> calls = std::make_shared<RecheckCalls>();
-    CleanupRechecks rechecks = passingRechecks(calls);
-    RemovalOperations operations = RemovalOperations::platform();
+    RecheckAnswers rechecks = passingRechecks(calls);
+    RemovalAnswers operations = platformRemovalAnswers();
     ProgressLog progress;
 };
 

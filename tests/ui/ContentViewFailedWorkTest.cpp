@@ -21,21 +21,31 @@ const char* const kNotCarriedOut =
 
 enum class Fault { none, pipeline, projectScan, unknownException };
 
+// Scripted services whose scans fail at the step named by `fault` (read at every scan).
+class FaultyScans : public testing::ScriptedServices {
+public:
+    FaultyScans(Harness& h, std::shared_ptr<Fault> fault)
+        : ScriptedServices(h.script, h.store), fault_(std::move(fault)) {}
+
+    std::vector<FolderItem> scanAll(const std::vector<AdobeCacheLocation>& locations, const TextCallback& progress,
+                                    const TextCallback& warning) const override {
+        if (*fault_ == Fault::pipeline) throw std::runtime_error("volume went away");
+        if (*fault_ == Fault::unknownException) throw 42;
+        return ScriptedServices::scanAll(locations, progress, warning);
+    }
+
+    ProjectScanResult discoverProjects(const std::vector<std::string>& folders) const override {
+        if (*fault_ == Fault::projectScan) throw std::runtime_error("project folder went away");
+        return ScriptedServices::discoverProjects(folders);
+    }
+
+private:
+    std::shared_ptr<Fault> fault_;
+};
+
 // A model whose scans fail at the step named by `fault` (read at every scan).
 void createWithFaultyScans(Harness& h, const std::shared_ptr<Fault>& fault) {
-    ContentViewServices services = testing::scriptedServices(h.script, h.store);
-    services.scanAll = [inner = services.scanAll, fault](const std::vector<AdobeCacheLocation>& locations,
-                                                         const ContentViewServices::TextCallback& progress,
-                                                         const ContentViewServices::TextCallback& warning) {
-        if (*fault == Fault::pipeline) throw std::runtime_error("volume went away");
-        if (*fault == Fault::unknownException) throw 42;
-        return inner(locations, progress, warning);
-    };
-    services.discoverProjects = [inner = services.discoverProjects, fault](const std::vector<std::string>& folders) {
-        if (*fault == Fault::projectScan) throw std::runtime_error("project folder went away");
-        return inner(folders);
-    };
-    h.view = std::make_unique<ContentView>(std::move(services));
+    h.view = std::make_unique<ContentView>(std::make_shared<FaultyScans>(h, fault));
 }
 
 struct Snapshot {

@@ -113,57 +113,72 @@ struct Script {
 
 inline bool onMainThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
 
-inline ContentViewServices scriptedServices(const std::shared_ptr<Script>& script,
-                                            const std::shared_ptr<MemorySettingsStore>& store) {
-    ContentViewServices services;
-    services.scanAll = [script](const std::vector<AdobeCacheLocation>& locations,
-                                const ContentViewServices::TextCallback& progress,
-                                const ContentViewServices::TextCallback& warning) {
+// Services that return what the script says and record what they were given. A test that
+// needs one service to behave otherwise overrides it.
+class ScriptedServices : public ContentViewServices {
+public:
+    ScriptedServices(std::shared_ptr<Script> script, std::shared_ptr<SettingsStore> settings)
+        : script_(std::move(script)), settings_(std::move(settings)) {}
+
+    std::vector<FolderItem> scanAll(const std::vector<AdobeCacheLocation>& locations, const TextCallback& progress,
+                                    const TextCallback& warning) const override {
         std::vector<std::string> texts, warnings;
         {
-            std::lock_guard lock(script->mutex);
-            ++script->scanCalls;
-            script->adobeLocationsSeen.push_back(locations);
-            script->pipelineOnMainThread.push_back(onMainThread());
-            texts = script->progressTexts;
-            warnings = script->warnings;
+            std::lock_guard lock(script_->mutex);
+            ++script_->scanCalls;
+            script_->adobeLocationsSeen.push_back(locations);
+            script_->pipelineOnMainThread.push_back(onMainThread());
+            texts = script_->progressTexts;
+            warnings = script_->warnings;
         }
         for (const auto& text : texts) progress(text);
         for (const auto& text : warnings) warning(text);
-        script->pipelineGate.pass();
-        std::lock_guard lock(script->mutex);
-        return script->systemFindings;
-    };
-    services.discoverProjects = [script](const std::vector<std::string>& folders) {
+        script_->pipelineGate.pass();
+        std::lock_guard lock(script_->mutex);
+        return script_->systemFindings;
+    }
+
+    ProjectScanResult discoverProjects(const std::vector<std::string>& folders) const override {
         {
-            std::lock_guard lock(script->mutex);
-            script->projectFoldersSeen.push_back(folders);
+            std::lock_guard lock(script_->mutex);
+            script_->projectFoldersSeen.push_back(folders);
         }
-        script->projectGate.pass();
-        std::lock_guard lock(script->mutex);
-        return script->projectResult;
-    };
-    services.removeItems = [script](const std::vector<FolderItem>& items, RemovalMethod method, bool acknowledged,
-                                    const ContentViewServices::CleanupProgress& progress) {
-        decltype(script->engine) engine;
+        script_->projectGate.pass();
+        std::lock_guard lock(script_->mutex);
+        return script_->projectResult;
+    }
+
+    CleanupResult removeItems(const std::vector<FolderItem>& items, RemovalMethod method, bool acknowledged,
+                              const CleanupProgress& progress) const override {
+        decltype(script_->engine) engine;
         {
-            std::lock_guard lock(script->mutex);
-            script->cleanupItemsSeen.push_back(items);
-            script->cleanupArgumentsSeen.emplace_back(method, acknowledged);
-            engine = script->engine;
+            std::lock_guard lock(script_->mutex);
+            script_->cleanupItemsSeen.push_back(items);
+            script_->cleanupArgumentsSeen.emplace_back(method, acknowledged);
+            engine = script_->engine;
         }
-        script->cleanupGate.pass();
+        script_->cleanupGate.pass();
         if (engine) return engine(items, method, acknowledged, progress);
         CleanupResult result;
         result.method = method;
         return result;
-    };
-    services.currentDiskSpace = [script] {
-        int reads = ++script->diskReads;
+    }
+
+    DiskSpaceInfo currentDiskSpace() const override {
+        int reads = ++script_->diskReads;
         return DiskSpaceInfo{1000000, 1000 * reads};
-    };
-    services.settings = store;
-    return services;
+    }
+
+    SettingsStore& settings() const override { return *settings_; }
+
+private:
+    std::shared_ptr<Script> script_;
+    std::shared_ptr<SettingsStore> settings_;
+};
+
+inline std::shared_ptr<ScriptedServices> scriptedServices(const std::shared_ptr<Script>& script,
+                                                          std::shared_ptr<SettingsStore> store) {
+    return std::make_shared<ScriptedServices>(script, std::move(store));
 }
 
 // A folder chooser whose user the test plays: it records what was shown and answers when

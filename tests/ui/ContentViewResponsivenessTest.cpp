@@ -23,28 +23,39 @@ void makeLargeTree(const std::string& root, int folders, int filesPerFolder) {
     }
 }
 
+// Scripted services whose pipeline measures `root` again and again for at least 800 ms,
+// reporting each pass.
+class RepeatedMeasurement : public testing::ScriptedServices {
+public:
+    RepeatedMeasurement(testing::Harness& h, std::string root, std::atomic<int>& passes)
+        : ScriptedServices(h.script, h.store), root_(std::move(root)), passes_(passes) {}
+
+    std::vector<FolderItem> scanAll(const std::vector<AdobeCacheLocation>&, const TextCallback& progress,
+                                    const TextCallback&) const override {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        std::vector<FolderItem> found;
+        while (elapsed.elapsed() < 800) {
+            StorageMeasurement measured = allocatedSize(root_);
+            progress("pass " + std::to_string(++passes_));
+            found = {testing::finding(root_, measured.bytes)};
+        }
+        return found;
+    }
+
+private:
+    std::string root_;
+    std::atomic<int>& passes_;
+};
+
 TEST(ContentViewResponsiveness, TheMainThreadServesEventsWhileAScanWalksALargeTree) {
     TempDir dir;
     const std::string root = dir / "home";
     makeLargeTree(root, 100, 200);
 
     testing::Harness h;
-    // The pipeline measures the tree again and again for at least 800 ms, reporting each pass.
-    ContentViewServices services = testing::scriptedServices(h.script, h.store);
     std::atomic<int> passes{0};
-    services.scanAll = [&](const std::vector<AdobeCacheLocation>&, const ContentViewServices::TextCallback& progress,
-                           const ContentViewServices::TextCallback&) {
-        QElapsedTimer elapsed;
-        elapsed.start();
-        std::vector<FolderItem> found;
-        while (elapsed.elapsed() < 800) {
-            StorageMeasurement measured = allocatedSize(root);
-            progress("pass " + std::to_string(++passes));
-            found = {testing::finding(root, measured.bytes)};
-        }
-        return found;
-    };
-    h.view = std::make_unique<ContentView>(services);
+    h.view = std::make_unique<ContentView>(std::make_shared<RepeatedMeasurement>(h, root, passes));
 
     QElapsedTimer clock;
     clock.start();

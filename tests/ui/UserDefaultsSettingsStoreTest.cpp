@@ -25,8 +25,7 @@ TEST(UserDefaultsSettingsStore, TheStoredListsSurviveInTheDefaultsFileAndCorrupt
                         plist::Format::xml);
 
     auto script = std::make_shared<testing::Script>();
-    auto services = testing::scriptedServices(script, nullptr);
-    services.settings = std::make_shared<UserDefaultsSettingsStore>(defaults);
+    auto services = testing::scriptedServices(script, std::make_shared<UserDefaultsSettingsStore>(defaults));
     {
         ContentView view(services);
         EXPECT_TRUE(view.projectFolders().empty());

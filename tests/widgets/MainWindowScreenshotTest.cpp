@@ -11,6 +11,13 @@
 namespace klarvesta::testing {
 namespace {
 
+// Scripted services on a volume of a size a user would have.
+class RealisticVolume : public ScriptedServices {
+public:
+    using ScriptedServices::ScriptedServices;
+    DiskSpaceInfo currentDiskSpace() const override { return DiskSpaceInfo{494'384'795'648, 171'798'691'840}; }
+};
+
 // Draws the main window over a list of findings of several kinds and saves it for review.
 TEST(MainWindowScreenshot, SavesTheWindowOverFixtureFindings) {
     Harness harness;
@@ -34,9 +41,7 @@ TEST(MainWindowScreenshot, SavesTheWindowOverFixtureFindings) {
                                              plugin("Synth", "Acme", AudioPluginFormat::au, "acme.synth")),
                                pluginFinding("/Library/Audio/Plug-Ins/VST3/Synth.vst3", 80'000'000,
                                              plugin("Synth", "Acme", AudioPluginFormat::vst3, "acme.synth"))});
-    ContentViewServices services = scriptedServices(harness.script, harness.store);
-    services.currentDiskSpace = [] { return DiskSpaceInfo{494'384'795'648, 171'798'691'840}; };
-    harness.view = std::make_unique<ContentView>(std::move(services));
+    harness.view = std::make_unique<ContentView>(std::make_shared<RealisticVolume>(harness.script, harness.store));
     UpdateChecker checker("1.0", 1, QString("14.0.0"), [](const QNetworkRequest&, std::function<void(FeedReply)>) {});
     MainWindow window(*harness.view, checker);
     window.resize(1000, 1500);

@@ -4,6 +4,7 @@
 #include "CliCommands.h"
 #include "cleanup/Cleaner.h"
 #include "cleanup/DefaultRechecks.h"
+#include "cleanup/PlatformRemovalOperations.h"
 #include "platform/FileSystem.h"
 
 namespace klarvesta::cli {
@@ -43,7 +44,7 @@ int runClean(const CleanArguments& arguments, std::ostream& out, std::ostream& e
     }
     selectExactly(*items, arguments.selected);
     OrderedJson progress = OrderedJson::array();
-    Cleaner cleaner(defaultCleanupRechecks());
+    const Cleaner cleaner(std::make_shared<DefaultRechecks>(), std::make_shared<PlatformRemovalOperations>());
     CleanupResult result = cleaner.remove(*items, arguments.method, arguments.acknowledgeArtifacts,
                                           [&](const FolderItem& item, double fraction) {
                                               progress.push_back({{"path", item.path}, {"fraction", fraction}});
