@@ -130,28 +130,38 @@ public:
     }
 
 private:
-    ContentViewServices services() {
-        ContentViewServices services;
-        // Like a real scan, every scan returns new findings (new ids) for the same paths. The
-        // findings are shared, so that copying a service function copies no list.
-        auto system = std::make_shared<const std::vector<FolderItem>>(generated_.system);
-        auto projects = std::make_shared<const std::vector<FolderItem>>(generated_.projects);
-        services.scanAll = [system](const std::vector<AdobeCacheLocation>&, const ContentViewServices::TextCallback&,
-                                    const ContentViewServices::TextCallback&) { return withNewIds(*system); };
-        services.discoverProjects = [projects, this](const std::vector<std::string>&) {
-            ProjectScanResult result{withNewIds(*projects), {}};
+    // Like a real scan, every scan returns new findings (new ids) for the same paths.
+    class GeneratedServices : public ContentViewServices {
+    public:
+        GeneratedServices(const GeneratedFindings& findings, std::atomic<Clock::rep>& resultArrived)
+            : findings_(findings), resultArrived_(resultArrived) {}
+
+        std::vector<FolderItem> scanAll(const std::vector<AdobeCacheLocation>&, const TextCallback&,
+                                        const TextCallback&) const override {
+            return withNewIds(findings_.system);
+        }
+        ProjectScanResult discoverProjects(const std::vector<std::string>&) const override {
+            ProjectScanResult result{withNewIds(findings_.projects), {}};
             resultArrived_.store(Clock::now().time_since_epoch().count());
             return result;
-        };
-        services.removeItems = [](const std::vector<FolderItem>&, RemovalMethod method, bool,
-                                  const ContentViewServices::CleanupProgress&) {
+        }
+        CleanupResult removeItems(const std::vector<FolderItem>&, RemovalMethod method, bool,
+                                  const CleanupProgress&) const override {
             CleanupResult result;
             result.method = method;
             return result;
-        };
-        services.currentDiskSpace = [] { return DiskSpaceInfo{494'384'795'648, 171'798'691'840}; };
-        services.settings = std::make_shared<MemorySettingsStore>();
-        return services;
+        }
+        DiskSpaceInfo currentDiskSpace() const override { return {494'384'795'648, 171'798'691'840}; }
+        SettingsStore& settings() const override { return settings_; }
+
+    private:
+        const GeneratedFindings& findings_;
+        std::atomic<Clock::rep>& resultArrived_;
+        mutable MemorySettingsStore settings_;
+    };
+
+    std::shared_ptr<const ContentViewServices> services() {
+        return std::make_shared<GeneratedServices>(generated_, resultArrived_);
     }
 
     // Waits for the scan road to end, serves what it posted and records the time from the
