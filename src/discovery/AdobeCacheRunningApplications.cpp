@@ -2,6 +2,7 @@
 #include <set>
 
 #include "discovery/AdobeCacheScanner.h"
+#include "discovery/AdobeCacheScannerInternal.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
 #include "platform/Text.h"
@@ -26,10 +27,10 @@ RunningApplications AdobeCacheScanner::runningApplications(const std::string& pr
                                        {"-U", std::to_string(platform::currentUserId()), "-o", "comm="});
     if (!result || result->exitStatus != 0) return std::nullopt;
     if (!text::isValidUtf8(result->output)) return std::nullopt;
-    return applicationNames(result->output);
+    return adobe_cache::applicationNames(result->output);
 }
 
-std::vector<std::string> AdobeCacheScanner::applicationNames(const std::string& processList) {
+std::vector<std::string> adobe_cache::applicationNames(const std::string& processList) {
     std::set<std::string> names;
     std::size_t start = 0;
     while (start <= processList.size()) {
@@ -44,7 +45,7 @@ std::vector<std::string> AdobeCacheScanner::applicationNames(const std::string& 
     return {names.begin(), names.end()};
 }
 
-std::optional<std::string> AdobeCacheScanner::applicationName(const std::string& processLine) {
+std::optional<std::string> adobe_cache::applicationName(const std::string& processLine) {
     std::string n = text::lowercased(paths::lastComponent(text::trimmedWhitespace(processLine)));
     if (contains(n, "premiere pro") || n == "adobe premiere") return kPremierePro;
     if (contains(n, "after effects") || n == "afterfx" || n == "aerender") return kAfterEffects;

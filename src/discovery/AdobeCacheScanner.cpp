@@ -92,7 +92,7 @@ FolderItem makeAdobeFinding(const std::string& path, AdobeCacheType type, bool c
 // Every candidate's path is taken, so a later candidate for the same folder is skipped
 // even when this one gives nothing.
 void examineCandidate(const Candidate& candidate, bool custom, const RunningApplications& applications,
-                      std::set<std::string>& taken, AdobeCacheScanResult& result) {
+                      std::set<std::string>& taken, DiscoveryResult& result) {
     std::string path = paths::standardize(candidate.path);
     if (!taken.insert(path).second) return;
     if (!fs::exists(path)) {
@@ -117,15 +117,15 @@ void examineCandidate(const Candidate& candidate, bool custom, const RunningAppl
 
 }  // namespace
 
-AdobeCacheScanResult AdobeCacheScanner::discover(const std::vector<AdobeCacheLocation>& customLocations) {
+DiscoveryResult AdobeCacheScanner::discover(const std::vector<AdobeCacheLocation>& customLocations) {
     RunningApplications applications = runningApplications();
     return scan(locations::home(), customLocations, applications);
 }
 
-AdobeCacheScanResult AdobeCacheScanner::scan(const std::string& homeDirectory,
-                                             const std::vector<AdobeCacheLocation>& customLocations,
-                                             const RunningApplications& runningApplications) {
-    AdobeCacheScanResult result;
+DiscoveryResult AdobeCacheScanner::scan(const std::string& homeDirectory,
+                                        const std::vector<AdobeCacheLocation>& customLocations,
+                                        const RunningApplications& runningApplications) {
+    DiscoveryResult result;
     std::vector<Candidate> candidates = builtInPremiereFolders(homeDirectory);
     for (const char* root : kAfterEffectsRoots)
         findDiskCaches(paths::append(homeDirectory, std::string(kAfterEffectsCachesFolder) + root), candidates,

@@ -4,6 +4,7 @@
 
 #include "discovery/AudioPluginScanner.h"
 #include "discovery/PluginLeftoverScanner.h"
+#include "discovery/PluginLeftoverScannerInternal.h"
 #include "platform/Paths.h"
 
 namespace klarvesta {
@@ -21,7 +22,7 @@ constexpr const char* kProtectedContent =
     "The folder now contains protected content, links, or unreadable files and was left untouched.";
 
 const PluginLeftoverRule* ruleWithID(const std::string& id) {
-    const auto& rules = PluginLeftoverScanner::rules();
+    const auto& rules = plugin_leftover::rules();
     auto it = std::find_if(rules.begin(), rules.end(), [&](const PluginLeftoverRule& r) { return r.id == id; });
     return it == rules.end() ? nullptr : &*it;
 }
@@ -37,7 +38,7 @@ std::optional<std::string> ownershipRefusal(const PluginLeftoverRule& rule, cons
                                             const PluginLeftoverEnvironment& environment) {
     auto plugins = AudioPluginScanner::scan(
         AudioPluginScanner::locations(home, paths::standardize(environment.sharedLibraryPath)), /*includeItems=*/false);
-    auto inventory = PluginLeftoverScanner::applicationInventory(environment.applicationPaths);
+    auto inventory = plugin_leftover::applicationInventory(environment.applicationPaths);
     if (!plugins.warnings.empty() || !inventory.isComplete) return kOwnershipUnchecked;
     if (rule.hasInstalledOwner(plugins.installedIdentities, inventory.bundleIdentifiers, inventory.normalizedNames))
         return kOwnerInstalled;
@@ -55,7 +56,7 @@ std::optional<std::string> PluginLeftoverScanner::revalidate(const FolderItem& i
     std::string home = paths::resolveSymlinks(environment.homePath);
     if (!pathMatchesRule(*rule, home, item.path)) return kNoLongerMatches;
     if (auto refusal = ownershipRefusal(*rule, home, environment)) return refusal;
-    if (containsProtectedContent(item.path)) return kProtectedContent;
+    if (plugin_leftover::containsProtectedContent(item.path)) return kProtectedContent;
     return std::nullopt;
 }
 

@@ -1,9 +1,14 @@
 #include "discovery/ProjectOutputDetector.h"
 
+#include "discovery/ProjectOutputDetectorInternal.h"
+
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
 namespace klarvesta {
+
+using namespace project_output;
+
 namespace {
 
 constexpr const char* kRunningNote = " Running tools could not be checked; close all tools using this project first.";
@@ -12,6 +17,15 @@ void addKeys(const json::Json& manifest, const char* section, std::set<std::stri
     auto it = manifest.find(section);
     if (it == manifest.end() || !it->is_object()) return;
     for (const auto& entry : it->items()) names.insert(entry.key());
+}
+
+// Keys of "dependencies" and "devDependencies".
+std::set<std::string> dependencyNames(const std::optional<json::Json>& packageManifest) {
+    std::set<std::string> names;
+    if (!packageManifest || !packageManifest->is_object()) return names;
+    addKeys(*packageManifest, "dependencies", names);
+    addKeys(*packageManifest, "devDependencies", names);
+    return names;
 }
 
 OutputProject makeOutputProject(const std::string& projectFolder, const std::optional<json::Json>& packageManifest,
@@ -61,14 +75,6 @@ std::string ProjectOutputDetector::projectName(const std::string& resolvedFolder
         if (auto name = json::stringFor(*packageManifest, "name")) return *name;
     }
     return paths::lastComponent(resolvedFolder);
-}
-
-std::set<std::string> ProjectOutputDetector::dependencyNames(const std::optional<json::Json>& packageManifest) {
-    std::set<std::string> names;
-    if (!packageManifest || !packageManifest->is_object()) return names;
-    addKeys(*packageManifest, "dependencies", names);
-    addKeys(*packageManifest, "devDependencies", names);
-    return names;
 }
 
 }  // namespace klarvesta

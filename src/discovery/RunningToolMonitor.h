@@ -22,18 +22,10 @@ public:
     // tool has ended.
     static RunningToolDirectories runningToolDirectories();
 
-    // The working folders of the tool processes named in field output ("p", "c" and "n"
-    // lines), links resolved, unique and sorted.
-    static std::vector<std::string> parseLsofOutput(const std::string& output);
-
     // kRestriction when one of the directories equals the resolved project folder, lies
     // below it or encloses it; nothing otherwise and nothing for an absent list.
     static std::optional<std::string> restriction(const std::string& projectPath,
                                                   const RunningToolDirectories& runningDirectories);
-
-    // The arguments handed to the tool: the current user's working-folder entries in field
-    // output.
-    static std::vector<std::string> lsofArguments();
 
     // The tool's executable; tests point it at a stand-in ("" restores the default).
     static std::string lsofPath();

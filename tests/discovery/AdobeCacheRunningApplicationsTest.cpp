@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "discovery/AdobeCacheScanner.h"
+#include "discovery/AdobeCacheScannerInternal.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "support/Fixture.h"
@@ -42,16 +43,16 @@ TEST(AdobeCacheApplicationName, RecognisesAdobeExecutables) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        EXPECT_EQ(AdobeCacheScanner::applicationName(c.line), c.name);
+        EXPECT_EQ(adobe_cache::applicationName(c.line), c.name);
     }
 }
 
 TEST(AdobeCacheApplicationName, NamesAreUniqueAndSorted) {
-    EXPECT_EQ(AdobeCacheScanner::applicationNames(
+    EXPECT_EQ(adobe_cache::applicationNames(
                   "launchd\nAdobe Premiere Pro 2025\n\nAfterFX\nAdobe Premiere Pro 2025\nbash\n"),
               (Names{"After Effects", "Premiere Pro"}));
-    EXPECT_EQ(AdobeCacheScanner::applicationNames("bash\nzsh"), Names{});
-    EXPECT_EQ(AdobeCacheScanner::applicationNames("Adobe Media Encoder 2025"), Names{"Media Encoder"});
+    EXPECT_EQ(adobe_cache::applicationNames("bash\nzsh"), Names{});
+    EXPECT_EQ(adobe_cache::applicationNames("Adobe Media Encoder 2025"), Names{"Media Encoder"});
 }
 
 TEST(AdobeCacheApplicationName, Restriction) {
@@ -103,7 +104,7 @@ TEST(AdobeCacheRunningApplications, ListsRealRunningAdobeProcesses) {
     // A valid cache folder found while they run carries the restriction naming them.
     std::string cache = dir / "home/Library/Application Support/Adobe/Common/Media Cache Files";
     makeAllocatedFile(cache + "/clip.cfa", 4096);
-    AdobeCacheScanResult result = AdobeCacheScanner::scan(dir / "home", {}, running);
+    DiscoveryResult result = AdobeCacheScanner::scan(dir / "home", {}, running);
     ASSERT_EQ(result.items.size(), 1u);
     ASSERT_TRUE(result.items[0].removalRestriction.has_value());
     const std::string& restriction = *result.items[0].removalRestriction;

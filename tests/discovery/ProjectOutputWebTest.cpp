@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "discovery/ProjectOutputDetector.h"
+#include "discovery/ProjectOutputDetectorInternal.h"
 #include "support/Fixture.h"
 #include "support/ProjectFixtures.h"
 
@@ -26,7 +27,7 @@ protected:
     BuildOutputDiscovery detect(const std::vector<std::string>& dependencies,
                                 const RunningToolDirectories& running = std::vector<std::string>{}) {
         testing::writePackageJson(project, "site", dependencies);
-        return ProjectOutputDetector::detect(project, ProjectOutputDetector::readJSONDictionary(project + "/package.json"),
+        return ProjectOutputDetector::detect(project, project_output::readJSONDictionary(project + "/package.json"),
                                              running);
     }
 
@@ -123,7 +124,7 @@ TEST_F(WebOutput, ViteEvidence) {
         const std::string site = caseDir / "site";
         testing::writePackageJson(site, "", {"vite"});
         c.build(site + "/dist");
-        auto found = ProjectOutputDetector::detect(site, ProjectOutputDetector::readJSONDictionary(site + "/package.json"),
+        auto found = ProjectOutputDetector::detect(site, project_output::readJSONDictionary(site + "/package.json"),
                                                    std::vector<std::string>{});
         EXPECT_EQ(found.items.size(), c.found ? 1u : 0u) << c.description;
     }
@@ -138,7 +139,7 @@ TEST_F(WebOutput, LinkedDistAndDependencyUnderAnotherKeyGiveNothing) {
     testing::makeViteDist(other / "site/dist");
     writeFile(other / "site/package.json", "{\"peerDependencies\": {\"vite\": \"*\"}}");
     auto found = ProjectOutputDetector::detect(
-        other / "site", ProjectOutputDetector::readJSONDictionary(other / "site/package.json"), std::vector<std::string>{});
+        other / "site", project_output::readJSONDictionary(other / "site/package.json"), std::vector<std::string>{});
     EXPECT_TRUE(found.items.empty());
     EXPECT_TRUE(ProjectOutputDetector::detect(other / "site", std::nullopt, std::vector<std::string>{}).items.empty());
 }
@@ -146,7 +147,7 @@ TEST_F(WebOutput, LinkedDistAndDependencyUnderAnotherKeyGiveNothing) {
 TEST_F(WebOutput, FindingsAreNamedAfterTheFolderWithoutATextName) {
     testing::makeViteDist(project + "/dist");
     writeFile(project + "/package.json", "{\"name\": 42, \"dependencies\": {\"vite\": \"5\"}}");
-    auto found = ProjectOutputDetector::detect(project, ProjectOutputDetector::readJSONDictionary(project + "/package.json"),
+    auto found = ProjectOutputDetector::detect(project, project_output::readJSONDictionary(project + "/package.json"),
                                                std::vector<std::string>{});
     ASSERT_EQ(found.items.size(), 1u);
     EXPECT_EQ(found.items[0].name, "site — Vite build output");
@@ -169,7 +170,7 @@ TEST_F(WebOutput, NextBuildIdMustHoldText) {
         writeFile(caseDir / "site/.next/BUILD_ID", buildId);
         makeAllocatedFile(caseDir / "site/.next/cache/blob", 4096);
         auto found = ProjectOutputDetector::detect(
-            caseDir / "site", ProjectOutputDetector::readJSONDictionary(caseDir / "site/package.json"),
+            caseDir / "site", project_output::readJSONDictionary(caseDir / "site/package.json"),
             std::vector<std::string>{});
         EXPECT_TRUE(found.items.empty()) << "BUILD_ID '" << buildId << "'";
     }
@@ -195,7 +196,7 @@ TEST_F(WebOutput, UnreadableDistDirLiteralsWarnOncePerFile) {
         writeFile(site + "/" + c.file, c.config);
         writeFile(site + "/build/BUILD_ID", "abc");
         writeFile(site + "/a/BUILD_ID", "abc");
-        auto found = ProjectOutputDetector::detect(site, ProjectOutputDetector::readJSONDictionary(site + "/package.json"),
+        auto found = ProjectOutputDetector::detect(site, project_output::readJSONDictionary(site + "/package.json"),
                                                    std::vector<std::string>{});
         EXPECT_TRUE(found.items.empty()) << c.config;
         EXPECT_EQ(found.warnings, std::vector<std::string>{kNextWarning}) << c.config;
@@ -277,8 +278,8 @@ TEST(ConfigurationLiteral, ReadsOneSafeLiteral) {
         {"distDir: 'ünïcode'", std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ProjectOutputDetector::customOutputDirectory("distDir", c.text), c.value) << c.text;
-    EXPECT_EQ(ProjectOutputDetector::customOutputDirectory("outDir", "build: { outDir: \"public/app\" }"),
+        EXPECT_EQ(project_output::customOutputDirectory("distDir", c.text), c.value) << c.text;
+    EXPECT_EQ(project_output::customOutputDirectory("outDir", "build: { outDir: \"public/app\" }"),
               std::optional<std::string>("public/app"));
 }
 
@@ -289,13 +290,13 @@ TEST(SmallFileReaders, AcceptOnlySmallUnlinkedUtf8Files) {
     writeFile(dir / "latin1.txt", "caf\xe9");
     testing::makeSymlink(dir / "ok.json", dir / "link.json");
     testing::makeDirs(dir / "folder.json");
-    EXPECT_TRUE(ProjectOutputDetector::readJSONDictionary(dir / "ok.json").has_value());
-    EXPECT_FALSE(ProjectOutputDetector::readJSONDictionary(dir / "list.json").has_value());
-    EXPECT_FALSE(ProjectOutputDetector::readJSONDictionary(dir / "link.json").has_value());
-    EXPECT_FALSE(ProjectOutputDetector::readJSONDictionary(dir / "folder.json").has_value());
-    EXPECT_FALSE(ProjectOutputDetector::readJSONDictionary(dir / "missing.json").has_value());
-    EXPECT_FALSE(ProjectOutputDetector::readSmallTextFile(dir / "latin1.txt").has_value());
-    EXPECT_EQ(ProjectOutputDetector::readSmallTextFile(dir / "list.json"), std::optional<std::string>("[1, 2]"));
+    EXPECT_TRUE(project_output::readJSONDictionary(dir / "ok.json").has_value());
+    EXPECT_FALSE(project_output::readJSONDictionary(dir / "list.json").has_value());
+    EXPECT_FALSE(project_output::readJSONDictionary(dir / "link.json").has_value());
+    EXPECT_FALSE(project_output::readJSONDictionary(dir / "folder.json").has_value());
+    EXPECT_FALSE(project_output::readJSONDictionary(dir / "missing.json").has_value());
+    EXPECT_FALSE(project_output::readSmallTextFile(dir / "latin1.txt").has_value());
+    EXPECT_EQ(project_output::readSmallTextFile(dir / "list.json"), std::optional<std::string>("[1, 2]"));
 }
 
 }  // namespace
