@@ -22,7 +22,7 @@ bool contains(const std::string& text, const char* part) { return text.find(part
 
 }  // namespace
 
-RunningApplications AdobeCacheScanner::runningApplications(const std::string& processStatusTool) {
+std::optional<std::vector<std::string>> AdobeCacheScanner::runningApplications(const std::string& processStatusTool) {
     auto result = platform::runProcess(processStatusTool,
                                        {"-U", std::to_string(platform::currentUserId()), "-o", "comm="});
     if (!result || result->exitStatus != 0) return std::nullopt;
@@ -53,11 +53,16 @@ std::optional<std::string> adobe_cache::applicationName(const std::string& proce
     return std::nullopt;
 }
 
+std::optional<Refusal> AdobeCacheScanner::runningApplicationsRestriction(const ProcessListing& applications) {
+    if (!applications.isAvailable()) return Refusal{kApplicationsUnchecked};
+    if (applications.entries().empty()) return std::nullopt;
+    return Refusal{"Close " + text::joined(applications.entries(), ", ") +
+                   " and rescan before removing shared media or disk caches."};
+}
+
 std::optional<std::string> AdobeCacheScanner::runningApplicationsRestriction(
-    const RunningApplications& applications) {
-    if (!applications) return kApplicationsUnchecked;
-    if (applications->empty()) return std::nullopt;
-    return "Close " + text::joined(*applications, ", ") + " and rescan before removing shared media or disk caches.";
+    const std::optional<std::vector<std::string>>& applications) {
+    return refusalText(runningApplicationsRestriction(ProcessListing::fromOptional(applications)));
 }
 
 }  // namespace klarvesta

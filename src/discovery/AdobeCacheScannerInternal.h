@@ -1,8 +1,12 @@
 #pragma once
-// The process-list parser behind AdobeCacheScanner::runningApplications(). Not for other layers.
+// The folder check behind AdobeCacheScanner::validateFolder() and the process-list parser behind
+// runningApplications(). Not for other layers.
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "model/AdobeCache.h"
+#include "model/Refusal.h"
 
 namespace klarvesta::adobe_cache {
 
@@ -12,5 +16,9 @@ namespace klarvesta::adobe_cache {
 // The application of one output line (a command name or a full executable path), or nothing
 // when the line names no Adobe application that shares the caches.
 [[nodiscard]] std::optional<std::string> applicationName(const std::string& processLine);
+
+// Nothing when `folder` is a real, unlinked folder that holds only cache files of `type`
+// (and ".DS_Store"), at least one of them; otherwise why it may not be offered or removed.
+[[nodiscard]] std::optional<Refusal> folderRefusal(const std::string& folder, AdobeCacheType type);
 
 }  // namespace klarvesta::adobe_cache

@@ -22,13 +22,13 @@ public:
     };
 
     // The walk over the current user's and the shared library (through locations::), with findings.
-    static AudioPluginScanResult discover();
+    [[nodiscard]] static AudioPluginScanResult discover();
 
     // The eight plug-in folders: four under <home>/Library, then the same four under the shared library.
-    static std::vector<Location> locations(const std::string& homeDirectory, const std::string& sharedLibrary);
+    [[nodiscard]] static std::vector<Location> locations(const std::string& homeDirectory, const std::string& sharedLibrary);
 
     // Walks the locations; with includeItems false nothing is measured and no findings are built.
-    static AudioPluginScanResult scan(const std::vector<Location>& locations, bool includeItems);
+    [[nodiscard]] static AudioPluginScanResult scan(const std::vector<Location>& locations, bool includeItems);
 };
 
 }  // namespace klarvesta

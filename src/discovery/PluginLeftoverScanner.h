@@ -15,13 +15,13 @@ namespace klarvesta {
 class PluginLeftoverScanner {
 public:
     // The leftover findings, largest first, and warnings.
-    static DiscoveryResult scan(const std::vector<std::string>& pluginWarnings,
-                                const std::vector<AudioPluginMetadata>& installedPlugins,
-                                const PluginLeftoverEnvironment& environment);
+    [[nodiscard]] static DiscoveryResult scan(const std::vector<std::string>& pluginWarnings,
+                                              const std::vector<AudioPluginMetadata>& installedPlugins,
+                                              const PluginLeftoverEnvironment& environment);
 
     // Before removal: nothing when the finding may still be removed, else the reason why not.
     // (PluginLeftoverRevalidation.cpp)
-    static std::optional<std::string> revalidate(const FolderItem& item);
+    [[nodiscard]] static std::optional<std::string> revalidate(const FolderItem& item);
 };
 
 }  // namespace klarvesta

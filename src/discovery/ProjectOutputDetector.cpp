@@ -1,6 +1,7 @@
 #include "discovery/ProjectOutputDetector.h"
 
 #include "discovery/ProjectOutputDetectorInternal.h"
+#include "discovery/RunningToolMonitor.h"
 
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
@@ -29,12 +30,12 @@ std::set<std::string> dependencyNames(const std::optional<json::Json>& packageMa
 }
 
 OutputProject makeOutputProject(const std::string& projectFolder, const std::optional<json::Json>& packageManifest,
-                                const RunningToolDirectories& runningToolDirectories) {
+                                const ProcessListing& runningToolDirectories) {
     OutputProject project;
     project.path = paths::resolveSymlinks(projectFolder);
     project.name = ProjectOutputDetector::projectName(project.path, packageManifest);
     project.restriction = RunningToolMonitor::restriction(project.path, runningToolDirectories);
-    project.runningNote = runningToolDirectories ? "" : kRunningNote;
+    project.runningNote = runningToolDirectories.isAvailable() ? "" : kRunningNote;
     return project;
 }
 
@@ -51,7 +52,7 @@ std::vector<std::string> projectEntries(const std::string& projectPath) {
 
 BuildOutputDiscovery ProjectOutputDetector::detect(const std::string& projectFolder,
                                                    const std::optional<json::Json>& packageManifest,
-                                                   const RunningToolDirectories& runningToolDirectories) {
+                                                   const ProcessListing& runningToolDirectories) {
     const OutputProject project = makeOutputProject(projectFolder, packageManifest, runningToolDirectories);
     BuildOutputDiscovery collector;
     const auto dependencies = dependencyNames(packageManifest);

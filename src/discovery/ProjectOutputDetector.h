@@ -17,7 +17,7 @@
 #include <string>
 
 #include "discovery/DiscoveryResult.h"
-#include "discovery/RunningToolMonitor.h"
+#include "model/ProcessListing.h"
 #include "platform/Json.h"
 
 namespace klarvesta {
@@ -35,7 +35,7 @@ public:
 
     [[nodiscard]] static BuildOutputDiscovery detect(const std::string& projectFolder,
                                                      const std::optional<json::Json>& packageManifest,
-                                                     const RunningToolDirectories& runningToolDirectories);
+                                                     const ProcessListing& runningToolDirectories);
     // The text under "name" of the manifest, else the last component of the resolved folder.
     [[nodiscard]] static std::string projectName(const std::string& resolvedFolder,
                                                  const std::optional<json::Json>& packageManifest);

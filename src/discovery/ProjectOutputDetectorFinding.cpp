@@ -42,7 +42,7 @@ void appendOutput(const std::string& candidate, const std::string& label, const 
                                   isArtifact(kind) ? SafetyTier::caution : SafetyTier::developer, kind,
                                   subtitle(project, reason, kind, size.isComplete));
     item.projectPath = project.path;
-    item.removalRestriction = project.restriction;
+    item.removalRestriction = refusalText(project.restriction);
     collector.items.push_back(std::move(item));
 }
 

@@ -8,6 +8,7 @@
 
 #include "discovery/ProjectOutputDetector.h"
 #include "model/FindingKind.h"
+#include "model/Refusal.h"
 #include "platform/Json.h"
 #include "platform/PropertyList.h"
 
@@ -23,7 +24,7 @@ struct OutputProject {
     std::string path;  // the project folder, links resolved
     std::string name;
     std::string runningNote;                 // "" unless the running-tool check failed
-    std::optional<std::string> restriction;  // set on every finding of the project
+    std::optional<Refusal> restriction;      // set on every finding of the project
 };
 
 // The type a caller asks isNonLinked() about.

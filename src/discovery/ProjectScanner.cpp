@@ -7,6 +7,7 @@
 
 #include "discovery/ProjectOutputDetector.h"
 #include "discovery/ProjectScannerInternal.h"
+#include "discovery/RunningToolMonitor.h"
 #include "platform/FileSystem.h"
 #include "platform/MountIdentity.h"
 #include "platform/Paths.h"
@@ -23,7 +24,7 @@ constexpr std::array<std::string_view, 7> kSkipNames = {"node_modules", ".git", 
 
 // Working state of one scan.
 struct ScanState {
-    RunningToolDirectories runningToolDirectories;
+    ProcessListing runningToolDirectories = ProcessListing::unavailable();
     std::vector<FolderItem> findings;
     std::vector<std::string> warnings;
     std::set<std::string> visited;
@@ -122,7 +123,7 @@ DiscoveryResult ProjectScanner::discover(const std::vector<std::string>& folders
 
 DiscoveryResult ProjectScanner::scanProjects(const std::vector<std::string>& folders) {
     ScanState state;
-    state.runningToolDirectories = RunningToolMonitor::runningToolDirectories();
+    state.runningToolDirectories = ProcessListing::fromOptional(RunningToolMonitor::runningToolDirectories());
     for (const auto& folder : folders) scanChosenFolder(folder, state);
     return {project_scan::outermostFindings(std::move(state.findings)), std::move(state.warnings)};
 }

@@ -20,11 +20,11 @@ using ProjectScanResult = DiscoveryResult;
 class ProjectScanner {
 public:
     // Runs scanProjects(); kept for the main window's services, which name it.
-    static DiscoveryResult discover(const std::vector<std::string>& folders);
+    [[nodiscard]] static DiscoveryResult discover(const std::vector<std::string>& folders);
     // Scans every chosen folder in list order, with one running-tool check for the whole scan.
     // Findings sorted by path; warnings in the order they arose. Callers keep it off the
     // user-interface thread.
-    static DiscoveryResult scanProjects(const std::vector<std::string>& folders);
+    [[nodiscard]] static DiscoveryResult scanProjects(const std::vector<std::string>& folders);
 };
 
 }  // namespace klarvesta

@@ -3,6 +3,7 @@
 
 #include "discovery/ProjectOutputDetector.h"
 #include "discovery/ProjectScannerInternal.h"
+#include "discovery/RunningToolMonitor.h"
 #include "model/AllocatedSize.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
@@ -66,7 +67,7 @@ std::optional<json::Json> readPackageManifest(const std::string& folder) {
 
 std::optional<FolderItem> dependencyFinding(const std::string& projectPath,
                                             const std::optional<json::Json>& packageManifest, const std::string& root,
-                                            const RunningToolDirectories& runningToolDirectories) {
+                                            const ProcessListing& runningToolDirectories) {
     const std::string modules = paths::append(projectPath, "node_modules");
     auto info = fs::itemInfo(modules);
     if (!info || info->type != fs::ItemType::directory) return std::nullopt;
@@ -80,7 +81,7 @@ std::optional<FolderItem> dependencyFinding(const std::string& projectPath,
     FolderItem item = makeFinding(name, modules, size.bytes, CleanupCategory::projectDependencies,
                                   SafetyTier::developer, FindingKind::dependencies, subtitle);
     item.projectPath = projectPath;
-    item.removalRestriction = RunningToolMonitor::restriction(projectPath, runningToolDirectories);
+    item.removalRestriction = refusalText(RunningToolMonitor::restriction(projectPath, runningToolDirectories));
     return item;
 }
 

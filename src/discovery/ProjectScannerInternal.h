@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "discovery/RunningToolMonitor.h"
 #include "model/FolderItem.h"
+#include "model/ProcessListing.h"
 #include "platform/Json.h"
 
 namespace klarvesta::project_scan {
@@ -31,6 +31,6 @@ void sortByPathLength(std::vector<FolderItem>& items);
 [[nodiscard]] std::optional<FolderItem> dependencyFinding(const std::string& projectPath,
                                                         const std::optional<json::Json>& packageManifest,
                                                         const std::string& root,
-                                                        const RunningToolDirectories& runningToolDirectories);
+                                                        const ProcessListing& runningToolDirectories);
 
 }  // namespace klarvesta::project_scan

@@ -56,7 +56,7 @@ std::vector<std::string> lsofArguments() {
 
 }  // namespace
 
-RunningToolDirectories RunningToolMonitor::runningToolDirectories() {
+std::optional<std::vector<std::string>> RunningToolMonitor::runningToolDirectories() {
     auto result = platform::runProcess(lsofPath(), lsofArguments());
     if (!result || result->exitStatus != 0) return std::nullopt;
     if (!text::isValidUtf8(result->output)) return std::nullopt;
@@ -81,15 +81,19 @@ std::vector<std::string> running_tools::parseLsofOutput(const std::string& outpu
     return {directories.begin(), directories.end()};
 }
 
-std::optional<std::string> RunningToolMonitor::restriction(const std::string& projectPath,
-                                                           const RunningToolDirectories& runningDirectories) {
-    if (!runningDirectories) return std::nullopt;
+std::optional<Refusal> RunningToolMonitor::restriction(const std::string& projectPath,
+                                                       const ProcessListing& runningDirectories) {
     const std::string project = paths::resolveSymlinks(projectPath);
-    for (const auto& directory : *runningDirectories) {
+    for (const auto& directory : runningDirectories.entries()) {
         if (directory == project || directory.starts_with(project + "/") || project.starts_with(directory + "/"))
-            return std::string(kRestriction);
+            return Refusal{kRestriction};
     }
     return std::nullopt;
+}
+
+std::optional<std::string> RunningToolMonitor::restriction(
+    const std::string& projectPath, const std::optional<std::vector<std::string>>& runningDirectories) {
+    return refusalText(restriction(projectPath, ProcessListing::fromOptional(runningDirectories)));
 }
 
 std::string RunningToolMonitor::lsofPath() {

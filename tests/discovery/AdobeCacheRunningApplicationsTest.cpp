@@ -66,6 +66,15 @@ TEST(AdobeCacheApplicationName, Restriction) {
               "Close Media Encoder and rescan before removing shared media or disk caches.");
 }
 
+TEST(AdobeCacheApplicationName, RestrictionOfAListingIsARefusal) {
+    EXPECT_EQ(AdobeCacheScanner::runningApplicationsRestriction(ProcessListing::unavailable()),
+              Refusal{"Running Adobe apps could not be checked. This folder is available for review; use Adobe's "
+                      "built-in cleanup or rescan when the check is available."});
+    EXPECT_EQ(AdobeCacheScanner::runningApplicationsRestriction(ProcessListing::of({})), std::nullopt);
+    EXPECT_EQ(AdobeCacheScanner::runningApplicationsRestriction(ProcessListing::of({"Media Encoder"})),
+              Refusal{"Close Media Encoder and rescan before removing shared media or disk caches."});
+}
+
 // A copy of /bin/sleep under another name, running until the test ends.
 class RunningCopy {
 public:
@@ -95,7 +104,7 @@ TEST(AdobeCacheRunningApplications, ListsRealRunningAdobeProcesses) {
     ASSERT_TRUE(afterEffects.started());
     ASSERT_TRUE(premiere.started());
 
-    RunningApplications running = AdobeCacheScanner::runningApplications();
+    auto running = AdobeCacheScanner::runningApplications();
     ASSERT_TRUE(running.has_value());
     EXPECT_NE(std::find(running->begin(), running->end(), "After Effects"), running->end());
     EXPECT_NE(std::find(running->begin(), running->end(), "Premiere Pro"), running->end());
@@ -104,7 +113,7 @@ TEST(AdobeCacheRunningApplications, ListsRealRunningAdobeProcesses) {
     // A valid cache folder found while they run carries the restriction naming them.
     std::string cache = dir / "home/Library/Application Support/Adobe/Common/Media Cache Files";
     makeAllocatedFile(cache + "/clip.cfa", 4096);
-    DiscoveryResult result = AdobeCacheScanner::scan(dir / "home", {}, running);
+    DiscoveryResult result = AdobeCacheScanner::scan(dir / "home", {}, ProcessListing::fromOptional(running));
     ASSERT_EQ(result.items.size(), 1u);
     ASSERT_TRUE(result.items[0].removalRestriction.has_value());
     const std::string& restriction = *result.items[0].removalRestriction;
@@ -125,7 +134,7 @@ std::string fakeTool(const TempDir& dir, const std::string& output, int status) 
 
 TEST(AdobeCacheRunningApplications, AsksForTheUsersProcessCommands) {
     TempDir dir;
-    RunningApplications running = AdobeCacheScanner::runningApplications(fakeTool(dir, "aerender\\nAfterFX\\n", 0));
+    auto running = AdobeCacheScanner::runningApplications(fakeTool(dir, "aerender\\nAfterFX\\n", 0));
     EXPECT_EQ(running, (Names{"After Effects"}));
     EXPECT_EQ(fs::readFile(dir / "arguments", 1000),
               "-U " + std::to_string(platform::currentUserId()) + " -o comm=\n");

@@ -35,7 +35,7 @@ protected:
     std::string caches = home + "/Library/Caches/Adobe";
 
     DiscoveryResult scan(const std::vector<AdobeCacheLocation>& custom = {},
-                         const RunningApplications& running = Names{}) const {
+                         const ProcessListing& running = ProcessListing::of({})) const {
         return AdobeCacheScanner::scan(home, custom, running);
     }
 };
@@ -51,7 +51,7 @@ TEST_F(AdobeCacheScanTest, BuiltInPremiereFoldersBecomeFindings) {
     makeAllocatedFile(mediaFiles + "/clip.pek", 8192);
     makeAllocatedFile(mediaDatabase + "/db.mcdb", 4096);
 
-    DiscoveryResult result = scan({}, Names{"Premiere Pro"});
+    DiscoveryResult result = scan({}, ProcessListing::of({"Premiere Pro"}));
     EXPECT_TRUE(result.warnings.empty());
     ASSERT_EQ(result.items.size(), 2u);
     const FolderItem& media = result.items[0];
@@ -76,8 +76,8 @@ TEST_F(AdobeCacheScanTest, BuiltInPremiereFoldersBecomeFindings) {
     EXPECT_EQ(database.adobeCacheType, AdobeCacheType::premiereDatabase);
 
     // No running application: no restriction. A failed check: the unchecked text.
-    EXPECT_EQ(scan({}, Names{}).items[0].removalRestriction, std::nullopt);
-    EXPECT_EQ(scan({}, std::nullopt).items[0].removalRestriction, kUnchecked);
+    EXPECT_EQ(scan({}, ProcessListing::of({})).items[0].removalRestriction, std::nullopt);
+    EXPECT_EQ(scan({}, ProcessListing::unavailable()).items[0].removalRestriction, kUnchecked);
 }
 
 TEST_F(AdobeCacheScanTest, FailingProcessListingRestrictsEveryValidFinding) {
@@ -87,7 +87,7 @@ TEST_F(AdobeCacheScanTest, FailingProcessListingRestrictsEveryValidFinding) {
     writeFile(failingTool, "#!/bin/sh\nexit 1\n");
     setMode(failingTool, 0755);
 
-    DiscoveryResult result = scan({}, AdobeCacheScanner::runningApplications(failingTool));
+    DiscoveryResult result = scan({}, ProcessListing::fromOptional(AdobeCacheScanner::runningApplications(failingTool)));
     ASSERT_EQ(result.items.size(), 2u);
     EXPECT_EQ(result.items[0].removalRestriction, kUnchecked);
     // A folder that fails validation keeps its validation text.
@@ -212,7 +212,7 @@ TEST(UnprivilegedAdobeCacheScan, UnreadableRootWarnsFirstAndUnreadableFolderKeep
     DiscoveryResult result =
         AdobeCacheScanner::scan(home, {{dir / "gone", AdobeCacheType::premiereMedia},
                                        {custom, AdobeCacheType::premiereMedia}},
-                                Names{});
+                                ProcessListing::of({}));
     setMode(root, 0755);
     setMode(custom + "/locked", 0755);
     EXPECT_EQ(result.warnings, (Names{"Could not inspect After Effects cache location: " + root,

@@ -28,7 +28,7 @@ protected:
     void SetUp() override { writeFile(module + "/build.gradle", "plugins { id 'com.android.application' }\n"); }
 
     BuildOutputDiscovery detect() {
-        return ProjectOutputDetector::detect(module, std::nullopt, std::vector<std::string>{});
+        return ProjectOutputDetector::detect(module, std::nullopt, ProcessListing::of({}));
     }
 
     // A metadata file at `folder` (relative to the module) with its APKs.

@@ -30,7 +30,7 @@ TEST_P(ViteBuiltProject, DistIsReportedAsViteOutput) {
     const bool withManifest = std::string(GetParam()) == "with-manifest";
     ASSERT_EQ(fs::exists(project + "/dist/.vite/manifest.json"), withManifest) << "fixture built with the wrong option";
     auto found = ProjectOutputDetector::detect(project, project_scan::readPackageManifest(project),
-                                               std::vector<std::string>{});
+                                               ProcessListing::of({}));
     ASSERT_EQ(found.items.size(), 1u);
     EXPECT_EQ(found.items[0].path, project + "/dist");
     EXPECT_EQ(found.items[0].name, "vite-fixture — Vite build output");

@@ -4,6 +4,7 @@
 
 #include "discovery/ProjectOutputDetector.h"
 #include "discovery/ProjectOutputDetectorInternal.h"
+#include "discovery/RunningToolMonitor.h"
 #include "support/Fixture.h"
 #include "support/ProjectFixtures.h"
 
@@ -25,7 +26,7 @@ protected:
     std::string project = dir / "site";
 
     BuildOutputDiscovery detect(const std::vector<std::string>& dependencies,
-                                const RunningToolDirectories& running = std::vector<std::string>{}) {
+                                const ProcessListing& running = ProcessListing::of({})) {
         testing::writePackageJson(project, "site", dependencies);
         return ProjectOutputDetector::detect(project, project_output::readJSONDictionary(project + "/package.json"),
                                              running);
@@ -58,12 +59,12 @@ TEST_F(WebOutput, ViteFindingCarriesEveryFieldOfAnOutput) {
 
 TEST_F(WebOutput, FailedToolCheckAddsTheRunningNoteAndARunningToolAddsTheRestriction) {
     testing::makeViteDist(project + "/dist");
-    auto unchecked = detect({"vite"}, std::nullopt);
+    auto unchecked = detect({"vite"}, ProcessListing::unavailable());
     ASSERT_EQ(unchecked.items.size(), 1u);
     EXPECT_TRUE(unchecked.items[0].subtitle.ends_with("deploying this output." + kRunningNote));
     EXPECT_FALSE(unchecked.items[0].removalRestriction.has_value());
 
-    auto busy = detect({"vite"}, std::vector<std::string>{project + "/src"});
+    auto busy = detect({"vite"}, ProcessListing::of({project + "/src"}));
     ASSERT_EQ(busy.items.size(), 1u);
     EXPECT_EQ(busy.items[0].removalRestriction, std::optional<std::string>(RunningToolMonitor::kRestriction));
     EXPECT_FALSE(busy.items[0].subtitle.ends_with(kRunningNote));
@@ -125,7 +126,7 @@ TEST_F(WebOutput, ViteEvidence) {
         testing::writePackageJson(site, "", {"vite"});
         c.build(site + "/dist");
         auto found = ProjectOutputDetector::detect(site, project_output::readJSONDictionary(site + "/package.json"),
-                                                   std::vector<std::string>{});
+                                                   ProcessListing::of({}));
         EXPECT_EQ(found.items.size(), c.found ? 1u : 0u) << c.description;
     }
 }
@@ -139,16 +140,16 @@ TEST_F(WebOutput, LinkedDistAndDependencyUnderAnotherKeyGiveNothing) {
     testing::makeViteDist(other / "site/dist");
     writeFile(other / "site/package.json", "{\"peerDependencies\": {\"vite\": \"*\"}}");
     auto found = ProjectOutputDetector::detect(
-        other / "site", project_output::readJSONDictionary(other / "site/package.json"), std::vector<std::string>{});
+        other / "site", project_output::readJSONDictionary(other / "site/package.json"), ProcessListing::of({}));
     EXPECT_TRUE(found.items.empty());
-    EXPECT_TRUE(ProjectOutputDetector::detect(other / "site", std::nullopt, std::vector<std::string>{}).items.empty());
+    EXPECT_TRUE(ProjectOutputDetector::detect(other / "site", std::nullopt, ProcessListing::of({})).items.empty());
 }
 
 TEST_F(WebOutput, FindingsAreNamedAfterTheFolderWithoutATextName) {
     testing::makeViteDist(project + "/dist");
     writeFile(project + "/package.json", "{\"name\": 42, \"dependencies\": {\"vite\": \"5\"}}");
     auto found = ProjectOutputDetector::detect(project, project_output::readJSONDictionary(project + "/package.json"),
-                                               std::vector<std::string>{});
+                                               ProcessListing::of({}));
     ASSERT_EQ(found.items.size(), 1u);
     EXPECT_EQ(found.items[0].name, "site — Vite build output");
 }
@@ -171,7 +172,7 @@ TEST_F(WebOutput, NextBuildIdMustHoldText) {
         makeAllocatedFile(caseDir / "site/.next/cache/blob", 4096);
         auto found = ProjectOutputDetector::detect(
             caseDir / "site", project_output::readJSONDictionary(caseDir / "site/package.json"),
-            std::vector<std::string>{});
+            ProcessListing::of({}));
         EXPECT_TRUE(found.items.empty()) << "BUILD_ID '" << buildId << "'";
     }
 }
@@ -197,7 +198,7 @@ TEST_F(WebOutput, UnreadableDistDirLiteralsWarnOncePerFile) {
         writeFile(site + "/build/BUILD_ID", "abc");
         writeFile(site + "/a/BUILD_ID", "abc");
         auto found = ProjectOutputDetector::detect(site, project_output::readJSONDictionary(site + "/package.json"),
-                                                   std::vector<std::string>{});
+                                                   ProcessListing::of({}));
         EXPECT_TRUE(found.items.empty()) << c.config;
         EXPECT_EQ(found.warnings, std::vector<std::string>{kNextWarning}) << c.config;
     }

@@ -6,6 +6,7 @@
 
 #include "discovery/ProjectScanner.h"
 #include "discovery/ProjectScannerInternal.h"
+#include "discovery/RunningToolMonitor.h"
 #include "support/Fixture.h"
 #include "support/ProjectFixtures.h"
 

@@ -70,6 +70,14 @@ TEST(RunningToolMonitor, RestrictionComparesInsideBelowAndAround) {
     EXPECT_FALSE(RunningToolMonitor::restriction("/Users/a/app", std::vector<std::string>{}).has_value());
 }
 
+TEST(RunningToolMonitor, RestrictionOfAListingIsARefusal) {
+    EXPECT_EQ(RunningToolMonitor::restriction("/Users/a/app", ProcessListing::of({"/Users/a/app/web"})),
+              Refusal{kRestriction});
+    EXPECT_EQ(RunningToolMonitor::restriction("/Users/a/app", ProcessListing::of({"/Users/a/app2"})), std::nullopt);
+    EXPECT_EQ(RunningToolMonitor::restriction("/Users/a/app", ProcessListing::unavailable()), std::nullopt)
+        << "an unavailable listing restricts nothing; the finding carries a note instead";
+}
+
 TEST(RunningToolMonitor, RestrictionResolvesTheProjectPath) {
     TempDir dir;
     testing::makeDirs(dir / "work/site");
