@@ -25,7 +25,8 @@ public:
     [[nodiscard]] static AudioPluginScanResult discover();
 
     // The eight plug-in folders: four under <home>/Library, then the same four under the shared library.
-    [[nodiscard]] static std::vector<Location> locations(const std::string& homeDirectory, const std::string& sharedLibrary);
+    [[nodiscard]] static std::vector<Location> locations(const std::string& homeDirectory,
+                                                         const std::string& sharedLibrary);
 
     // Walks the locations; with includeItems false nothing is measured and no findings are built.
     [[nodiscard]] static AudioPluginScanResult scan(const std::vector<Location>& locations, bool includeItems);
