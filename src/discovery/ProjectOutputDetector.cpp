@@ -2,7 +2,6 @@
 
 #include "discovery/ProjectOutputDetectorInternal.h"
 #include "discovery/RunningToolMonitor.h"
-
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
