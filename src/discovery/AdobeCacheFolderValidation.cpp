@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "discovery/AdobeCacheScanner.h"
+#include "discovery/AdobeCacheScannerInternal.h"
 #include "model/EnumeratorErrorHandler.h"
 #include "platform/FileSystem.h"
 #include "platform/Locations.h"
@@ -58,9 +59,9 @@ bool isUnlinkedDirectory(const std::string& path) {
 }
 
 // Walks the folder; the first offending entry ends the walk with its text.
-std::optional<std::string> inspectContents(const std::string& folder, AdobeCacheType type) {
+std::optional<Refusal> inspectContents(const std::string& folder, AdobeCacheType type) {
     EnumeratorErrorHandler errors;
-    std::optional<std::string> offence;
+    std::optional<Refusal> offence;
     int recognised = 0;
     bool listed = fs::walk(
         folder, fs::WalkOptions{},
@@ -70,9 +71,9 @@ std::optional<std::string> inspectContents(const std::string& folder, AdobeCache
                 return fs::WalkAction::stop;
             }
             switch (entry.info->type) {
-                case fs::ItemType::symlink: offence = kLinksText; return fs::WalkAction::stop;
+                case fs::ItemType::symlink: offence = Refusal{kLinksText}; return fs::WalkAction::stop;
                 case fs::ItemType::directory: return fs::WalkAction::proceed;
-                case fs::ItemType::other: offence = kOddFileTypesText; return fs::WalkAction::stop;
+                case fs::ItemType::other: offence = Refusal{kOddFileTypesText}; return fs::WalkAction::stop;
                 case fs::ItemType::regular: break;
             }
             if (entry.name == ".DS_Store") return fs::WalkAction::proceed;
@@ -80,24 +81,28 @@ std::optional<std::string> inspectContents(const std::string& folder, AdobeCache
                 ++recognised;
                 return fs::WalkAction::proceed;
             }
-            offence = kForeignFilesText;
+            offence = Refusal{kForeignFilesText};
             return fs::WalkAction::stop;
         },
         errors.handler());
-    if (!listed) return kNotListableText;
+    if (!listed) return Refusal{kNotListableText};
     if (offence) return offence;
-    if (errors.failed) return kUnreadableEntriesText;
-    if (recognised == 0) return kNothingRecognisedText;
+    if (errors.failed) return Refusal{kUnreadableEntriesText};
+    if (recognised == 0) return Refusal{kNothingRecognisedText};
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string> AdobeCacheScanner::validateFolder(const std::string& folder, AdobeCacheType type) {
+std::optional<Refusal> adobe_cache::folderRefusal(const std::string& folder, AdobeCacheType type) {
     std::string path = paths::standardize(folder);
-    if (isRootFolder(path)) return kRootText;
-    if (!isUnlinkedDirectory(path)) return kNotAFolderText;
+    if (isRootFolder(path)) return Refusal{kRootText};
+    if (!isUnlinkedDirectory(path)) return Refusal{kNotAFolderText};
     return inspectContents(path, type);
+}
+
+std::optional<std::string> AdobeCacheScanner::validateFolder(const std::string& folder, AdobeCacheType type) {
+    return refusalText(adobe_cache::folderRefusal(folder, type));
 }
 
 }  // namespace klarvesta

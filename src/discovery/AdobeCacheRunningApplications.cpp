@@ -2,6 +2,7 @@
 #include <set>
 
 #include "discovery/AdobeCacheScanner.h"
+#include "discovery/AdobeCacheScannerInternal.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
 #include "platform/Text.h"
@@ -21,15 +22,15 @@ bool contains(const std::string& text, const char* part) { return text.find(part
 
 }  // namespace
 
-RunningApplications AdobeCacheScanner::runningApplications(const std::string& processStatusTool) {
+std::optional<std::vector<std::string>> AdobeCacheScanner::runningApplications(const std::string& processStatusTool) {
     auto result = platform::runProcess(processStatusTool,
                                        {"-U", std::to_string(platform::currentUserId()), "-o", "comm="});
     if (!result || result->exitStatus != 0) return std::nullopt;
     if (!text::isValidUtf8(result->output)) return std::nullopt;
-    return applicationNames(result->output);
+    return adobe_cache::applicationNames(result->output);
 }
 
-std::vector<std::string> AdobeCacheScanner::applicationNames(const std::string& processList) {
+std::vector<std::string> adobe_cache::applicationNames(const std::string& processList) {
     std::set<std::string> names;
     std::size_t start = 0;
     while (start <= processList.size()) {
@@ -44,7 +45,7 @@ std::vector<std::string> AdobeCacheScanner::applicationNames(const std::string& 
     return {names.begin(), names.end()};
 }
 
-std::optional<std::string> AdobeCacheScanner::applicationName(const std::string& processLine) {
+std::optional<std::string> adobe_cache::applicationName(const std::string& processLine) {
     std::string n = text::lowercased(paths::lastComponent(text::trimmedWhitespace(processLine)));
     if (contains(n, "premiere pro") || n == "adobe premiere") return kPremierePro;
     if (contains(n, "after effects") || n == "afterfx" || n == "aerender") return kAfterEffects;
@@ -52,11 +53,16 @@ std::optional<std::string> AdobeCacheScanner::applicationName(const std::string&
     return std::nullopt;
 }
 
+std::optional<Refusal> AdobeCacheScanner::runningApplicationsRestriction(const ProcessListing& applications) {
+    if (!applications.isAvailable()) return Refusal{kApplicationsUnchecked};
+    if (applications.entries().empty()) return std::nullopt;
+    return Refusal{"Close " + text::joined(applications.entries(), ", ") +
+                   " and rescan before removing shared media or disk caches."};
+}
+
 std::optional<std::string> AdobeCacheScanner::runningApplicationsRestriction(
-    const RunningApplications& applications) {
-    if (!applications) return kApplicationsUnchecked;
-    if (applications->empty()) return std::nullopt;
-    return "Close " + text::joined(*applications, ", ") + " and rescan before removing shared media or disk caches.";
+    const std::optional<std::vector<std::string>>& applications) {
+    return refusalText(runningApplicationsRestriction(ProcessListing::fromOptional(applications)));
 }
 
 }  // namespace klarvesta

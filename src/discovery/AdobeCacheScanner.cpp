@@ -2,6 +2,8 @@
 // own locations, each validated, measured and turned into a finding.
 #include "discovery/AdobeCacheScanner.h"
 
+#include "discovery/AdobeCacheScannerInternal.h"
+
 #include <algorithm>
 #include <array>
 #include <set>
@@ -79,20 +81,20 @@ std::string subtitleFor(bool custom) {
 }
 
 FolderItem makeAdobeFinding(const std::string& path, AdobeCacheType type, bool custom, std::int64_t bytes,
-                            std::optional<std::string> restriction) {
+                            std::optional<Refusal> restriction) {
     FolderItem item = makeFinding(title(type), path, bytes, CleanupCategory::adobeCaches, SafetyTier::caution,
                                   FindingKind::adobeCache, subtitleFor(custom));
     item.recreateFolderAfterDelete = true;
     item.adobeCacheType = type;
-    item.removalRestriction = std::move(restriction);
+    item.removalRestriction = refusalText(restriction);
     return item;
 }
 
 // Turns one candidate into a finding when it is a real, unlinked folder with a size.
 // Every candidate's path is taken, so a later candidate for the same folder is skipped
 // even when this one gives nothing.
-void examineCandidate(const Candidate& candidate, bool custom, const RunningApplications& applications,
-                      std::set<std::string>& taken, AdobeCacheScanResult& result) {
+void examineCandidate(const Candidate& candidate, bool custom, const ProcessListing& applications,
+                      std::set<std::string>& taken, DiscoveryResult& result) {
     std::string path = paths::standardize(candidate.path);
     if (!taken.insert(path).second) return;
     if (!fs::exists(path)) {
@@ -104,28 +106,26 @@ void examineCandidate(const Candidate& candidate, bool custom, const RunningAppl
         return;
     }
     if (!fs::existsAsDirectory(path)) return;
-    auto validation = AdobeCacheScanner::validateFolder(path, candidate.type);
+    std::optional<Refusal> restriction = adobe_cache::folderRefusal(path, candidate.type);
     StorageMeasurement measurement = allocatedSize(path);
     if (measurement.bytes <= 0) return;
-    std::optional<std::string> restriction = validation;
     if (!restriction) {
         restriction = measurement.isComplete ? AdobeCacheScanner::runningApplicationsRestriction(applications)
-                                             : std::optional<std::string>(kPartialSizeText);
+                                             : Refusal{kPartialSizeText};
     }
     result.items.push_back(makeAdobeFinding(path, candidate.type, custom, measurement.bytes, std::move(restriction)));
 }
 
 }  // namespace
 
-AdobeCacheScanResult AdobeCacheScanner::discover(const std::vector<AdobeCacheLocation>& customLocations) {
-    RunningApplications applications = runningApplications();
-    return scan(locations::home(), customLocations, applications);
+DiscoveryResult AdobeCacheScanner::discover(const std::vector<AdobeCacheLocation>& customLocations) {
+    return scan(locations::home(), customLocations, ProcessListing::fromOptional(runningApplications()));
 }
 
-AdobeCacheScanResult AdobeCacheScanner::scan(const std::string& homeDirectory,
-                                             const std::vector<AdobeCacheLocation>& customLocations,
-                                             const RunningApplications& runningApplications) {
-    AdobeCacheScanResult result;
+DiscoveryResult AdobeCacheScanner::scan(const std::string& homeDirectory,
+                                        const std::vector<AdobeCacheLocation>& customLocations,
+                                        const ProcessListing& runningApplications) {
+    DiscoveryResult result;
     std::vector<Candidate> candidates = builtInPremiereFolders(homeDirectory);
     for (const char* root : kAfterEffectsRoots)
         findDiskCaches(paths::append(homeDirectory, std::string(kAfterEffectsCachesFolder) + root), candidates,

@@ -4,24 +4,19 @@
 // The operations live in three files:
 //   AdobeCacheScanner.cpp                scan() and discover(): candidates and findings
 //   AdobeCacheFolderValidation.cpp       validateFolder(): does a folder hold only cache files
-//   AdobeCacheRunningApplications.cpp    runningApplications() and its restriction text
+//   AdobeCacheRunningApplications.cpp    runningApplications() and its restriction text, with the
+//                                        process-list parser of AdobeCacheScannerInternal.h
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "discovery/DiscoveryResult.h"
 #include "model/AdobeCache.h"
 #include "model/FolderItem.h"
+#include "model/ProcessListing.h"
+#include "model/Refusal.h"
 
 namespace klarvesta {
-
-struct AdobeCacheScanResult {
-    std::vector<FolderItem> items;      // larger first, equal sizes by path
-    std::vector<std::string> warnings;  // in the order they arose
-};
-
-// Names of the running Adobe applications ("After Effects", "Media Encoder", "Premiere Pro"),
-// unique and sorted; nothing when the check failed.
-using RunningApplications = std::optional<std::vector<std::string>>;
 
 class AdobeCacheScanner {
 public:
@@ -29,32 +24,34 @@ public:
 
     // The findings for the current user's home folder and the given custom locations.
     // Lists the running applications once, then scans.
-    static AdobeCacheScanResult discover(const std::vector<AdobeCacheLocation>& customLocations);
+    [[nodiscard]] static DiscoveryResult discover(const std::vector<AdobeCacheLocation>& customLocations);
 
-    // Lists the current user's processes with `processStatusTool -U <uid> -o comm=`.
-    // Nothing when the tool cannot be started, exits with a status other than 0 or
-    // prints something that is not UTF-8.
-    static RunningApplications runningApplications(const std::string& processStatusTool = kProcessStatusTool);
-
-    // The application names in the tool's whole output, unique and sorted.
-    static std::vector<std::string> applicationNames(const std::string& processList);
-
-    // The application of one output line (a command name or a full executable path).
-    static std::optional<std::string> applicationName(const std::string& processLine);
+    // Lists the current user's processes with `processStatusTool -U <uid> -o comm=`: the names
+    // of the running Adobe applications ("After Effects", "Media Encoder", "Premiere Pro"),
+    // unique and sorted. Nothing when the tool cannot be started, exits with a status other
+    // than 0 or prints something that is not UTF-8. (Returns an optional, not a
+    // ProcessListing, while the cleanup re-checks hold it so.)
+    [[nodiscard]] static std::optional<std::vector<std::string>> runningApplications(
+        const std::string& processStatusTool = kProcessStatusTool);
 
     // Nothing when `folder` is a real, unlinked folder that holds only cache files of
     // `type` (and ".DS_Store"), at least one of them; otherwise the text saying why not.
-    static std::optional<std::string> validateFolder(const std::string& folder, AdobeCacheType type);
+    [[nodiscard]] static std::optional<std::string> validateFolder(const std::string& folder, AdobeCacheType type);
 
-    // The text for a failed check (nothing known), nothing when no Adobe application
-    // runs, else the text naming the running applications.
-    static std::optional<std::string> runningApplicationsRestriction(const RunningApplications& applications);
+    // The refusal for an unavailable listing (nothing known), nothing when no Adobe
+    // application runs, else the refusal naming the running applications.
+    [[nodiscard]] static std::optional<Refusal> runningApplicationsRestriction(const ProcessListing& applications);
+    // The same, for the cleanup re-checks, which hold the names as an optional list and the
+    // restriction as optional text.
+    [[nodiscard]] static std::optional<std::string> runningApplicationsRestriction(
+        const std::optional<std::vector<std::string>>& applications);
 
     // The built-in Premiere folders, the After Effects disk caches and the custom
     // locations below `homeDirectory`, each turned into a finding when it exists and has a size.
-    static AdobeCacheScanResult scan(const std::string& homeDirectory,
-                                     const std::vector<AdobeCacheLocation>& customLocations,
-                                     const RunningApplications& runningApplications);
+    // Findings larger first, equal sizes by path; warnings in the order they arose.
+    [[nodiscard]] static DiscoveryResult scan(const std::string& homeDirectory,
+                                              const std::vector<AdobeCacheLocation>& customLocations,
+                                              const ProcessListing& runningApplications);
 };
 
 }  // namespace klarvesta

@@ -3,7 +3,7 @@
 #include <map>
 #include <numeric>
 
-#include "discovery/AudioPluginScanner.h"
+#include "discovery/AudioPluginScannerInternal.h"
 #include "platform/Text.h"
 
 namespace klarvesta {
@@ -48,7 +48,7 @@ void linkByKeys(const std::vector<FolderItem>& items, LinkedSets& sets) {
 
 }  // namespace
 
-std::vector<FolderItem> AudioPluginScanner::resolveGroupKeys(std::vector<FolderItem> items) {
+std::vector<FolderItem> audio_plugin::resolveGroupKeys(std::vector<FolderItem> items) {
     LinkedSets sets(items.size());
     linkByKeys(items, sets);
 

@@ -2,7 +2,7 @@
 #include <array>
 
 #include "discovery/AudioPluginComponents.h"
-#include "discovery/AudioPluginScanner.h"
+#include "discovery/AudioPluginScannerInternal.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
@@ -26,15 +26,14 @@ std::optional<plist::Value> readDictionary(const std::string& path) {
 
 }  // namespace
 
-std::optional<plist::Value> AudioPluginScanner::readInfoPlist(const std::string& bundlePath) {
+std::optional<plist::Value> audio_plugin::readInfoPlist(const std::string& bundlePath) {
     for (const char* candidate : kInfoPlistCandidates) {
         if (auto value = readDictionary(paths::append(bundlePath, candidate))) return value;
     }
     return std::nullopt;
 }
 
-bool AudioPluginScanner::isAppleASAFPlugin(const std::string& bundlePath,
-                                           const std::optional<plist::Value>& infoPlist) {
+bool audio_plugin::isAppleASAFPlugin(const std::string& bundlePath, const std::optional<plist::Value>& infoPlist) {
     std::string stem = text::lowercased(paths::deletingExtension(paths::lastComponent(bundlePath)));
     if (stem == "asaf" || stem.starts_with("asaf ")) return true;
     if (!infoPlist) return false;

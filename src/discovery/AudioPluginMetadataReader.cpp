@@ -1,6 +1,6 @@
 // How a bundle's metadata source becomes its AudioPluginMetadata.
 #include "discovery/AudioPluginComponents.h"
-#include "discovery/AudioPluginScanner.h"
+#include "discovery/AudioPluginScannerInternal.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
@@ -105,9 +105,8 @@ std::string versionOf(const plist::Value& source) {
 
 }  // namespace
 
-AudioPluginMetadata AudioPluginScanner::metadata(const std::string& bundlePath,
-                                                 const std::optional<plist::Value>& infoPlist, AudioPluginFormat format,
-                                                 bool isShared) {
+AudioPluginMetadata audio_plugin::metadata(const std::string& bundlePath, const std::optional<plist::Value>& infoPlist,
+                                           AudioPluginFormat format, bool isShared) {
     AudioPluginMetadata metadata;
     metadata.format = format;
     metadata.isShared = isShared;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <map>
 
-#include "discovery/AudioPluginScanner.h"
+#include "discovery/AudioPluginScannerInternal.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
@@ -56,7 +56,7 @@ std::optional<std::string> singleAudioModuleName(const json::Json& moduleInfo) {
 
 }  // namespace
 
-std::optional<json::Json> AudioPluginScanner::readModuleInfo(const std::string& bundlePath) {
+std::optional<json::Json> audio_plugin::readModuleInfo(const std::string& bundlePath) {
     std::string path = paths::append(bundlePath, "Contents/Resources/moduleinfo.json");
     if (paths::standardize(path) != paths::resolveSymlinks(path)) return std::nullopt;
     auto bytes = fs::readSmallRegularFile(path, kModuleInfoSizeLimit);

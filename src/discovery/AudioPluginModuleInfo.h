@@ -10,6 +10,6 @@ namespace klarvesta {
 // list (an empty dictionary when there is none) in which the module's factory vendor
 // replaces "CFBundleVendor" and its single audio-module class name replaces
 // "CFBundleDisplayName", each only when the module information gives one.
-plist::Value applyModuleInfo(const std::optional<plist::Value>& infoPlist, const json::Json& moduleInfo);
+[[nodiscard]] plist::Value applyModuleInfo(const std::optional<plist::Value>& infoPlist, const json::Json& moduleInfo);
 
 }  // namespace klarvesta

@@ -1,16 +1,14 @@
 #pragma once
-#include <string>
 #include <vector>
 
+#include "discovery/DiscoveryResult.h"
 #include "model/AudioPlugin.h"
-#include "model/FolderItem.h"
 
 namespace klarvesta {
 
-// What a plug-in walk (or the leftover search, which returns the same shape) found.
-struct AudioPluginScanResult {
-    std::vector<FolderItem> items;                         // findings, largest first
-    std::vector<std::string> warnings;                     // places that could not be inspected, in the order met
+// What a plug-in walk found: the findings (largest first) and warnings, plus the identity of
+// every installed bundle, which the leftover search needs.
+struct AudioPluginScanResult : DiscoveryResult {
     std::vector<AudioPluginMetadata> installedIdentities;  // every bundle found, in the order found
 };
 

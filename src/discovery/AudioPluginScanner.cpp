@@ -1,5 +1,6 @@
 // The plug-in folders and the walk over them.
 #include "discovery/AudioPluginScanner.h"
+#include "discovery/AudioPluginScannerInternal.h"
 
 #include <set>
 #include <system_error>
@@ -108,15 +109,15 @@ void PluginWalk::visit(const PendingEntry& entry, const AudioPluginScanner::Loca
 }
 
 void PluginWalk::inspectBundle(const std::string& bundlePath, const AudioPluginScanner::Location& location) {
-    auto infoPlist = AudioPluginScanner::readInfoPlist(bundlePath);
-    if (AudioPluginScanner::isAppleASAFPlugin(bundlePath, infoPlist)) return;
+    auto infoPlist = audio_plugin::readInfoPlist(bundlePath);
+    if (audio_plugin::isAppleASAFPlugin(bundlePath, infoPlist)) return;
 
     std::optional<plist::Value> source = infoPlist;
     if (location.format == AudioPluginFormat::vst3) {
-        if (auto moduleInfo = AudioPluginScanner::readModuleInfo(bundlePath))
+        if (auto moduleInfo = audio_plugin::readModuleInfo(bundlePath))
             source = applyModuleInfo(infoPlist, *moduleInfo);
     }
-    AudioPluginMetadata metadata = AudioPluginScanner::metadata(bundlePath, source, location.format, location.isShared);
+    AudioPluginMetadata metadata = audio_plugin::metadata(bundlePath, source, location.format, location.isShared);
     result_.installedIdentities.push_back(metadata);
 
     if (!includeItems_) return;
@@ -126,7 +127,7 @@ void PluginWalk::inspectBundle(const std::string& bundlePath, const AudioPluginS
 }
 
 AudioPluginScanResult PluginWalk::finish() {
-    result_.items = AudioPluginScanner::resolveGroupKeys(std::move(findings_));
+    result_.items = audio_plugin::resolveGroupKeys(std::move(findings_));
     sortBySizeThenPath(result_.items);
     return std::move(result_);
 }

@@ -1,13 +1,13 @@
 // The search of the application folders for installed applications.
 #include <cerrno>
 
-#include "discovery/PluginLeftoverScanner.h"
+#include "discovery/PluginLeftoverScannerInternal.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/PropertyList.h"
 #include "platform/Text.h"
 
-namespace klarvesta {
+namespace klarvesta::plugin_leftover {
 namespace {
 
 constexpr const char* kFolderWarning = "Application folder could not be inspected: ";
@@ -73,7 +73,7 @@ void InventorySearch::inspectEntry(const std::string& path, fs::ItemType type) {
 
 void InventorySearch::addApplication(const std::string& path) {
     std::string stem = paths::deletingExtension(text::lowercased(paths::lastComponent(path)));
-    inventory_.normalizedNames.insert(PluginLeftoverScanner::normalizedName(stem));
+    inventory_.normalizedNames.insert(normalizedName(stem));
 
     // Read through links (the application itself may be one), but only a regular file.
     std::string infoPath = paths::resolveSymlinks(paths::append(path, "Contents/Info.plist"));
@@ -83,13 +83,13 @@ void InventorySearch::addApplication(const std::string& path) {
 
     if (auto identifier = info->stringFor("CFBundleIdentifier")) inventory_.bundleIdentifiers.push_back(*identifier);
     if (auto name = info->stringFor("CFBundleName"))
-        inventory_.normalizedNames.insert(PluginLeftoverScanner::normalizedName(text::lowercased(*name)));
+        inventory_.normalizedNames.insert(normalizedName(text::lowercased(*name)));
 }
 
 }  // namespace
 
-ApplicationInventory PluginLeftoverScanner::applicationInventory(const std::vector<std::string>& paths) {
+ApplicationInventory applicationInventory(const std::vector<std::string>& paths) {
     return InventorySearch().run(paths);
 }
 
-}  // namespace klarvesta
+}  // namespace klarvesta::plugin_leftover

@@ -9,8 +9,8 @@
 namespace klarvesta {
 
 // The finding of a leftover folder at `folderPath`, found through `relativePath` of `rule`.
-FolderItem makePluginLeftoverFinding(const PluginLeftoverRule& rule, const std::string& relativePath,
-                                     const std::string& folderPath, std::int64_t bytes,
-                                     const PluginLeftoverEnvironment& environment);
+[[nodiscard]] FolderItem makePluginLeftoverFinding(const PluginLeftoverRule& rule, const std::string& relativePath,
+                                                   const std::string& folderPath, std::int64_t bytes,
+                                                   const PluginLeftoverEnvironment& environment);
 
 }  // namespace klarvesta

@@ -2,13 +2,13 @@
 #include <algorithm>
 #include <array>
 
-#include "discovery/PluginLeftoverScanner.h"
+#include "discovery/PluginLeftoverScannerInternal.h"
 #include "model/EnumeratorErrorHandler.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
-namespace klarvesta {
+namespace klarvesta::plugin_leftover {
 namespace {
 
 constexpr std::array<const char*, 10> kProtectedNameKeywords = {
@@ -40,7 +40,7 @@ bool isProtectedEntry(const fs::WalkEntry& entry) {
 
 }  // namespace
 
-bool PluginLeftoverScanner::containsProtectedContent(const std::string& folder) {
+bool containsProtectedContent(const std::string& folder) {
     bool found = false;
     EnumeratorErrorHandler errors;
     fs::WalkOptions options;
@@ -57,4 +57,4 @@ bool PluginLeftoverScanner::containsProtectedContent(const std::string& folder) 
     return !started || errors.failed || found;
 }
 
-}  // namespace klarvesta
+}  // namespace klarvesta::plugin_leftover

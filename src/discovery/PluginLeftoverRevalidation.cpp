@@ -4,6 +4,8 @@
 
 #include "discovery/AudioPluginScanner.h"
 #include "discovery/PluginLeftoverScanner.h"
+#include "discovery/PluginLeftoverScannerInternal.h"
+#include "model/Refusal.h"
 #include "platform/Paths.h"
 
 namespace klarvesta {
@@ -21,7 +23,7 @@ constexpr const char* kProtectedContent =
     "The folder now contains protected content, links, or unreadable files and was left untouched.";
 
 const PluginLeftoverRule* ruleWithID(const std::string& id) {
-    const auto& rules = PluginLeftoverScanner::rules();
+    const auto& rules = plugin_leftover::rules();
     auto it = std::find_if(rules.begin(), rules.end(), [&](const PluginLeftoverRule& r) { return r.id == id; });
     return it == rules.end() ? nullptr : &*it;
 }
@@ -33,30 +35,35 @@ bool pathMatchesRule(const PluginLeftoverRule& rule, const std::string& home, co
 }
 
 // The fresh owner search; nothing when it could not inspect every place.
-std::optional<std::string> ownershipRefusal(const PluginLeftoverRule& rule, const std::string& home,
-                                            const PluginLeftoverEnvironment& environment) {
+std::optional<Refusal> ownershipRefusal(const PluginLeftoverRule& rule, const std::string& home,
+                                        const PluginLeftoverEnvironment& environment) {
     auto plugins = AudioPluginScanner::scan(
         AudioPluginScanner::locations(home, paths::standardize(environment.sharedLibraryPath)), /*includeItems=*/false);
-    auto inventory = PluginLeftoverScanner::applicationInventory(environment.applicationPaths);
-    if (!plugins.warnings.empty() || !inventory.isComplete) return kOwnershipUnchecked;
+    auto inventory = plugin_leftover::applicationInventory(environment.applicationPaths);
+    if (!plugins.warnings.empty() || !inventory.isComplete) return Refusal{kOwnershipUnchecked};
     if (rule.hasInstalledOwner(plugins.installedIdentities, inventory.bundleIdentifiers, inventory.normalizedNames))
-        return kOwnerInstalled;
+        return Refusal{kOwnerInstalled};
+    return std::nullopt;
+}
+
+// Why the finding may no longer be removed, checked in the order a user can act on.
+std::optional<Refusal> removalRefusal(const FolderItem& item) {
+    if (!item.pluginLeftover) return Refusal{kRuleUnavailable};
+    const PluginLeftoverRule* rule = ruleWithID(item.pluginLeftover->ruleID);
+    if (rule == nullptr) return Refusal{kRuleUnavailable};
+
+    const PluginLeftoverEnvironment& environment = item.pluginLeftover->environment;
+    std::string home = paths::resolveSymlinks(environment.homePath);
+    if (!pathMatchesRule(*rule, home, item.path)) return Refusal{kNoLongerMatches};
+    if (auto refusal = ownershipRefusal(*rule, home, environment)) return refusal;
+    if (plugin_leftover::containsProtectedContent(item.path)) return Refusal{kProtectedContent};
     return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<std::string> PluginLeftoverScanner::revalidate(const FolderItem& item) {
-    if (!item.pluginLeftover) return kRuleUnavailable;
-    const PluginLeftoverRule* rule = ruleWithID(item.pluginLeftover->ruleID);
-    if (rule == nullptr) return kRuleUnavailable;
-
-    const PluginLeftoverEnvironment& environment = item.pluginLeftover->environment;
-    std::string home = paths::resolveSymlinks(environment.homePath);
-    if (!pathMatchesRule(*rule, home, item.path)) return kNoLongerMatches;
-    if (auto refusal = ownershipRefusal(*rule, home, environment)) return refusal;
-    if (containsProtectedContent(item.path)) return kProtectedContent;
-    return std::nullopt;
+    return refusalText(removalRefusal(item));
 }
 
 }  // namespace klarvesta

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "discovery/PluginLeftoverScanner.h"
+#include "discovery/PluginLeftoverScannerInternal.h"
 #include "platform/Text.h"
 
 namespace klarvesta {
@@ -15,7 +15,7 @@ bool startsWithAny(const std::string& identifier, const std::vector<std::string>
 }
 
 bool pluginBelongs(const AudioPluginMetadata& plugin, const PluginLeftoverRule& rule) {
-    if (rule.ownerNames.count(PluginLeftoverScanner::normalizedName(text::lowercased(plugin.product)))) return true;
+    if (rule.ownerNames.count(plugin_leftover::normalizedName(text::lowercased(plugin.product)))) return true;
     return plugin.bundleIdentifier && startsWithAny(*plugin.bundleIdentifier, rule.ownerPrefixes);
 }
 
@@ -48,12 +48,12 @@ bool PluginLeftoverRule::hasInstalledOwner(const std::vector<AudioPluginMetadata
                        [&](const AudioPluginMetadata& plugin) { return pluginBelongs(plugin, *this); });
 }
 
-const std::vector<PluginLeftoverRule>& PluginLeftoverScanner::rules() {
+const std::vector<PluginLeftoverRule>& plugin_leftover::rules() {
     static const std::vector<PluginLeftoverRule> table = buildRules();  // thread-safe one-time initialisation
     return table;
 }
 
-std::string PluginLeftoverScanner::normalizedName(const std::string& textValue) {
+std::string plugin_leftover::normalizedName(const std::string& textValue) {
     std::u32string kept;
     for (char32_t c : text::toScalars(textValue))
         if (text::isLetterMarkOrDigit(c)) kept.push_back(c);

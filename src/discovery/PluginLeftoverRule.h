@@ -18,8 +18,9 @@ struct PluginLeftoverRule {
 
     // True when an application identifier or name, or an installed plug-in's product or
     // identifier, belongs to the product (or, by identifier prefix, to its vendor).
-    bool hasInstalledOwner(const std::vector<AudioPluginMetadata>& plugins,
-                           const std::vector<std::string>& bundleIdentifiers, const std::set<std::string>& names) const;
+    [[nodiscard]] bool hasInstalledOwner(const std::vector<AudioPluginMetadata>& plugins,
+                                         const std::vector<std::string>& bundleIdentifiers,
+                                         const std::set<std::string>& names) const;
 };
 
 }  // namespace klarvesta

@@ -1,6 +1,7 @@
 // The leftover scan: candidate rules, the refusal to assume an absent owner, and the
 // checks of each candidate folder.
 #include "discovery/PluginLeftoverScanner.h"
+#include "discovery/PluginLeftoverScannerInternal.h"
 
 #include <algorithm>
 
@@ -25,9 +26,9 @@ std::string protectedWarning(const std::string& path) {
 // Rules with an existing folder and no installed owner (tested once, at the first such folder).
 std::vector<const PluginLeftoverRule*> candidateRules(const std::string& home,
                                                       const std::vector<AudioPluginMetadata>& plugins,
-                                                      const ApplicationInventory& inventory) {
+                                                      const plugin_leftover::ApplicationInventory& inventory) {
     std::vector<const PluginLeftoverRule*> candidates;
-    for (const auto& rule : PluginLeftoverScanner::rules()) {
+    for (const auto& rule : plugin_leftover::rules()) {
         bool anyExists = std::any_of(rule.paths.begin(), rule.paths.end(),
                                      [&](const std::string& path) { return fs::exists(paths::append(home, path)); });
         if (anyExists && !rule.hasInstalledOwner(plugins, inventory.bundleIdentifiers, inventory.normalizedNames))
@@ -44,11 +45,11 @@ bool isPlainFolder(const std::string& path) {
 }
 
 void addFindingsOfRule(const PluginLeftoverRule& rule, const std::string& home,
-                       const PluginLeftoverEnvironment& environment, AudioPluginScanResult& result) {
+                       const PluginLeftoverEnvironment& environment, DiscoveryResult& result) {
     for (const auto& relativePath : rule.paths) {
         std::string candidate = paths::append(home, relativePath);
         if (!isPlainFolder(candidate)) continue;
-        if (PluginLeftoverScanner::containsProtectedContent(candidate)) {
+        if (plugin_leftover::containsProtectedContent(candidate)) {
             result.warnings.push_back(protectedWarning(candidate));
             continue;
         }
@@ -61,14 +62,14 @@ void addFindingsOfRule(const PluginLeftoverRule& rule, const std::string& home,
 
 }  // namespace
 
-AudioPluginScanResult PluginLeftoverScanner::scan(const std::vector<std::string>& pluginWarnings,
-                                                  const std::vector<AudioPluginMetadata>& installedPlugins,
-                                                  const PluginLeftoverEnvironment& environment) {
-    ApplicationInventory inventory = applicationInventory(environment.applicationPaths);
+DiscoveryResult PluginLeftoverScanner::scan(const std::vector<std::string>& pluginWarnings,
+                                            const std::vector<AudioPluginMetadata>& installedPlugins,
+                                            const PluginLeftoverEnvironment& environment) {
+    auto inventory = plugin_leftover::applicationInventory(environment.applicationPaths);
     std::string home = paths::resolveSymlinks(environment.homePath);
     auto candidates = candidateRules(home, installedPlugins, inventory);
 
-    AudioPluginScanResult result;
+    DiscoveryResult result;
     if (candidates.empty()) return result;
     if (!pluginWarnings.empty() || !inventory.isComplete) {
         result.warnings.push_back(kSkipWarning);
@@ -80,12 +81,6 @@ AudioPluginScanResult PluginLeftoverScanner::scan(const std::vector<std::string>
     for (const auto* rule : candidates) addFindingsOfRule(*rule, home, environment, result);
     sortBySizeThenPath(result.items);
     return result;
-}
-
-AudioPluginScanResult PluginLeftoverScanner::discover(const std::vector<std::string>& pluginWarnings,
-                                                      const std::vector<AudioPluginMetadata>& installedPlugins,
-                                                      const PluginLeftoverEnvironment& environment) {
-    return scan(pluginWarnings, installedPlugins, environment);
 }
 
 }  // namespace klarvesta

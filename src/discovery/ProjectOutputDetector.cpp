@@ -1,9 +1,14 @@
 #include "discovery/ProjectOutputDetector.h"
 
+#include "discovery/ProjectOutputDetectorInternal.h"
+#include "discovery/RunningToolMonitor.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
 namespace klarvesta {
+
+using namespace project_output;
+
 namespace {
 
 constexpr const char* kRunningNote = " Running tools could not be checked; close all tools using this project first.";
@@ -14,13 +19,22 @@ void addKeys(const json::Json& manifest, const char* section, std::set<std::stri
     for (const auto& entry : it->items()) names.insert(entry.key());
 }
 
+// Keys of "dependencies" and "devDependencies".
+std::set<std::string> dependencyNames(const std::optional<json::Json>& packageManifest) {
+    std::set<std::string> names;
+    if (!packageManifest || !packageManifest->is_object()) return names;
+    addKeys(*packageManifest, "dependencies", names);
+    addKeys(*packageManifest, "devDependencies", names);
+    return names;
+}
+
 OutputProject makeOutputProject(const std::string& projectFolder, const std::optional<json::Json>& packageManifest,
-                                const RunningToolDirectories& runningToolDirectories) {
+                                const ProcessListing& runningToolDirectories) {
     OutputProject project;
     project.path = paths::resolveSymlinks(projectFolder);
     project.name = ProjectOutputDetector::projectName(project.path, packageManifest);
     project.restriction = RunningToolMonitor::restriction(project.path, runningToolDirectories);
-    project.runningNote = runningToolDirectories ? "" : kRunningNote;
+    project.runningNote = runningToolDirectories.isAvailable() ? "" : kRunningNote;
     return project;
 }
 
@@ -37,7 +51,7 @@ std::vector<std::string> projectEntries(const std::string& projectPath) {
 
 BuildOutputDiscovery ProjectOutputDetector::detect(const std::string& projectFolder,
                                                    const std::optional<json::Json>& packageManifest,
-                                                   const RunningToolDirectories& runningToolDirectories) {
+                                                   const ProcessListing& runningToolDirectories) {
     const OutputProject project = makeOutputProject(projectFolder, packageManifest, runningToolDirectories);
     BuildOutputDiscovery collector;
     const auto dependencies = dependencyNames(packageManifest);
@@ -61,14 +75,6 @@ std::string ProjectOutputDetector::projectName(const std::string& resolvedFolder
         if (auto name = json::stringFor(*packageManifest, "name")) return *name;
     }
     return paths::lastComponent(resolvedFolder);
-}
-
-std::set<std::string> ProjectOutputDetector::dependencyNames(const std::optional<json::Json>& packageManifest) {
-    std::set<std::string> names;
-    if (!packageManifest || !packageManifest->is_object()) return names;
-    addKeys(*packageManifest, "dependencies", names);
-    addKeys(*packageManifest, "devDependencies", names);
-    return names;
 }
 
 }  // namespace klarvesta

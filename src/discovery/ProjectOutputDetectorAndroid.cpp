@@ -1,4 +1,4 @@
-#include "discovery/ProjectOutputDetector.h"
+#include "discovery/ProjectOutputDetectorInternal.h"
 
 #include <array>
 
@@ -6,7 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
-namespace klarvesta {
+namespace klarvesta::project_output {
 namespace {
 
 constexpr std::array<const char*, 2> kGradleFiles = {"build.gradle", "build.gradle.kts"};
@@ -41,14 +41,14 @@ std::optional<std::string> debugApkVariant(const json::Json& metadata, const std
     auto elements = metadata.find("elements");
     if (elements == metadata.end() || !elements->is_array() || elements->empty()) return std::nullopt;
     for (const auto& element : *elements)
-        if (!element.is_object() || !ProjectOutputDetector::isDebugAPKElement(element, metadataPath))
+        if (!element.is_object() || !isDebugAPKElement(element, metadataPath))
             return std::nullopt;
     return variant;
 }
 
 }  // namespace
 
-bool ProjectOutputDetector::isAndroidModule(const std::string& projectPath) {
+bool isAndroidModule(const std::string& projectPath) {
     bool readAny = false;
     bool hasPlugin = false;
     for (const char* gradleFile : kGradleFiles) {
@@ -63,7 +63,7 @@ bool ProjectOutputDetector::isAndroidModule(const std::string& projectPath) {
     return manifest && manifest->find("<manifest") != std::string::npos;
 }
 
-void ProjectOutputDetector::detectDebugApkOutputs(const OutputProject& project, BuildOutputDiscovery& collector) {
+void detectDebugApkOutputs(const OutputProject& project, BuildOutputDiscovery& collector) {
     fs::WalkOptions options;
     options.includeHidden = false;
     options.wantInfo = false;
@@ -83,7 +83,7 @@ void ProjectOutputDetector::detectDebugApkOutputs(const OutputProject& project, 
         [](const std::string&, int) { return true; });
 }
 
-void ProjectOutputDetector::detectAndroidIntermediates(const OutputProject& project, BuildOutputDiscovery& collector) {
+void detectAndroidIntermediates(const OutputProject& project, BuildOutputDiscovery& collector) {
     for (const char* folder : kDebugIntermediates) {
         const std::string candidate = paths::append(project.path, folder);
         if (isNonLinked(candidate, ItemFlag::directory))
@@ -92,10 +92,10 @@ void ProjectOutputDetector::detectAndroidIntermediates(const OutputProject& proj
     }
 }
 
-bool ProjectOutputDetector::isDebugAPKElement(const json::Json& element, const std::string& metadataPath) {
+bool isDebugAPKElement(const json::Json& element, const std::string& metadataPath) {
     auto outputFile = json::stringFor(element, "outputFile");
     if (!outputFile || outputFile->find('/') != std::string::npos || !outputFile->ends_with(".apk")) return false;
     return isNonLinked(paths::append(paths::parent(metadataPath), *outputFile), ItemFlag::regularFile);
 }
 
-}  // namespace klarvesta
+}  // namespace klarvesta::project_output

@@ -1,17 +1,17 @@
-#include "discovery/ProjectOutputDetector.h"
+#include "discovery/ProjectOutputDetectorInternal.h"
 
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 
-namespace klarvesta {
+namespace klarvesta::project_output {
 
-std::optional<std::string> ProjectOutputDetector::readSmallTextFile(const std::string& path) {
+std::optional<std::string> readSmallTextFile(const std::string& path) {
     auto bytes = fs::readSmallRegularFile(path, kSmallFileLimit);
     if (!bytes || !text::isValidUtf8(*bytes)) return std::nullopt;
     return bytes;
 }
 
-std::optional<json::Json> ProjectOutputDetector::readJSONDictionary(const std::string& path) {
+std::optional<json::Json> readJSONDictionary(const std::string& path) {
     auto text = readSmallTextFile(path);
     if (!text) return std::nullopt;
     auto value = json::parse(*text);
@@ -19,7 +19,7 @@ std::optional<json::Json> ProjectOutputDetector::readJSONDictionary(const std::s
     return value;
 }
 
-std::optional<plist::Value> ProjectOutputDetector::readPropertyListDictionary(const std::string& path) {
+std::optional<plist::Value> readPropertyListDictionary(const std::string& path) {
     auto bytes = fs::readSmallRegularFile(path, kPropertyListLimit);
     if (!bytes) return std::nullopt;
     auto value = plist::parse(*bytes);
@@ -27,11 +27,11 @@ std::optional<plist::Value> ProjectOutputDetector::readPropertyListDictionary(co
     return value;
 }
 
-bool ProjectOutputDetector::isNonLinked(const std::string& path, ItemFlag flag) {
+bool isNonLinked(const std::string& path, ItemFlag flag) {
     auto info = fs::itemInfo(path);
     if (!info) return false;
     return flag == ItemFlag::directory ? info->type == fs::ItemType::directory
                                        : info->type == fs::ItemType::regular;
 }
 
-}  // namespace klarvesta
+}  // namespace klarvesta::project_output

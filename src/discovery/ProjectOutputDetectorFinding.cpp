@@ -1,9 +1,9 @@
-#include "discovery/ProjectOutputDetector.h"
+#include "discovery/ProjectOutputDetectorInternal.h"
 
 #include "model/AllocatedSize.h"
 #include "platform/Paths.h"
 
-namespace klarvesta {
+namespace klarvesta::project_output {
 namespace {
 
 constexpr const char* kRebuildAdvice = "Rebuild before running, installing, or deploying this output.";
@@ -25,9 +25,8 @@ bool isStrictlyInside(const std::string& path, const std::string& folder) {
 
 }  // namespace
 
-void ProjectOutputDetector::appendOutput(const std::string& candidate, const std::string& label,
-                                         const std::string& reason, FindingKind kind, const OutputProject& project,
-                                         BuildOutputDiscovery& collector) {
+void appendOutput(const std::string& candidate, const std::string& label, const std::string& reason,
+                  FindingKind kind, const OutputProject& project, BuildOutputDiscovery& collector) {
     const std::string path = paths::standardize(candidate);
     if (paths::resolveSymlinks(path) != path) return;  // a link itself, or behind one
     if (!isStrictlyInside(path, project.path)) return;
@@ -43,13 +42,13 @@ void ProjectOutputDetector::appendOutput(const std::string& candidate, const std
                                   isArtifact(kind) ? SafetyTier::caution : SafetyTier::developer, kind,
                                   subtitle(project, reason, kind, size.isComplete));
     item.projectPath = project.path;
-    item.removalRestriction = project.restriction;
+    item.removalRestriction = refusalText(project.restriction);
     collector.items.push_back(std::move(item));
 }
 
-void ProjectOutputDetector::appendDistributionArtifact(const std::string& candidate, const std::string& label,
-                                                       const OutputProject& project, BuildOutputDiscovery& collector) {
+void appendDistributionArtifact(const std::string& candidate, const std::string& label,
+                                const OutputProject& project, BuildOutputDiscovery& collector) {
     appendOutput(candidate, label, kArtifactReason, FindingKind::distributionArtifact, project, collector);
 }
 
-}  // namespace klarvesta
+}  // namespace klarvesta::project_output

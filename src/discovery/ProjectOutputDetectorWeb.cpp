@@ -1,4 +1,4 @@
-#include "discovery/ProjectOutputDetector.h"
+#include "discovery/ProjectOutputDetectorInternal.h"
 
 #include <string_view>
 
@@ -6,7 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
-namespace klarvesta {
+namespace klarvesta::project_output {
 namespace {
 
 // A framework whose build folder may be renamed by a literal in its configuration file.
@@ -20,13 +20,21 @@ struct ConfiguredOutputRule {
     const char* reason;
 };
 
+// Next.js writes a build manifest, a routes manifest or a BUILD_ID into its build folder.
+bool isNextBuildOutput(const std::string& candidate) {
+    for (const char* manifest : {"build-manifest.json", "routes-manifest.json", "dev/build-manifest.json"})
+        if (readJSONDictionary(paths::append(candidate, manifest))) return true;
+    auto buildId = readSmallTextFile(paths::append(candidate, "BUILD_ID"));
+    return buildId && !text::trimmed(*buildId).empty();
+}
+
 const ConfiguredOutputRule& nextRule() {
     static const ConfiguredOutputRule rule{
         ".next",
         {"next.config.js", "next.config.mjs", "next.config.ts"},
         "distDir",
         ": custom Next.js distDir could not be read as a single literal. Only recognized generated outputs will be shown.",
-        &ProjectOutputDetector::isNextBuildOutput,
+        &isNextBuildOutput,
         "Next.js build output",
         "Next.js dependency and generated build metadata detected."};
     return rule;
@@ -38,7 +46,7 @@ const ConfiguredOutputRule& viteRule() {
         {"vite.config.js", "vite.config.mjs", "vite.config.ts", "vite.config.mts"},
         "outDir",
         ": custom Vite outDir could not be read as a single literal. Only recognized generated outputs will be shown.",
-        &ProjectOutputDetector::isViteBuildOutput,
+        &isViteBuildOutput,
         "Vite build output",
         "Vite dependency and generated bundle assets detected."};
     return rule;
@@ -53,9 +61,9 @@ void detectConfiguredOutputs(const ConfiguredOutputRule& rule, const OutputProje
                              BuildOutputDiscovery& collector) {
     std::set<std::string> candidates{rule.defaultFolder};
     for (const char* configFile : rule.configFiles) {
-        auto text = ProjectOutputDetector::readSmallTextFile(paths::append(project.path, configFile));
+        auto text = readSmallTextFile(paths::append(project.path, configFile));
         if (!text) continue;
-        if (auto custom = ProjectOutputDetector::customOutputDirectory(rule.key, *text)) {
+        if (auto custom = customOutputDirectory(rule.key, *text)) {
             candidates.insert(*custom);
         } else if (text->find(rule.key) != std::string::npos) {
             collector.warnings.push_back(project.name + rule.warningTail);
@@ -64,7 +72,7 @@ void detectConfiguredOutputs(const ConfiguredOutputRule& rule, const OutputProje
     for (const auto& name : candidates) {
         const std::string candidate = paths::append(project.path, name);
         if (rule.isOutput(candidate))
-            ProjectOutputDetector::appendOutput(candidate, rule.label, rule.reason, FindingKind::buildOutput, project,
+            appendOutput(candidate, rule.label, rule.reason, FindingKind::buildOutput, project,
                                                 collector);
     }
 }
@@ -98,7 +106,7 @@ bool hasNonEmptyObject(const std::optional<std::string>& text) {
 
 }  // namespace
 
-void ProjectOutputDetector::detectNextOutputs(const OutputProject& project, BuildOutputDiscovery& collector) {
+void detectNextOutputs(const OutputProject& project, BuildOutputDiscovery& collector) {
     detectConfiguredOutputs(nextRule(), project, collector);
     const std::string out = paths::append(project.path, "out");
     if (isNonLinked(paths::append(out, "_next"), ItemFlag::directory) &&
@@ -106,11 +114,11 @@ void ProjectOutputDetector::detectNextOutputs(const OutputProject& project, Buil
         appendOutput(out, kNextExportLabel, kNextExportReason, FindingKind::buildOutput, project, collector);
 }
 
-void ProjectOutputDetector::detectViteOutputs(const OutputProject& project, BuildOutputDiscovery& collector) {
+void detectViteOutputs(const OutputProject& project, BuildOutputDiscovery& collector) {
     detectConfiguredOutputs(viteRule(), project, collector);
 }
 
-void ProjectOutputDetector::detectReactOutput(const OutputProject& project, BuildOutputDiscovery& collector) {
+void detectReactOutput(const OutputProject& project, BuildOutputDiscovery& collector) {
     const std::string build = paths::append(project.path, "build");
     auto manifest = readJSONDictionary(paths::append(build, "asset-manifest.json"));
     if (!manifest) return;
@@ -121,8 +129,7 @@ void ProjectOutputDetector::detectReactOutput(const OutputProject& project, Buil
     appendOutput(build, kReactLabel, kReactReason, FindingKind::buildOutput, project, collector);
 }
 
-std::optional<std::string> ProjectOutputDetector::customOutputDirectory(const std::string& key,
-                                                                        const std::string& text) {
+std::optional<std::string> customOutputDirectory(const std::string& key, const std::string& text) {
     auto pattern = text::Regex::compile("\\b" + escapedForRegex(key) + "\\s*:\\s*(['\"])([A-Za-z0-9_./ -]+)\\1");
     if (!pattern) return std::nullopt;
     auto matches = pattern->allMatches(text);
@@ -132,14 +139,7 @@ std::optional<std::string> ProjectOutputDetector::customOutputDirectory(const st
     return value;
 }
 
-bool ProjectOutputDetector::isNextBuildOutput(const std::string& candidate) {
-    for (const char* manifest : {"build-manifest.json", "routes-manifest.json", "dev/build-manifest.json"})
-        if (readJSONDictionary(paths::append(candidate, manifest))) return true;
-    auto buildId = readSmallTextFile(paths::append(candidate, "BUILD_ID"));
-    return buildId && !text::trimmed(*buildId).empty();
-}
-
-bool ProjectOutputDetector::isViteBuildOutput(const std::string& candidate) {
+bool isViteBuildOutput(const std::string& candidate) {
     if (hasNonEmptyObject(readSmallTextFile(paths::append(candidate, ".vite/manifest.json")))) return true;
     auto html = readSmallTextFile(paths::append(candidate, "index.html"));
     if (!html || !hasModuleScript(*html)) return false;
@@ -154,4 +154,4 @@ bool ProjectOutputDetector::isViteBuildOutput(const std::string& candidate) {
     return false;
 }
 
-}  // namespace klarvesta
+}  // namespace klarvesta::project_output

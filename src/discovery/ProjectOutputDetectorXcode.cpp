@@ -1,14 +1,15 @@
-#include "discovery/ProjectOutputDetector.h"
+#include "discovery/ProjectOutputDetectorInternal.h"
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string_view>
 
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
-namespace klarvesta {
+namespace klarvesta::project_output {
 namespace {
 
 constexpr std::array<const char*, 2> kIntermediateFolders = {"build/Build/Intermediates.noindex",
@@ -28,26 +29,26 @@ bool isWalkFolder(const std::string& name) {
 
 bool isArchive(const std::string& path) {
     if (paths::extension(path) != "xcarchive") return false;
-    auto info = ProjectOutputDetector::readPropertyListDictionary(paths::append(path, "Info.plist"));
+    auto info = readPropertyListDictionary(paths::append(path, "Info.plist"));
     return info && info->find("ArchiveVersion") != nullptr;
 }
 
 bool isDebugSymbols(const std::string& path) {
     return text::lowercased(paths::extension(path)) == "dsym" &&
-           ProjectOutputDetector::isNonLinked(paths::append(path, "Contents/Resources/DWARF"), ItemFlag::directory);
+           isNonLinked(paths::append(path, "Contents/Resources/DWARF"), ItemFlag::directory);
 }
 
 bool isExportedApp(const std::string& path) {
     if (paths::extension(path) != "app") return false;
-    auto info = ProjectOutputDetector::readPropertyListDictionary(paths::append(path, "Contents/Info.plist"));
-    if (!info) info = ProjectOutputDetector::readPropertyListDictionary(paths::append(path, "Info.plist"));
+    auto info = readPropertyListDictionary(paths::append(path, "Contents/Info.plist"));
+    if (!info) info = readPropertyListDictionary(paths::append(path, "Info.plist"));
     return info && info->stringFor("CFBundleExecutable").has_value();
 }
 
 bool isDistributionFile(const std::string& path) {
     const std::string extension = text::lowercased(paths::extension(path));
     return (extension == "ipa" || extension == "dmg" || extension == "pkg") &&
-           ProjectOutputDetector::isNonLinked(path, ItemFlag::regularFile);
+           isNonLinked(path, ItemFlag::regularFile);
 }
 
 // The label of the artifact at `path`, or nothing.
@@ -60,34 +61,11 @@ std::optional<std::string> artifactLabel(const std::string& path) {
     return std::nullopt;
 }
 
-}  // namespace
+using ArtifactReport = std::function<void(const std::string& path, const std::string& label)>;
 
-bool ProjectOutputDetector::containsXcodeProject(const std::vector<std::string>& entries) {
-    for (const auto& entry : entries) {
-        if (paths::extension(entry) != "xcodeproj") continue;
-        if (isNonLinked(paths::append(entry, "project.pbxproj"), ItemFlag::regularFile)) return true;
-    }
-    return false;
-}
-
-void ProjectOutputDetector::detectXcodeIntermediates(const OutputProject& project, BuildOutputDiscovery& collector) {
-    for (const char* folder : kIntermediateFolders) {
-        const std::string candidate = paths::append(project.path, folder);
-        if (isNonLinked(candidate, ItemFlag::directory))
-            appendOutput(candidate, kIntermediatesLabel, kIntermediatesReason, FindingKind::buildOutput, project,
-                         collector);
-    }
-}
-
-void ProjectOutputDetector::detectDistributionArtifacts(const OutputProject& project, BuildOutputDiscovery& collector) {
-    const ArtifactReport report = [&](const std::string& path, const std::string& label) {
-        appendDistributionArtifact(path, label, project, collector);
-    };
-    for (const char* root : kArtifactRoots) collectDistributionArtifacts(paths::append(project.path, root), 0, report);
-}
-
-void ProjectOutputDetector::collectDistributionArtifacts(const std::string& folder, int depth,
-                                                         const ArtifactReport& report) {
+// Reports archives, debug symbols, exported applications and distribution files in
+// `folder`, descending into the named build folders up to depth 2.
+void collectDistributionArtifacts(const std::string& folder, int depth, const ArtifactReport& report) {
     if (depth > kArtifactDepthLimit) return;
     auto children = fs::listDirectory(folder, /*includeHidden=*/false);
     if (!children) return;
@@ -103,4 +81,30 @@ void ProjectOutputDetector::collectDistributionArtifacts(const std::string& fold
     }
 }
 
-}  // namespace klarvesta
+}  // namespace
+
+bool containsXcodeProject(const std::vector<std::string>& entries) {
+    for (const auto& entry : entries) {
+        if (paths::extension(entry) != "xcodeproj") continue;
+        if (isNonLinked(paths::append(entry, "project.pbxproj"), ItemFlag::regularFile)) return true;
+    }
+    return false;
+}
+
+void detectXcodeIntermediates(const OutputProject& project, BuildOutputDiscovery& collector) {
+    for (const char* folder : kIntermediateFolders) {
+        const std::string candidate = paths::append(project.path, folder);
+        if (isNonLinked(candidate, ItemFlag::directory))
+            appendOutput(candidate, kIntermediatesLabel, kIntermediatesReason, FindingKind::buildOutput, project,
+                         collector);
+    }
+}
+
+void detectDistributionArtifacts(const OutputProject& project, BuildOutputDiscovery& collector) {
+    const ArtifactReport report = [&](const std::string& path, const std::string& label) {
+        appendDistributionArtifact(path, label, project, collector);
+    };
+    for (const char* root : kArtifactRoots) collectDistributionArtifacts(paths::append(project.path, root), 0, report);
+}
+
+}  // namespace klarvesta::project_output

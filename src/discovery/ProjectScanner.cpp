@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "discovery/ProjectOutputDetector.h"
+#include "discovery/ProjectScannerInternal.h"
+#include "discovery/RunningToolMonitor.h"
 #include "platform/FileSystem.h"
 #include "platform/MountIdentity.h"
 #include "platform/Paths.h"
@@ -22,7 +24,7 @@ constexpr std::array<std::string_view, 7> kSkipNames = {"node_modules", ".git", 
 
 // Working state of one scan.
 struct ScanState {
-    RunningToolDirectories runningToolDirectories;
+    ProcessListing runningToolDirectories = ProcessListing::unavailable();
     std::vector<FolderItem> findings;
     std::vector<std::string> warnings;
     std::set<std::string> visited;
@@ -52,7 +54,7 @@ bool hasOtherProjectMarker(const std::vector<fs::DirEntry>& children) {
 
 void inspectProject(const std::string& folder, const std::vector<fs::DirEntry>& children, const std::string& root,
                     ScanState& state) {
-    auto manifest = ProjectScanner::readPackageManifest(folder);
+    auto manifest = project_scan::readPackageManifest(folder);
     if (!manifest && !hasOtherProjectMarker(children)) return;
 
     BuildOutputDiscovery outputs = ProjectOutputDetector::detect(folder, manifest, state.runningToolDirectories);
@@ -61,7 +63,7 @@ void inspectProject(const std::string& folder, const std::vector<fs::DirEntry>& 
     state.claimed.insert(outputs.outputPaths.begin(), outputs.outputPaths.end());
 
     if (!manifest) return;
-    if (auto dependencies = ProjectScanner::dependencyFinding(folder, manifest, root, state.runningToolDirectories))
+    if (auto dependencies = project_scan::dependencyFinding(folder, manifest, root, state.runningToolDirectories))
         state.findings.push_back(std::move(*dependencies));
 }
 
@@ -117,13 +119,13 @@ void scanChosenFolder(const std::string& folderText, ScanState& state) {
 
 }  // namespace
 
-ProjectScanResult ProjectScanner::discover(const std::vector<std::string>& folders) { return scanProjects(folders); }
+DiscoveryResult ProjectScanner::discover(const std::vector<std::string>& folders) { return scanProjects(folders); }
 
-ProjectScanResult ProjectScanner::scanProjects(const std::vector<std::string>& folders) {
+DiscoveryResult ProjectScanner::scanProjects(const std::vector<std::string>& folders) {
     ScanState state;
-    state.runningToolDirectories = RunningToolMonitor::runningToolDirectories();
+    state.runningToolDirectories = ProcessListing::fromOptional(RunningToolMonitor::runningToolDirectories());
     for (const auto& folder : folders) scanChosenFolder(folder, state);
-    return {outermostFindings(std::move(state.findings)), std::move(state.warnings)};
+    return {project_scan::outermostFindings(std::move(state.findings)), std::move(state.warnings)};
 }
 
 }  // namespace klarvesta

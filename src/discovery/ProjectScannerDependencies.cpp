@@ -1,13 +1,19 @@
 #include <array>
+#include <cstddef>
 
 #include "discovery/ProjectOutputDetector.h"
-#include "discovery/ProjectScanner.h"
+#include "discovery/ProjectScannerInternal.h"
+#include "discovery/RunningToolMonitor.h"
 #include "model/AllocatedSize.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
-namespace klarvesta {
+namespace klarvesta::project_scan {
 namespace {
+
+// A "package.json" at or above this size is not read (the folder then counts as no
+// package.json project).
+constexpr std::size_t kPackageManifestLimit = 16 * 1024 * 1024;
 
 struct Lockfile {
     const char* name;
@@ -39,7 +45,7 @@ bool isWithin(const std::string& path, const std::string& root) {
 
 }  // namespace
 
-std::string ProjectScanner::reinstallHint(const std::string& projectDirectory, const std::string& root) {
+std::string reinstallHint(const std::string& projectDirectory, const std::string& root) {
     std::string current = projectDirectory;
     while (isWithin(current, root)) {
         if (auto hint = lockfileHint(current)) return *hint;
@@ -49,7 +55,7 @@ std::string ProjectScanner::reinstallHint(const std::string& projectDirectory, c
     return kNoLockfileHint;
 }
 
-std::optional<json::Json> ProjectScanner::readPackageManifest(const std::string& folder) {
+std::optional<json::Json> readPackageManifest(const std::string& folder) {
     // Only a regular file that is not a link is read: a link could lead anywhere (a pipe, a
     // device, a file under /proc), and a pipe or device under the name is never opened.
     auto bytes = fs::readSmallRegularFile(paths::append(folder, "package.json"), kPackageManifestLimit);
@@ -59,10 +65,9 @@ std::optional<json::Json> ProjectScanner::readPackageManifest(const std::string&
     return manifest;
 }
 
-std::optional<FolderItem> ProjectScanner::dependencyFinding(const std::string& projectPath,
-                                                            const std::optional<json::Json>& packageManifest,
-                                                            const std::string& root,
-                                                            const RunningToolDirectories& runningToolDirectories) {
+std::optional<FolderItem> dependencyFinding(const std::string& projectPath,
+                                            const std::optional<json::Json>& packageManifest, const std::string& root,
+                                            const ProcessListing& runningToolDirectories) {
     const std::string modules = paths::append(projectPath, "node_modules");
     auto info = fs::itemInfo(modules);
     if (!info || info->type != fs::ItemType::directory) return std::nullopt;
@@ -76,8 +81,8 @@ std::optional<FolderItem> ProjectScanner::dependencyFinding(const std::string& p
     FolderItem item = makeFinding(name, modules, size.bytes, CleanupCategory::projectDependencies,
                                   SafetyTier::developer, FindingKind::dependencies, subtitle);
     item.projectPath = projectPath;
-    item.removalRestriction = RunningToolMonitor::restriction(projectPath, runningToolDirectories);
+    item.removalRestriction = refusalText(RunningToolMonitor::restriction(projectPath, runningToolDirectories));
     return item;
 }
 
-}  // namespace klarvesta
+}  // namespace klarvesta::project_scan

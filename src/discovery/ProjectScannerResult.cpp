@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <set>
 
-#include "discovery/ProjectScanner.h"
+#include "discovery/ProjectScannerInternal.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
-namespace klarvesta {
+namespace klarvesta::project_scan {
 namespace {
 
 // True when `path` or one of its enclosing folders is in `kept`.
@@ -20,7 +20,7 @@ bool isAtOrBelowKept(const std::string& path, const std::set<std::string>& kept)
 
 }  // namespace
 
-void ProjectScanner::sortByPathLength(std::vector<FolderItem>& items) {
+void sortByPathLength(std::vector<FolderItem>& items) {
     std::vector<std::pair<std::size_t, FolderItem>> keyed;
     keyed.reserve(items.size());
     for (auto& item : items) keyed.emplace_back(text::toScalars(item.path).size(), std::move(item));
@@ -29,7 +29,7 @@ void ProjectScanner::sortByPathLength(std::vector<FolderItem>& items) {
     for (auto& entry : keyed) items.push_back(std::move(entry.second));
 }
 
-std::vector<FolderItem> ProjectScanner::outermostFindings(std::vector<FolderItem> items) {
+std::vector<FolderItem> outermostFindings(std::vector<FolderItem> items) {
     sortByPathLength(items);
     std::set<std::string> kept;
     std::vector<FolderItem> result;
@@ -44,4 +44,4 @@ std::vector<FolderItem> ProjectScanner::outermostFindings(std::vector<FolderItem
     return result;
 }
 
-}  // namespace klarvesta
+}  // namespace klarvesta::project_scan

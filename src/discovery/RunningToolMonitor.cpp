@@ -1,5 +1,7 @@
 #include "discovery/RunningToolMonitor.h"
 
+#include "discovery/RunningToolMonitorInternal.h"
+
 #include <algorithm>
 #include <array>
 #include <mutex>
@@ -45,16 +47,23 @@ std::vector<std::string> nonEmptyLines(const std::string& text) {
     return lines;
 }
 
+// The arguments handed to the tool: the current user's working-folder entries in field
+// output.
+std::vector<std::string> lsofArguments() {
+    return {"-b", "-w", "-n", "-P", "-a", "-u", std::to_string(platform::currentUserId()),
+            "-d", "cwd", "-F", "pcn"};
+}
+
 }  // namespace
 
-RunningToolDirectories RunningToolMonitor::runningToolDirectories() {
+std::optional<std::vector<std::string>> RunningToolMonitor::runningToolDirectories() {
     auto result = platform::runProcess(lsofPath(), lsofArguments());
     if (!result || result->exitStatus != 0) return std::nullopt;
     if (!text::isValidUtf8(result->output)) return std::nullopt;
-    return parseLsofOutput(result->output);
+    return running_tools::parseLsofOutput(result->output);
 }
 
-std::vector<std::string> RunningToolMonitor::parseLsofOutput(const std::string& output) {
+std::vector<std::string> running_tools::parseLsofOutput(const std::string& output) {
     std::set<std::string> directories;
     std::string command;
     for (const auto& line : nonEmptyLines(output)) {
@@ -72,20 +81,19 @@ std::vector<std::string> RunningToolMonitor::parseLsofOutput(const std::string& 
     return {directories.begin(), directories.end()};
 }
 
-std::optional<std::string> RunningToolMonitor::restriction(const std::string& projectPath,
-                                                           const RunningToolDirectories& runningDirectories) {
-    if (!runningDirectories) return std::nullopt;
+std::optional<Refusal> RunningToolMonitor::restriction(const std::string& projectPath,
+                                                       const ProcessListing& runningDirectories) {
     const std::string project = paths::resolveSymlinks(projectPath);
-    for (const auto& directory : *runningDirectories) {
+    for (const auto& directory : runningDirectories.entries()) {
         if (directory == project || directory.starts_with(project + "/") || project.starts_with(directory + "/"))
-            return std::string(kRestriction);
+            return Refusal{kRestriction};
     }
     return std::nullopt;
 }
 
-std::vector<std::string> RunningToolMonitor::lsofArguments() {
-    return {"-b", "-w", "-n", "-P", "-a", "-u", std::to_string(platform::currentUserId()),
-            "-d", "cwd", "-F", "pcn"};
+std::optional<std::string> RunningToolMonitor::restriction(
+    const std::string& projectPath, const std::optional<std::vector<std::string>>& runningDirectories) {
+    return refusalText(restriction(projectPath, ProcessListing::fromOptional(runningDirectories)));
 }
 
 std::string RunningToolMonitor::lsofPath() {

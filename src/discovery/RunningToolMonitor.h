@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-namespace klarvesta {
+#include "model/ProcessListing.h"
+#include "model/Refusal.h"
 
-// Resolved working folders of running tools, sorted and unique; absent when the check failed.
-using RunningToolDirectories = std::optional<std::vector<std::string>>;
+namespace klarvesta {
 
 class RunningToolMonitor {
 public:
@@ -17,26 +17,23 @@ public:
     static constexpr const char* kRestriction =
         "A development or build tool is running from this project or its workspace. Stop it and rescan before cleanup.";
 
-    // Runs the list-open-files tool once and parses its answer; absent when the tool cannot
-    // start, ends with a non-zero status or prints text that is not UTF-8. Blocks until the
-    // tool has ended.
-    static RunningToolDirectories runningToolDirectories();
-
-    // The working folders of the tool processes named in field output ("p", "c" and "n"
-    // lines), links resolved, unique and sorted.
-    static std::vector<std::string> parseLsofOutput(const std::string& output);
+    // Runs the list-open-files tool once and parses its answer: the resolved working folders
+    // of running tools, sorted and unique. Nothing when the tool cannot start, ends with a
+    // non-zero status or prints text that is not UTF-8. Blocks until the tool has ended.
+    // (Returns an optional, not a ProcessListing, while the cleanup re-checks hold it so.)
+    [[nodiscard]] static std::optional<std::vector<std::string>> runningToolDirectories();
 
     // kRestriction when one of the directories equals the resolved project folder, lies
-    // below it or encloses it; nothing otherwise and nothing for an absent list.
-    static std::optional<std::string> restriction(const std::string& projectPath,
-                                                  const RunningToolDirectories& runningDirectories);
-
-    // The arguments handed to the tool: the current user's working-folder entries in field
-    // output.
-    static std::vector<std::string> lsofArguments();
+    // below it or encloses it; nothing otherwise and nothing for an unavailable listing.
+    [[nodiscard]] static std::optional<Refusal> restriction(const std::string& projectPath,
+                                                            const ProcessListing& runningDirectories);
+    // The same, for the cleanup re-checks, which hold the directories as an optional list
+    // and the restriction as optional text.
+    [[nodiscard]] static std::optional<std::string> restriction(
+        const std::string& projectPath, const std::optional<std::vector<std::string>>& runningDirectories);
 
     // The tool's executable; tests point it at a stand-in ("" restores the default).
-    static std::string lsofPath();
+    [[nodiscard]] static std::string lsofPath();
     static void setLsofPath(const std::string& path);
 };
 

@@ -8,7 +8,7 @@ struct DiskSpaceInfo {
     std::int64_t totalBytes = 0;
     std::int64_t freeBytes = 0;
 
-    static DiskSpaceInfo current();
+    [[nodiscard]] static DiskSpaceInfo current();
 
     bool operator==(const DiskSpaceInfo&) const = default;
 };

@@ -16,9 +16,9 @@ struct FileSnapshot {
 
     // The item's own identity (a symbolic link gives nothing, even when its target exists);
     // nothing when the item is missing or unreadable.
-    static std::optional<FileSnapshot> capture(const std::string& path);
+    [[nodiscard]] static std::optional<FileSnapshot> capture(const std::string& path);
     // The snapshot of an item already described by lstat (nothing for a link).
-    static std::optional<FileSnapshot> of(const fs::ItemInfo& info);
+    [[nodiscard]] static std::optional<FileSnapshot> of(const fs::ItemInfo& info);
 
     bool operator==(const FileSnapshot&) const = default;
 };

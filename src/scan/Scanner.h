@@ -31,26 +31,26 @@ public:
     // the warnings of the plug-in, leftover and Adobe phases go to `warning` right after their
     // phase. Findings of size 0 or less are dropped and the rest ordered by size, largest
     // first, equal sizes in phase order.
-    std::vector<FolderItem> scanAll(const std::vector<AdobeCacheLocation>& adobeLocations,
-                                    const TextCallback& progress, const TextCallback& warning);
+    [[nodiscard]] std::vector<FolderItem> scanAll(const std::vector<AdobeCacheLocation>& adobeLocations,
+                                                  const TextCallback& progress, const TextCallback& warning);
 
     // Allocated bytes of the file or folder tree at `path` (0 for a missing path or a
     // symbolic link). A partial measurement is returned unchanged. Every size taken by the
     // built-in scans goes through here.
-    std::int64_t measureSize(const std::string& path);
+    [[nodiscard]] std::int64_t measureSize(const std::string& path);
 
     // Download caches of known tools, then possible updater caches in ~/Library/Caches.
-    std::vector<FolderItem> scanSafeCaches(const std::string& home);
+    [[nodiscard]] std::vector<FolderItem> scanSafeCaches(const std::string& home);
 
     // Package and build caches of developer tools, then every Android NDK version but the
     // highest.
-    std::vector<FolderItem> scanDeveloperCaches(const std::string& home);
+    [[nodiscard]] std::vector<FolderItem> scanDeveloperCaches(const std::string& home);
 
     // The simulators' dyld shared cache, then the mounted simulator runtime images.
-    std::vector<FolderItem> scanSimulatorCaches();
+    [[nodiscard]] std::vector<FolderItem> scanSimulatorCaches();
 
     // Large entries of the Application Support folders of the sandboxed app containers.
-    std::vector<FolderItem> scanLargeApplicationData(const std::string& home);
+    [[nodiscard]] std::vector<FolderItem> scanLargeApplicationData(const std::string& home);
 
 private:
     Scanner() = default;

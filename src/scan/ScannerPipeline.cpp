@@ -50,8 +50,8 @@ std::vector<FolderItem> Scanner::scanAll(const std::vector<AdobeCacheLocation>& 
     report(plugins.warnings, warning);
 
     progress(kLeftoverPhase);
-    AudioPluginScanResult leftovers = PluginLeftoverScanner::discover(plugins.warnings, plugins.installedIdentities,
-                                                                      PluginLeftoverEnvironment::current());
+    DiscoveryResult leftovers = PluginLeftoverScanner::scan(plugins.warnings, plugins.installedIdentities,
+                                                            PluginLeftoverEnvironment::current());
     append(findings, std::move(leftovers.items));
     report(leftovers.warnings, warning);
 
@@ -61,7 +61,7 @@ std::vector<FolderItem> Scanner::scanAll(const std::vector<AdobeCacheLocation>& 
     append(findings, AerialWallpaperScanner::discover());
 
     progress(kAdobePhase);
-    AdobeCacheScanResult adobe = AdobeCacheScanner::discover(adobeLocations);
+    DiscoveryResult adobe = AdobeCacheScanner::discover(adobeLocations);
     append(findings, std::move(adobe.items));
     report(adobe.warnings, warning);
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "discovery/AdobeCacheScanner.h"
+#include "discovery/AdobeCacheScannerInternal.h"
 #include "platform/FileSystem.h"
 #include "platform/Process.h"
 #include "support/Fixture.h"
@@ -42,16 +43,16 @@ TEST(AdobeCacheApplicationName, RecognisesAdobeExecutables) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        EXPECT_EQ(AdobeCacheScanner::applicationName(c.line), c.name);
+        EXPECT_EQ(adobe_cache::applicationName(c.line), c.name);
     }
 }
 
 TEST(AdobeCacheApplicationName, NamesAreUniqueAndSorted) {
-    EXPECT_EQ(AdobeCacheScanner::applicationNames(
+    EXPECT_EQ(adobe_cache::applicationNames(
                   "launchd\nAdobe Premiere Pro 2025\n\nAfterFX\nAdobe Premiere Pro 2025\nbash\n"),
               (Names{"After Effects", "Premiere Pro"}));
-    EXPECT_EQ(AdobeCacheScanner::applicationNames("bash\nzsh"), Names{});
-    EXPECT_EQ(AdobeCacheScanner::applicationNames("Adobe Media Encoder 2025"), Names{"Media Encoder"});
+    EXPECT_EQ(adobe_cache::applicationNames("bash\nzsh"), Names{});
+    EXPECT_EQ(adobe_cache::applicationNames("Adobe Media Encoder 2025"), Names{"Media Encoder"});
 }
 
 TEST(AdobeCacheApplicationName, Restriction) {
@@ -63,6 +64,15 @@ TEST(AdobeCacheApplicationName, Restriction) {
               "Close After Effects, Premiere Pro and rescan before removing shared media or disk caches.");
     EXPECT_EQ(AdobeCacheScanner::runningApplicationsRestriction(Names{"Media Encoder"}),
               "Close Media Encoder and rescan before removing shared media or disk caches.");
+}
+
+TEST(AdobeCacheApplicationName, RestrictionOfAListingIsARefusal) {
+    EXPECT_EQ(AdobeCacheScanner::runningApplicationsRestriction(ProcessListing::unavailable()),
+              Refusal{"Running Adobe apps could not be checked. This folder is available for review; use Adobe's "
+                      "built-in cleanup or rescan when the check is available."});
+    EXPECT_EQ(AdobeCacheScanner::runningApplicationsRestriction(ProcessListing::of({})), std::nullopt);
+    EXPECT_EQ(AdobeCacheScanner::runningApplicationsRestriction(ProcessListing::of({"Media Encoder"})),
+              Refusal{"Close Media Encoder and rescan before removing shared media or disk caches."});
 }
 
 // A copy of /bin/sleep under another name, running until the test ends.
@@ -94,7 +104,7 @@ TEST(AdobeCacheRunningApplications, ListsRealRunningAdobeProcesses) {
     ASSERT_TRUE(afterEffects.started());
     ASSERT_TRUE(premiere.started());
 
-    RunningApplications running = AdobeCacheScanner::runningApplications();
+    auto running = AdobeCacheScanner::runningApplications();
     ASSERT_TRUE(running.has_value());
     EXPECT_NE(std::find(running->begin(), running->end(), "After Effects"), running->end());
     EXPECT_NE(std::find(running->begin(), running->end(), "Premiere Pro"), running->end());
@@ -103,7 +113,7 @@ TEST(AdobeCacheRunningApplications, ListsRealRunningAdobeProcesses) {
     // A valid cache folder found while they run carries the restriction naming them.
     std::string cache = dir / "home/Library/Application Support/Adobe/Common/Media Cache Files";
     makeAllocatedFile(cache + "/clip.cfa", 4096);
-    AdobeCacheScanResult result = AdobeCacheScanner::scan(dir / "home", {}, running);
+    DiscoveryResult result = AdobeCacheScanner::scan(dir / "home", {}, ProcessListing::fromOptional(running));
     ASSERT_EQ(result.items.size(), 1u);
     ASSERT_TRUE(result.items[0].removalRestriction.has_value());
     const std::string& restriction = *result.items[0].removalRestriction;
@@ -124,7 +134,7 @@ std::string fakeTool(const TempDir& dir, const std::string& output, int status) 
 
 TEST(AdobeCacheRunningApplications, AsksForTheUsersProcessCommands) {
     TempDir dir;
-    RunningApplications running = AdobeCacheScanner::runningApplications(fakeTool(dir, "aerender\\nAfterFX\\n", 0));
+    auto running = AdobeCacheScanner::runningApplications(fakeTool(dir, "aerender\\nAfterFX\\n", 0));
     EXPECT_EQ(running, (Names{"After Effects"}));
     EXPECT_EQ(fs::readFile(dir / "arguments", 1000),
               "-U " + std::to_string(platform::currentUserId()) + " -o comm=\n");

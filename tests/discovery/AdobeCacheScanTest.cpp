@@ -34,13 +34,13 @@ protected:
     std::string mediaDatabase = common + "/Media Cache";
     std::string caches = home + "/Library/Caches/Adobe";
 
-    AdobeCacheScanResult scan(const std::vector<AdobeCacheLocation>& custom = {},
-                              const RunningApplications& running = Names{}) const {
+    DiscoveryResult scan(const std::vector<AdobeCacheLocation>& custom = {},
+                         const ProcessListing& running = ProcessListing::of({})) const {
         return AdobeCacheScanner::scan(home, custom, running);
     }
 };
 
-std::vector<std::string> pathsOf(const AdobeCacheScanResult& result) {
+std::vector<std::string> pathsOf(const DiscoveryResult& result) {
     std::vector<std::string> out;
     for (const auto& item : result.items) out.push_back(item.path);
     return out;
@@ -51,7 +51,7 @@ TEST_F(AdobeCacheScanTest, BuiltInPremiereFoldersBecomeFindings) {
     makeAllocatedFile(mediaFiles + "/clip.pek", 8192);
     makeAllocatedFile(mediaDatabase + "/db.mcdb", 4096);
 
-    AdobeCacheScanResult result = scan({}, Names{"Premiere Pro"});
+    DiscoveryResult result = scan({}, ProcessListing::of({"Premiere Pro"}));
     EXPECT_TRUE(result.warnings.empty());
     ASSERT_EQ(result.items.size(), 2u);
     const FolderItem& media = result.items[0];
@@ -76,8 +76,8 @@ TEST_F(AdobeCacheScanTest, BuiltInPremiereFoldersBecomeFindings) {
     EXPECT_EQ(database.adobeCacheType, AdobeCacheType::premiereDatabase);
 
     // No running application: no restriction. A failed check: the unchecked text.
-    EXPECT_EQ(scan({}, Names{}).items[0].removalRestriction, std::nullopt);
-    EXPECT_EQ(scan({}, std::nullopt).items[0].removalRestriction, kUnchecked);
+    EXPECT_EQ(scan({}, ProcessListing::of({})).items[0].removalRestriction, std::nullopt);
+    EXPECT_EQ(scan({}, ProcessListing::unavailable()).items[0].removalRestriction, kUnchecked);
 }
 
 TEST_F(AdobeCacheScanTest, FailingProcessListingRestrictsEveryValidFinding) {
@@ -87,7 +87,7 @@ TEST_F(AdobeCacheScanTest, FailingProcessListingRestrictsEveryValidFinding) {
     writeFile(failingTool, "#!/bin/sh\nexit 1\n");
     setMode(failingTool, 0755);
 
-    AdobeCacheScanResult result = scan({}, AdobeCacheScanner::runningApplications(failingTool));
+    DiscoveryResult result = scan({}, ProcessListing::fromOptional(AdobeCacheScanner::runningApplications(failingTool)));
     ASSERT_EQ(result.items.size(), 2u);
     EXPECT_EQ(result.items[0].removalRestriction, kUnchecked);
     // A folder that fails validation keeps its validation text.
@@ -107,7 +107,7 @@ TEST_F(AdobeCacheScanTest, AfterEffectsDiskCachesAreFoundAtDepthsOneToThree) {
     makeAllocatedFile(caches + "/AfterEffects/Disk Cache.txt", 4096);                          // not a folder
     makeAllocatedFile(caches + "/After Effects Other/Disk Cache/f.aecache", 4096);             // not a root
 
-    AdobeCacheScanResult result = scan();
+    DiscoveryResult result = scan();
     EXPECT_TRUE(result.warnings.empty());
     auto foundPaths = pathsOf(result);
     std::sort(foundPaths.begin(), foundPaths.end());
@@ -128,7 +128,7 @@ TEST_F(AdobeCacheScanTest, LinkedRootsAndCandidates) {
     makeDirs(common);
     makeSymlink(dir / "real-media", mediaFiles);  // a linked built-in folder: warned about
 
-    AdobeCacheScanResult result = scan();
+    DiscoveryResult result = scan();
     EXPECT_TRUE(result.items.empty());
     EXPECT_EQ(result.warnings, Names{"Linked Adobe cache folders are not scanned: " + mediaFiles});
 }
@@ -141,7 +141,7 @@ TEST_F(AdobeCacheScanTest, CustomLocations) {
     makeDirs(dir / "empty");
     makeAllocatedFile(dir / "zero/a.cfa", 0);
 
-    AdobeCacheScanResult result = scan({
+    DiscoveryResult result = scan({
         {custom + "/./", AdobeCacheType::premiereDatabase},
         {custom, AdobeCacheType::premiereMedia},  // same folder again: skipped
         {dir / "gone", AdobeCacheType::premiereMedia},
@@ -160,7 +160,7 @@ TEST_F(AdobeCacheScanTest, CustomLocations) {
 
 TEST_F(AdobeCacheScanTest, BuiltInFolderAlsoRegisteredByTheUserIsMarkedAsChosen) {
     makeAllocatedFile(mediaFiles + "/a.cfa", 4096);
-    AdobeCacheScanResult result = scan({{mediaFiles, AdobeCacheType::premiereMedia}});
+    DiscoveryResult result = scan({{mediaFiles, AdobeCacheType::premiereMedia}});
     ASSERT_EQ(result.items.size(), 1u);
     EXPECT_EQ(result.items[0].subtitle, kCustomSubtitle);
 
@@ -181,7 +181,7 @@ TEST_F(AdobeCacheScanTest, LargerFirstThenByPath) {
     makeAllocatedFile(dir / "b/a.cfa", 8192);
     makeAllocatedFile(dir / "a/a.cfa", 8192);
     makeAllocatedFile(dir / "c/a.cfa", 65536);
-    AdobeCacheScanResult result = scan({{dir / "b", AdobeCacheType::premiereMedia},
+    DiscoveryResult result = scan({{dir / "b", AdobeCacheType::premiereMedia},
                                         {dir / "a", AdobeCacheType::premiereMedia},
                                         {dir / "c", AdobeCacheType::premiereMedia}});
     EXPECT_EQ(pathsOf(result), (Names{dir / "c", dir / "a", dir / "b"}));
@@ -190,7 +190,7 @@ TEST_F(AdobeCacheScanTest, LargerFirstThenByPath) {
 TEST_F(AdobeCacheScanTest, DiscoverUsesTheHomeFolder) {
     makeAllocatedFile(mediaFiles + "/a.cfa", 4096);
     locations::setHome(home);
-    AdobeCacheScanResult result = AdobeCacheScanner::discover({{dir / "gone", AdobeCacheType::premiereMedia}});
+    DiscoveryResult result = AdobeCacheScanner::discover({{dir / "gone", AdobeCacheType::premiereMedia}});
     locations::setHome("");
     ASSERT_EQ(result.items.size(), 1u);
     EXPECT_EQ(result.items[0].path, mediaFiles);
@@ -209,10 +209,10 @@ TEST(UnprivilegedAdobeCacheScan, UnreadableRootWarnsFirstAndUnreadableFolderKeep
     makeAllocatedFile(custom + "/locked/b.cfa", 4096);
     setMode(custom + "/locked", 0);
 
-    AdobeCacheScanResult result =
+    DiscoveryResult result =
         AdobeCacheScanner::scan(home, {{dir / "gone", AdobeCacheType::premiereMedia},
                                        {custom, AdobeCacheType::premiereMedia}},
-                                Names{});
+                                ProcessListing::of({}));
     setMode(root, 0755);
     setMode(custom + "/locked", 0755);
     EXPECT_EQ(result.warnings, (Names{"Could not inspect After Effects cache location: " + root,

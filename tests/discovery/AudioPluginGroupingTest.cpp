@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "discovery/AudioPluginScanner.h"
+#include "discovery/AudioPluginScannerInternal.h"
 
 namespace klarvesta {
 namespace {
@@ -31,11 +32,11 @@ TEST(AudioPluginGrouping, DeclaredKeyJoinsAFindingWithoutIdentifier) {
         pluginFinding("Reverb", "Acme", false, "com.acme.reverb.component"),
         pluginFinding("Reverb", "Acme", false, std::nullopt),
     };
-    EXPECT_EQ(keys(AudioPluginScanner::resolveGroupKeys(items)),
+    EXPECT_EQ(keys(audio_plugin::resolveGroupKeys(items)),
               (std::vector<std::optional<std::string>>(3, "bundle:com.acme.reverb")));
 
     std::vector<FolderItem> alone = {items[2]};
-    EXPECT_EQ(keys(AudioPluginScanner::resolveGroupKeys(alone)),
+    EXPECT_EQ(keys(audio_plugin::resolveGroupKeys(alone)),
               (std::vector<std::optional<std::string>>{"name:acme:reverb"}));
 }
 
@@ -47,7 +48,7 @@ TEST(AudioPluginGrouping, LinksAreTransitiveAndTheSmallestCandidateWins) {
         pluginFinding("Synth", "acme", false, "com.beta.synth"),
         pluginFinding("Other", "Acme", false, std::nullopt),
     };
-    auto result = AudioPluginScanner::resolveGroupKeys(items);
+    auto result = audio_plugin::resolveGroupKeys(items);
     EXPECT_EQ(keys(result), (std::vector<std::optional<std::string>>{"bundle:com.beta.synth", "bundle:com.beta.synth",
                                                                      "bundle:com.beta.synth", "name:acme:other"}));
 }
@@ -59,7 +60,7 @@ TEST(AudioPluginGrouping, InferredOrUnknownVendorsDoNotLink) {
         pluginFinding("Zed", "Unknown vendor", false, std::nullopt),
         pluginFinding("Zed", "Unknown vendor", false, "org.other.zed"),
     };
-    EXPECT_EQ(keys(AudioPluginScanner::resolveGroupKeys(items)),
+    EXPECT_EQ(keys(audio_plugin::resolveGroupKeys(items)),
               (std::vector<std::optional<std::string>>{"bundle:com.acme.synth", "bundle:com.acme.synthx",
                                                        "name:unknown vendor:zed", "bundle:org.other.zed"}));
 }
@@ -70,7 +71,7 @@ TEST(AudioPluginGrouping, KeepsOrderAndLeavesOtherFindingsAlone) {
     auto withKey = pluginFinding("Synth", "Acme", false, "com.acme.synth");
     withKey.audioPlugin->resolvedGroupKey = "bundle:aaa";
     std::vector<FolderItem> items = {pluginFinding("Synth", "Acme", false, std::nullopt), other, withKey};
-    auto result = AudioPluginScanner::resolveGroupKeys(items);
+    auto result = audio_plugin::resolveGroupKeys(items);
     ASSERT_EQ(result.size(), 3u);
     EXPECT_EQ(result[1], other);
     // An existing resolved key is a candidate and is smaller than the bundle key.

@@ -3,6 +3,7 @@
 
 #include "discovery/AudioPluginModuleInfo.h"
 #include "discovery/AudioPluginScanner.h"
+#include "discovery/AudioPluginScannerInternal.h"
 #include "support/Fixture.h"
 #include "support/PluginFixtures.h"
 
@@ -77,7 +78,7 @@ TEST(AudioPluginMetadata, FollowsTheFieldRules) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        auto metadata = AudioPluginScanner::metadata("/x/Stem Name.vst3", c.source, AudioPluginFormat::vst3, true);
+        auto metadata = audio_plugin::metadata("/x/Stem Name.vst3", c.source, AudioPluginFormat::vst3, true);
         EXPECT_EQ(metadata.product, c.product);
         EXPECT_EQ(metadata.vendor, c.vendor);
         EXPECT_EQ(metadata.vendorIsInferred, c.vendorIsInferred);
@@ -91,7 +92,7 @@ TEST(AudioPluginMetadata, FollowsTheFieldRules) {
 }
 
 TEST(AudioPluginMetadata, ProductFromTheFileStemIsNotTrimmed) {
-    auto metadata = AudioPluginScanner::metadata("/x/ Odd Name .component", std::nullopt, AudioPluginFormat::au, false);
+    auto metadata = audio_plugin::metadata("/x/ Odd Name .component", std::nullopt, AudioPluginFormat::au, false);
     EXPECT_EQ(metadata.product, " Odd Name ");
 }
 
@@ -101,7 +102,7 @@ TEST(AudioPluginInfoPlist, ReadsBothFormatsAndPrefersContents) {
         std::string bundle = dir / (format == plist::Format::xml ? "Xml.vst3" : "Binary.vst3");
         writePlist(bundle + "/Contents/Info.plist", stringDictionary({{"CFBundleName", "Inner"}}), format);
         writePlist(bundle + "/Info.plist", stringDictionary({{"CFBundleName", "Outer"}}), format);
-        auto info = AudioPluginScanner::readInfoPlist(bundle);
+        auto info = audio_plugin::readInfoPlist(bundle);
         ASSERT_TRUE(info);
         EXPECT_EQ(info->stringFor("CFBundleName"), "Inner");
     }
@@ -132,9 +133,9 @@ TEST(AudioPluginInfoPlist, PassesOverUnusableCandidates) {
         SCOPED_TRACE(c.label);
         std::string bundle = dir / ("B" + std::to_string(n++) + ".vst3");
         c.makeInner(bundle);
-        EXPECT_FALSE(AudioPluginScanner::readInfoPlist(bundle));
+        EXPECT_FALSE(audio_plugin::readInfoPlist(bundle));
         writePlist(bundle + "/Info.plist", stringDictionary({{"CFBundleName", "Outer"}}), plist::Format::xml);
-        auto info = AudioPluginScanner::readInfoPlist(bundle);
+        auto info = audio_plugin::readInfoPlist(bundle);
         ASSERT_TRUE(info);
         EXPECT_EQ(info->stringFor("CFBundleName"), "Outer");
     }
@@ -153,8 +154,8 @@ TEST(AudioPluginInfoPlist, SizeLimitIsTwoMillionBytes) {
     ASSERT_EQ(atLimit.size(), 2'000'000u);
     writeFile(dir / "Below.vst3/Contents/Info.plist", below);
     writeFile(dir / "At.vst3/Contents/Info.plist", atLimit);
-    EXPECT_TRUE(AudioPluginScanner::readInfoPlist(dir / "Below.vst3"));
-    EXPECT_FALSE(AudioPluginScanner::readInfoPlist(dir / "At.vst3"));
+    EXPECT_TRUE(audio_plugin::readInfoPlist(dir / "Below.vst3"));
+    EXPECT_FALSE(audio_plugin::readInfoPlist(dir / "At.vst3"));
 }
 
 TEST(AudioPluginModuleInfo, ReadsAnObjectOnly) {
@@ -176,7 +177,7 @@ TEST(AudioPluginModuleInfo, ReadsAnObjectOnly) {
         SCOPED_TRACE(c.label);
         std::string bundle = dir / ("M" + std::to_string(n++) + ".vst3");
         testing::writeModuleInfo(bundle, c.contents);
-        EXPECT_EQ(AudioPluginScanner::readModuleInfo(bundle).has_value(), c.readable);
+        EXPECT_EQ(audio_plugin::readModuleInfo(bundle).has_value(), c.readable);
     }
 }
 
@@ -186,9 +187,9 @@ TEST(AudioPluginModuleInfo, RefusesLinkedFileOrFolder) {
     makeSymlink(dir / "Real.vst3/Contents/Resources/moduleinfo.json",
                 dir / "FileLink.vst3/Contents/Resources/moduleinfo.json");
     makeSymlink(dir / "Real.vst3/Contents/Resources", dir / "FolderLink.vst3/Contents/Resources");
-    ASSERT_TRUE(AudioPluginScanner::readModuleInfo(dir / "Real.vst3"));
-    EXPECT_FALSE(AudioPluginScanner::readModuleInfo(dir / "FileLink.vst3"));
-    EXPECT_FALSE(AudioPluginScanner::readModuleInfo(dir / "FolderLink.vst3"));
+    ASSERT_TRUE(audio_plugin::readModuleInfo(dir / "Real.vst3"));
+    EXPECT_FALSE(audio_plugin::readModuleInfo(dir / "FileLink.vst3"));
+    EXPECT_FALSE(audio_plugin::readModuleInfo(dir / "FolderLink.vst3"));
 }
 
 TEST(AudioPluginModuleInfo, OverridesVendorAndSingleAudioModuleName) {
@@ -251,7 +252,7 @@ TEST(AudioPluginASAF, RecognisedByStemOrComponentName) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bundle);
-        EXPECT_EQ(AudioPluginScanner::isAppleASAFPlugin(c.bundle, c.info), c.isASAF);
+        EXPECT_EQ(audio_plugin::isAppleASAFPlugin(c.bundle, c.info), c.isASAF);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "discovery/PluginLeftoverScanner.h"
+#include "discovery/PluginLeftoverScannerInternal.h"
 #include "support/Fixture.h"
 #include "support/PluginFixtures.h"
 
@@ -25,7 +26,7 @@ TEST(PluginLeftoverNames, KeepLettersMarksAndNumbers) {
         {"", ""},
     };
     for (const auto& [input, expected] : cases)
-        EXPECT_EQ(PluginLeftoverScanner::normalizedName(input), expected) << input;
+        EXPECT_EQ(plugin_leftover::normalizedName(input), expected) << input;
 }
 
 class ApplicationSearch : public ::testing::Test {
@@ -41,7 +42,7 @@ TEST_F(ApplicationSearch, FindsApplicationsWithoutEnteringThem) {
     makeApplication(dir / "Apps/.hidden/Secret.app", "com.hidden.secret", std::nullopt);
     makeApplication(dir / "Home/Applications/Mine.app", "org.me.mine", "Mine", plist::Format::xml);
 
-    auto inventory = PluginLeftoverScanner::applicationInventory({dir / "Apps", dir / "Home/Applications"});
+    auto inventory = plugin_leftover::applicationInventory({dir / "Apps", dir / "Home/Applications"});
 
     EXPECT_TRUE(inventory.isComplete);
     EXPECT_TRUE(inventory.warnings.empty());
@@ -59,7 +60,7 @@ TEST_F(ApplicationSearch, ReadsLinkedApplicationsAndReportsOtherLinks) {
     makeSymlink(dir / "Elsewhere/Folder", dir / "Apps/Folder Link");
     makeSymlink(dir / "Elsewhere/file.txt", dir / "Apps/File Link");
 
-    auto inventory = PluginLeftoverScanner::applicationInventory({dir / "Apps"});
+    auto inventory = plugin_leftover::applicationInventory({dir / "Apps"});
 
     EXPECT_FALSE(inventory.isComplete);
     EXPECT_EQ(inventory.bundleIdentifiers, std::vector<std::string>{"com.acme.real"});
@@ -79,7 +80,7 @@ TEST_F(ApplicationSearch, UnreadableMetadataMakesTheSearchIncomplete) {
     ASSERT_EQ(::mkfifo((dir / "Apps/Fifo.app/Contents/Info.plist").c_str(), 0644), 0);  // must not block the search
     makeSymlink(dir / "Apps/Loop.app", dir / "Apps/Loop.app");
 
-    auto inventory = PluginLeftoverScanner::applicationInventory({dir / "Apps"});
+    auto inventory = plugin_leftover::applicationInventory({dir / "Apps"});
 
     EXPECT_FALSE(inventory.isComplete);
     EXPECT_TRUE(inventory.bundleIdentifiers.empty());
@@ -96,12 +97,12 @@ TEST_F(ApplicationSearch, MissingFoldersAreSilentAndLinkedFoldersAreResolved) {
     makeApplication(dir / "Real/Tool.app", "com.acme.tool", std::nullopt);
     makeSymlink(dir / "Real", dir / "Apps");
 
-    auto inventory = PluginLeftoverScanner::applicationInventory({dir / "Missing", dir / "Apps", dir / "Real"});
+    auto inventory = plugin_leftover::applicationInventory({dir / "Missing", dir / "Apps", dir / "Real"});
     EXPECT_TRUE(inventory.isComplete);
     EXPECT_TRUE(inventory.warnings.empty());
     EXPECT_EQ(inventory.bundleIdentifiers, std::vector<std::string>{"com.acme.tool"});  // listed once
 
-    auto none = PluginLeftoverScanner::applicationInventory({});
+    auto none = plugin_leftover::applicationInventory({});
     EXPECT_TRUE(none.isComplete);
     EXPECT_TRUE(none.bundleIdentifiers.empty() && none.normalizedNames.empty() && none.warnings.empty());
 }
@@ -144,7 +145,7 @@ TEST(PluginLeftoverProtectedContent, AnyProtectedEntryAtAnyDepth) {
         std::string folder = dir / ("case" + std::to_string(n++));
         makeDirs(folder);
         c.make(folder);
-        EXPECT_EQ(PluginLeftoverScanner::containsProtectedContent(folder), c.isProtected);
+        EXPECT_EQ(plugin_leftover::containsProtectedContent(folder), c.isProtected);
     }
 }
 
@@ -152,9 +153,9 @@ TEST(PluginLeftoverProtectedContent, AFolderThatCannotBeListedIsProtected) {
     TempDir dir;
     makeDirs(dir / "real");
     makeSymlink(dir / "real", dir / "link");
-    EXPECT_TRUE(PluginLeftoverScanner::containsProtectedContent(dir / "missing"));
-    EXPECT_TRUE(PluginLeftoverScanner::containsProtectedContent(dir / "link"));
-    EXPECT_FALSE(PluginLeftoverScanner::containsProtectedContent(dir / "real"));
+    EXPECT_TRUE(plugin_leftover::containsProtectedContent(dir / "missing"));
+    EXPECT_TRUE(plugin_leftover::containsProtectedContent(dir / "link"));
+    EXPECT_FALSE(plugin_leftover::containsProtectedContent(dir / "real"));
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ using testing::makeSymlink;
 using testing::TempDir;
 using testing::writeFile;
 
+template <typename Result>
+concept HasInstalledIdentities = requires(Result result) { result.installedIdentities; };
+
 const std::string kUAConnectCache = "Library/Caches/com.uaudio.ua-connect";
 const std::string kVirtuLogs = "Library/Logs/Slate Digital Virtu";
 const std::string kSlateConnectCache = "Library/Caches/com.slatedigital.connect";
@@ -49,11 +52,11 @@ struct LeftoverTree {
     void makeLeftover(const std::string& relative, std::int64_t bytes = 4096) const {
         makeAllocatedFile(home / (relative + "/data.bin"), bytes);
     }
-    AudioPluginScanResult scan(const std::vector<AudioPluginMetadata>& plugins = {},
-                               const std::vector<std::string>& pluginWarnings = {}) const {
+    DiscoveryResult scan(const std::vector<AudioPluginMetadata>& plugins = {},
+                         const std::vector<std::string>& pluginWarnings = {}) const {
         return PluginLeftoverScanner::scan(pluginWarnings, plugins, environment());
     }
-    static std::vector<std::string> names(const AudioPluginScanResult& result) {
+    static std::vector<std::string> names(const DiscoveryResult& result) {
         std::vector<std::string> out;
         for (const auto& item : result.items) out.push_back(item.name);
         return out;
@@ -72,7 +75,8 @@ TEST_F(LeftoverScan, OrphanedFoldersBecomeFindings) {
     auto result = scan();
 
     EXPECT_TRUE(result.warnings.empty());
-    EXPECT_TRUE(result.installedIdentities.empty());
+    // The leftover search reports no installed identities: its result type has no place for them.
+    static_assert(!HasInstalledIdentities<decltype(result)>);
     ASSERT_EQ(result.items.size(), 2u);
     const FolderItem& logs = result.items[0];  // larger first
     EXPECT_EQ(logs.name, "Slate Digital Virtu \u2014 Possible Leftover Logs");
@@ -210,7 +214,7 @@ TEST_F(LeftoverScan, ALinkedHomeIsResolvedFirst) {
     makeSymlink(home.path(), links / "home");
     PluginLeftoverEnvironment linked = environment();
     linked.homePath = links / "home";
-    auto result = PluginLeftoverScanner::discover({}, {}, linked);
+    auto result = PluginLeftoverScanner::scan({}, {}, linked);
     ASSERT_EQ(result.items.size(), 1u);
     EXPECT_EQ(result.items[0].path, home / kUAConnectCache);
     EXPECT_EQ(result.items[0].pluginLeftover->environment, linked);

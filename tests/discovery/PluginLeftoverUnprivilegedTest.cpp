@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "discovery/PluginLeftoverScanner.h"
+#include "discovery/PluginLeftoverScannerInternal.h"
 #include "model/AllocatedSize.h"
 #include "support/Fixture.h"
 #include "support/PluginFixtures.h"
@@ -64,7 +65,7 @@ TEST(UnprivilegedLeftoverScan, PartialMeasurementGivesNothingSilently) {
     // Listable but not searchable: the names and types can be read, the sizes cannot.
     makeAllocatedFile(tree.cache("Unsearchable/file.bin"), 4096);
     setMode(tree.cache("Unsearchable"), 0444);
-    ASSERT_FALSE(PluginLeftoverScanner::containsProtectedContent(tree.home / kUAConnectCache));
+    ASSERT_FALSE(plugin_leftover::containsProtectedContent(tree.home / kUAConnectCache));
     ASSERT_FALSE(allocatedSize(tree.home / kUAConnectCache).isComplete);
 
     auto result = PluginLeftoverScanner::scan({}, {}, tree.environment());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "discovery/ProjectOutputDetector.h"
+#include "discovery/ProjectOutputDetectorInternal.h"
 #include "support/Fixture.h"
 #include "support/ProjectFixtures.h"
 
@@ -27,7 +28,7 @@ protected:
     void SetUp() override { writeFile(module + "/build.gradle", "plugins { id 'com.android.application' }\n"); }
 
     BuildOutputDiscovery detect() {
-        return ProjectOutputDetector::detect(module, std::nullopt, std::vector<std::string>{});
+        return ProjectOutputDetector::detect(module, std::nullopt, ProcessListing::of({}));
     }
 
     // A metadata file at `folder` (relative to the module) with its APKs.
@@ -71,7 +72,7 @@ TEST_F(AndroidOutput, ModuleRecognition) {
         TempDir caseDir;
         if (c.gradle) writeFile(caseDir / "build.gradle.kts", *c.gradle);
         if (c.manifest) writeFile(caseDir / "src/main/AndroidManifest.xml", *c.manifest);
-        EXPECT_EQ(ProjectOutputDetector::isAndroidModule(caseDir.path()), c.isModule) << c.description;
+        EXPECT_EQ(project_output::isAndroidModule(caseDir.path()), c.isModule) << c.description;
     }
 }
 
@@ -101,8 +102,8 @@ TEST_F(AndroidOutput, EveryApkEntryMustNameAnExistingApk) {
     testing::makeSymlink(module + "/build/outputs/apk/debug/app-debug.apk", module + "/build/outputs/apk/debug/link.apk");
     for (const std::string entry : {"{\"outputFile\": \"sub/app-debug.apk\"}", "{\"outputFile\": \"app-debug.APK\"}",
                                     "{\"outputFile\": \"link.apk\"}", "{\"outputFile\": 7}", "{}"})
-        EXPECT_FALSE(ProjectOutputDetector::isDebugAPKElement(*json::parse(entry), metadataPath)) << entry;
-    EXPECT_TRUE(ProjectOutputDetector::isDebugAPKElement(*json::parse("{\"outputFile\": \"app-debug.apk\"}"), metadataPath));
+        EXPECT_FALSE(project_output::isDebugAPKElement(*json::parse(entry), metadataPath)) << entry;
+    EXPECT_TRUE(project_output::isDebugAPKElement(*json::parse("{\"outputFile\": \"app-debug.apk\"}"), metadataPath));
 }
 
 TEST_F(AndroidOutput, MetadataShapeIsChecked) {

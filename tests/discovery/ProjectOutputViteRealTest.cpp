@@ -6,7 +6,9 @@
 #include <sstream>
 
 #include "discovery/ProjectOutputDetector.h"
+#include "discovery/ProjectOutputDetectorInternal.h"
 #include "discovery/ProjectScanner.h"
+#include "discovery/ProjectScannerInternal.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "support/ProjectFixtures.h"
@@ -43,14 +45,14 @@ protected:
 TEST_P(ViteBuiltProject, DistIsReportedAsViteOutput) {
     const bool withManifest = std::string(GetParam()) == "with-manifest";
     ASSERT_EQ(fs::exists(project + "/dist/.vite/manifest.json"), withManifest) << "fixture built with the wrong option";
-    auto found = ProjectOutputDetector::detect(project, ProjectScanner::readPackageManifest(project),
-                                               std::vector<std::string>{});
+    auto found = ProjectOutputDetector::detect(project, project_scan::readPackageManifest(project),
+                                               ProcessListing::of({}));
     ASSERT_EQ(found.items.size(), 1u);
     EXPECT_EQ(found.items[0].path, project + "/dist");
     EXPECT_EQ(found.items[0].name, "vite-fixture — Vite build output");
     EXPECT_GT(found.items[0].size, 0);
-    EXPECT_TRUE(ProjectOutputDetector::isViteBuildOutput(project + "/dist"));
-    EXPECT_FALSE(ProjectOutputDetector::isViteBuildOutput(project)) << "the source index.html is no build output";
+    EXPECT_TRUE(project_output::isViteBuildOutput(project + "/dist"));
+    EXPECT_FALSE(project_output::isViteBuildOutput(project)) << "the source index.html is no build output";
 }
 
 INSTANTIATE_TEST_SUITE_P(RealVite, ViteBuiltProject, ::testing::Values("with-manifest", "without-manifest"),

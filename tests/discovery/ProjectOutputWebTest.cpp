@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "discovery/ProjectOutputDetector.h"
+#include "discovery/ProjectOutputDetectorInternal.h"
+#include "discovery/RunningToolMonitor.h"
 #include "support/Fixture.h"
 #include "support/ProjectFixtures.h"
 
@@ -24,9 +26,9 @@ protected:
     std::string project = dir / "site";
 
     BuildOutputDiscovery detect(const std::vector<std::string>& dependencies,
-                                const RunningToolDirectories& running = std::vector<std::string>{}) {
+                                const ProcessListing& running = ProcessListing::of({})) {
         testing::writePackageJson(project, "site", dependencies);
-        return ProjectOutputDetector::detect(project, ProjectOutputDetector::readJSONDictionary(project + "/package.json"),
+        return ProjectOutputDetector::detect(project, project_output::readJSONDictionary(project + "/package.json"),
                                              running);
     }
 
@@ -57,12 +59,12 @@ TEST_F(WebOutput, ViteFindingCarriesEveryFieldOfAnOutput) {
 
 TEST_F(WebOutput, FailedToolCheckAddsTheRunningNoteAndARunningToolAddsTheRestriction) {
     testing::makeViteDist(project + "/dist");
-    auto unchecked = detect({"vite"}, std::nullopt);
+    auto unchecked = detect({"vite"}, ProcessListing::unavailable());
     ASSERT_EQ(unchecked.items.size(), 1u);
     EXPECT_TRUE(unchecked.items[0].subtitle.ends_with("deploying this output." + kRunningNote));
     EXPECT_FALSE(unchecked.items[0].removalRestriction.has_value());
 
-    auto busy = detect({"vite"}, std::vector<std::string>{project + "/src"});
+    auto busy = detect({"vite"}, ProcessListing::of({project + "/src"}));
     ASSERT_EQ(busy.items.size(), 1u);
     EXPECT_EQ(busy.items[0].removalRestriction, std::optional<std::string>(RunningToolMonitor::kRestriction));
     EXPECT_FALSE(busy.items[0].subtitle.ends_with(kRunningNote));
@@ -123,8 +125,8 @@ TEST_F(WebOutput, ViteEvidence) {
         const std::string site = caseDir / "site";
         testing::writePackageJson(site, "", {"vite"});
         c.build(site + "/dist");
-        auto found = ProjectOutputDetector::detect(site, ProjectOutputDetector::readJSONDictionary(site + "/package.json"),
-                                                   std::vector<std::string>{});
+        auto found = ProjectOutputDetector::detect(site, project_output::readJSONDictionary(site + "/package.json"),
+                                                   ProcessListing::of({}));
         EXPECT_EQ(found.items.size(), c.found ? 1u : 0u) << c.description;
     }
 }
@@ -138,16 +140,16 @@ TEST_F(WebOutput, LinkedDistAndDependencyUnderAnotherKeyGiveNothing) {
     testing::makeViteDist(other / "site/dist");
     writeFile(other / "site/package.json", "{\"peerDependencies\": {\"vite\": \"*\"}}");
     auto found = ProjectOutputDetector::detect(
-        other / "site", ProjectOutputDetector::readJSONDictionary(other / "site/package.json"), std::vector<std::string>{});
+        other / "site", project_output::readJSONDictionary(other / "site/package.json"), ProcessListing::of({}));
     EXPECT_TRUE(found.items.empty());
-    EXPECT_TRUE(ProjectOutputDetector::detect(other / "site", std::nullopt, std::vector<std::string>{}).items.empty());
+    EXPECT_TRUE(ProjectOutputDetector::detect(other / "site", std::nullopt, ProcessListing::of({})).items.empty());
 }
 
 TEST_F(WebOutput, FindingsAreNamedAfterTheFolderWithoutATextName) {
     testing::makeViteDist(project + "/dist");
     writeFile(project + "/package.json", "{\"name\": 42, \"dependencies\": {\"vite\": \"5\"}}");
-    auto found = ProjectOutputDetector::detect(project, ProjectOutputDetector::readJSONDictionary(project + "/package.json"),
-                                               std::vector<std::string>{});
+    auto found = ProjectOutputDetector::detect(project, project_output::readJSONDictionary(project + "/package.json"),
+                                               ProcessListing::of({}));
     ASSERT_EQ(found.items.size(), 1u);
     EXPECT_EQ(found.items[0].name, "site — Vite build output");
 }
@@ -169,8 +171,8 @@ TEST_F(WebOutput, NextBuildIdMustHoldText) {
         writeFile(caseDir / "site/.next/BUILD_ID", buildId);
         makeAllocatedFile(caseDir / "site/.next/cache/blob", 4096);
         auto found = ProjectOutputDetector::detect(
-            caseDir / "site", ProjectOutputDetector::readJSONDictionary(caseDir / "site/package.json"),
-            std::vector<std::string>{});
+            caseDir / "site", project_output::readJSONDictionary(caseDir / "site/package.json"),
+            ProcessListing::of({}));
         EXPECT_TRUE(found.items.empty()) << "BUILD_ID '" << buildId << "'";
     }
 }
@@ -195,8 +197,8 @@ TEST_F(WebOutput, UnreadableDistDirLiteralsWarnOncePerFile) {
         writeFile(site + "/" + c.file, c.config);
         writeFile(site + "/build/BUILD_ID", "abc");
         writeFile(site + "/a/BUILD_ID", "abc");
-        auto found = ProjectOutputDetector::detect(site, ProjectOutputDetector::readJSONDictionary(site + "/package.json"),
-                                                   std::vector<std::string>{});
+        auto found = ProjectOutputDetector::detect(site, project_output::readJSONDictionary(site + "/package.json"),
+                                                   ProcessListing::of({}));
         EXPECT_TRUE(found.items.empty()) << c.config;
         EXPECT_EQ(found.warnings, std::vector<std::string>{kNextWarning}) << c.config;
     }
@@ -277,8 +279,8 @@ TEST(ConfigurationLiteral, ReadsOneSafeLiteral) {
         {"distDir: 'ünïcode'", std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ProjectOutputDetector::customOutputDirectory("distDir", c.text), c.value) << c.text;
-    EXPECT_EQ(ProjectOutputDetector::customOutputDirectory("outDir", "build: { outDir: \"public/app\" }"),
+        EXPECT_EQ(project_output::customOutputDirectory("distDir", c.text), c.value) << c.text;
+    EXPECT_EQ(project_output::customOutputDirectory("outDir", "build: { outDir: \"public/app\" }"),
               std::optional<std::string>("public/app"));
 }
 
@@ -289,13 +291,13 @@ TEST(SmallFileReaders, AcceptOnlySmallUnlinkedUtf8Files) {
     writeFile(dir / "latin1.txt", "caf\xe9");
     testing::makeSymlink(dir / "ok.json", dir / "link.json");
     testing::makeDirs(dir / "folder.json");
-    EXPECT_TRUE(ProjectOutputDetector::readJSONDictionary(dir / "ok.json").has_value());
-    EXPECT_FALSE(ProjectOutputDetector::readJSONDictionary(dir / "list.json").has_value());
-    EXPECT_FALSE(ProjectOutputDetector::readJSONDictionary(dir / "link.json").has_value());
-    EXPECT_FALSE(ProjectOutputDetector::readJSONDictionary(dir / "folder.json").has_value());
-    EXPECT_FALSE(ProjectOutputDetector::readJSONDictionary(dir / "missing.json").has_value());
-    EXPECT_FALSE(ProjectOutputDetector::readSmallTextFile(dir / "latin1.txt").has_value());
-    EXPECT_EQ(ProjectOutputDetector::readSmallTextFile(dir / "list.json"), std::optional<std::string>("[1, 2]"));
+    EXPECT_TRUE(project_output::readJSONDictionary(dir / "ok.json").has_value());
+    EXPECT_FALSE(project_output::readJSONDictionary(dir / "list.json").has_value());
+    EXPECT_FALSE(project_output::readJSONDictionary(dir / "link.json").has_value());
+    EXPECT_FALSE(project_output::readJSONDictionary(dir / "folder.json").has_value());
+    EXPECT_FALSE(project_output::readJSONDictionary(dir / "missing.json").has_value());
+    EXPECT_FALSE(project_output::readSmallTextFile(dir / "latin1.txt").has_value());
+    EXPECT_EQ(project_output::readSmallTextFile(dir / "list.json"), std::optional<std::string>("[1, 2]"));
 }
 
 }  // namespace

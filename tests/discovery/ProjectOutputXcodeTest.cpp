@@ -30,7 +30,7 @@ protected:
     void SetUp() override { testing::makeXcodeProject(project); }
 
     BuildOutputDiscovery detect() {
-        return ProjectOutputDetector::detect(project, std::nullopt, std::vector<std::string>{});
+        return ProjectOutputDetector::detect(project, std::nullopt, ProcessListing::of({}));
     }
 
 };
@@ -85,7 +85,7 @@ TEST_F(XcodeOutput, ArtifactWalk) {
         const std::string app = caseDir / "App";
         testing::makeXcodeProject(app);
         c.make(app + "/" + c.relative);
-        auto found = ProjectOutputDetector::detect(app, std::nullopt, std::vector<std::string>{});
+        auto found = ProjectOutputDetector::detect(app, std::nullopt, ProcessListing::of({}));
         if (!c.label) {
             EXPECT_TRUE(found.items.empty()) << c.relative;
             continue;

@@ -5,6 +5,8 @@
 #include <chrono>
 
 #include "discovery/ProjectScanner.h"
+#include "discovery/ProjectScannerInternal.h"
+#include "discovery/RunningToolMonitor.h"
 #include "support/Fixture.h"
 #include "support/ProjectFixtures.h"
 
@@ -90,9 +92,9 @@ TEST_F(ProjectScan, ReinstallHintSearchesUpToTheChosenFolderOnly) {
         for (const auto& lockfile : c.lockfiles) writeFile(caseDir / lockfile, "");
         std::string expected = c.expected.empty() ? kNoLockfile : c.expected;
         if (auto at = expected.find("ROOT"); at != std::string::npos) expected.replace(at, 4, root);
-        EXPECT_EQ(ProjectScanner::reinstallHint(root + "/a/b", root), expected);
+        EXPECT_EQ(project_scan::reinstallHint(root + "/a/b", root), expected);
     }
-    EXPECT_EQ(ProjectScanner::reinstallHint(dir / "outside", dir / "root"), kNoLockfile);
+    EXPECT_EQ(project_scan::reinstallHint(dir / "outside", dir / "root"), kNoLockfile);
 }
 
 TEST_F(ProjectScan, BrokenPackageJsonStillLeavesAGradleProject) {
@@ -258,7 +260,7 @@ TEST(ProjectScannerOrder, SortByPathLengthIsStable) {
     std::vector<FolderItem> items(4);
     const std::vector<std::string> paths = {"/p/bbb", "/p/é", "/p/aa", "/p/ccc"};
     for (std::size_t i = 0; i < items.size(); ++i) items[i].path = paths[i];
-    ProjectScanner::sortByPathLength(items);
+    project_scan::sortByPathLength(items);
     EXPECT_EQ(testing::pathsOf(items), (std::vector<std::string>{"/p/é", "/p/aa", "/p/bbb", "/p/ccc"}));
 }
 
@@ -269,7 +271,7 @@ TEST(ProjectScannerOrder, OutermostFindingsKeepTheFirstOfEqualPaths) {
         items[i].path = paths[i];
         items[i].name = std::to_string(i);
     }
-    auto kept = ProjectScanner::outermostFindings(items);
+    auto kept = project_scan::outermostFindings(items);
     ASSERT_EQ(testing::pathsOf(kept), (std::vector<std::string>{"/p/a/dist", "/p/b"}));
     EXPECT_EQ(kept[1].name, "1");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "discovery/RunningToolMonitor.h"
+#include "discovery/RunningToolMonitorInternal.h"
 #include "platform/Process.h"
 #include "support/Fixture.h"
 #include "support/ProjectFixtures.h"
@@ -36,14 +37,14 @@ TEST(RunningToolMonitor, ParsesFieldOutput) {
         {"empty output", "", {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RunningToolMonitor::parseLsofOutput(c.output), c.expected) << c.description;
+        EXPECT_EQ(running_tools::parseLsofOutput(c.output), c.expected) << c.description;
 }
 
 TEST(RunningToolMonitor, ParsingResolvesLinkSpellingsToOneDirectory) {
     TempDir dir;
     testing::makeDirs(dir / "real/app");
     testing::makeSymlink(dir / "real", dir / "alias");
-    auto directories = RunningToolMonitor::parseLsofOutput(lsofRecord(1, "node", dir / "real/app") +
+    auto directories = running_tools::parseLsofOutput(lsofRecord(1, "node", dir / "real/app") +
                                                            lsofRecord(2, "vite", dir / "alias/app"));
     EXPECT_EQ(directories, std::vector<std::string>{dir / "real/app"});
 }
@@ -67,6 +68,14 @@ TEST(RunningToolMonitor, RestrictionComparesInsideBelowAndAround) {
     EXPECT_TRUE(RunningToolMonitor::restriction("/", std::vector<std::string>{"/"}).has_value());
     EXPECT_FALSE(RunningToolMonitor::restriction("/Users/a/app", std::nullopt).has_value());
     EXPECT_FALSE(RunningToolMonitor::restriction("/Users/a/app", std::vector<std::string>{}).has_value());
+}
+
+TEST(RunningToolMonitor, RestrictionOfAListingIsARefusal) {
+    EXPECT_EQ(RunningToolMonitor::restriction("/Users/a/app", ProcessListing::of({"/Users/a/app/web"})),
+              Refusal{kRestriction});
+    EXPECT_EQ(RunningToolMonitor::restriction("/Users/a/app", ProcessListing::of({"/Users/a/app2"})), std::nullopt);
+    EXPECT_EQ(RunningToolMonitor::restriction("/Users/a/app", ProcessListing::unavailable()), std::nullopt)
+        << "an unavailable listing restricts nothing; the finding carries a note instead";
 }
 
 TEST(RunningToolMonitor, RestrictionResolvesTheProjectPath) {

@@ -1,0 +1,24 @@
+#pragma once
+// The folder check behind AdobeCacheScanner::validateFolder() and the process-list parser behind
+// runningApplications(). Not for other layers.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/AdobeCache.h"
+#include "model/Refusal.h"
+
+namespace klarvesta::adobe_cache {
+
+// The application names in the process-status tool's whole output, unique and sorted.
+[[nodiscard]] std::vector<std::string> applicationNames(const std::string& processList);
+
+// The application of one output line (a command name or a full executable path), or nothing
+// when the line names no Adobe application that shares the caches.
+[[nodiscard]] std::optional<std::string> applicationName(const std::string& processLine);
+
+// Nothing when `folder` is a real, unlinked folder that holds only cache files of `type`
+// (and ".DS_Store"), at least one of them; otherwise why it may not be offered or removed.
+[[nodiscard]] std::optional<Refusal> folderRefusal(const std::string& folder, AdobeCacheType type);
+
+}  // namespace klarvesta::adobe_cache
