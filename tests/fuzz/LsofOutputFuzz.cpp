@@ -1,8 +1,8 @@
 // The running-tool check's reading of lsof output.
 #include "FuzzFiles.h"
-#include "discovery/RunningToolMonitor.h"
+#include "discovery/RunningToolMonitorInternal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    klarvesta::RunningToolMonitor::parseLsofOutput(klarvesta::fuzz::inputText(data, size));
+    (void)klarvesta::running_tools::parseLsofOutput(klarvesta::fuzz::inputText(data, size));
     return 0;
 }

@@ -24,9 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* file : kInputFiles) fuzz::writeScratchFile(std::string("web/") + file, input);
     const std::string project = fuzz::scratchFolder() + "/web";
     auto manifest = json::parse(input);
-    ProjectOutputDetector::projectName(project, manifest);
-    ProjectOutputDetector::dependencyNames(manifest);
-    ProjectOutputDetector::detect(project, json::parse(R"({"dependencies":{"next":"1","vite":"1","react-scripts":"1"}})"),
-                                  std::nullopt);
+    (void)ProjectOutputDetector::projectName(project, manifest);
+    (void)ProjectOutputDetector::detect(project, manifest, ProcessListing::unavailable());
+    (void)ProjectOutputDetector::detect(
+        project, json::parse(R"({"dependencies":{"next":"1","vite":"1","react-scripts":"1"}})"),
+        ProcessListing::unavailable());
     return 0;
 }
