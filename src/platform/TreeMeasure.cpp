@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -60,7 +61,9 @@ private:
     // The next folder to list, or nothing when the walk is over. Waits while other threads are
     // listing folders that may yield more.
     std::optional<PendingFolder> next(std::unique_lock<std::mutex>& lock) {
+        ++waiting_;
         changed_.wait(lock, [this] { return over_ || !pending_.empty() || listing_ == 0; });
+        --waiting_;
         if (over_) return std::nullopt;
         if (pending_.empty()) {
             over_ = true;
@@ -79,10 +82,12 @@ private:
         tally = {};
         for (PendingFolder& folder : found) pending_.push_back(std::move(folder));
         --listing_;
-        if (found.size() == 1) {
-            changed_.notify_one();
-        } else if (found.size() > 1 || listing_ == 0) {
-            changed_.notify_all();
+        if (listing_ == 0 && pending_.empty()) {
+            changed_.notify_all();  // the walk is over
+        } else {
+            // This thread goes on with one of the folders it found; others may take the rest.
+            const std::size_t forOthers = found.empty() ? 0 : found.size() - 1;
+            for (std::size_t i = 0; i < std::min(forOthers, waiting_); ++i) changed_.notify_one();
         }
         found.clear();
     }
@@ -99,6 +104,7 @@ private:
     std::condition_variable changed_;
     std::vector<PendingFolder> pending_;
     std::size_t listing_ = 0;  // folders being listed right now
+    std::size_t waiting_ = 0;  // threads waiting for a folder
     bool over_ = false;
     Tally total_;
 };
