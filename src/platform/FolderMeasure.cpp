@@ -30,17 +30,16 @@ int openBeneath(int anchor, const std::string& path) {
     return static_cast<int>(::syscall(SYS_openat2, anchor, path.c_str(), &how, sizeof how));
 }
 
-// One listing: the open folder, the pending folder it came from and the anchor for subfolders
+// One listing: the open folder, the pending folder it came from, and the anchor for subfolders
 // whose paths would grow too long (made on first need).
 class FolderListing {
 public:
-    FolderListing(const PendingFolder& folder, const MountKey& treeMount, Tally& tally,
+    FolderListing(int fd, const PendingFolder& folder, const MountKey& treeMount, Tally& tally,
                   std::vector<PendingFolder>& subfolders)
-        : folder_(folder), treeMount_(treeMount), tally_(tally), subfolders_(subfolders) {}
+        : fd_(fd), folder_(folder), treeMount_(treeMount), tally_(tally), subfolders_(subfolders) {}
 
     // Reads the folder's entries straight from the kernel, a buffer at a time.
-    void run(int fd) {
-        fd_ = fd;
+    void run() {
         alignas(struct dirent64) char buffer[kListingBuffer];
         for (;;) {
             const ssize_t filled = ::getdents64(fd_, buffer, sizeof buffer);
@@ -115,11 +114,11 @@ private:
         return near_;
     }
 
+    const int fd_;
     const PendingFolder& folder_;
     const MountKey& treeMount_;
     Tally& tally_;
     std::vector<PendingFolder>& subfolders_;
-    int fd_ = -1;
     std::shared_ptr<const FolderAnchor> near_;
 };
 
@@ -134,7 +133,7 @@ void measureFolder(const PendingFolder& folder, const MountKey& treeMount, Tally
         tally.isComplete = false;
         return;
     }
-    FolderListing(folder, treeMount, tally, subfolders).run(fd);
+    FolderListing(fd, folder, treeMount, tally, subfolders).run();
     ::close(fd);
 }
 
