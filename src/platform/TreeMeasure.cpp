@@ -1,7 +1,6 @@
 #include "platform/TreeMeasure.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>

@@ -1,6 +1,5 @@
 #include "platform/TreeMeasure.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
