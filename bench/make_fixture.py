@@ -1,21 +1,23 @@
 #!/usr/bin/env python3
 """Builds a fixture home and project folder for the scan benchmark.
 
-Usage: make_fixture.py DIR [--scale tiny|small|large]
+Usage: make_fixture.py DIR [--scale tiny|small|large|huge]
 
 DIR/home gets developer caches (npm, Gradle, DerivedData), application caches, and
 DIR/projects gets web projects with node_modules trees and build outputs. File contents are
 short; the benchmark measures walking and building findings, not disk throughput.
+"large" holds about 332,000 files, "huge" three times as many (about 996,000).
 """
 import argparse
 import json
 import os
 
 SCALES = {
-    # projects, packages per project, files per package, cache folders, files per cache
-    "tiny": (3, 20, 5, 3, 20),
-    "small": (30, 200, 10, 20, 200),
-    "large": (100, 500, 20, 50, 1000),
+    # projects, packages per project, files per package, folders per cache, files per cache folder
+    "tiny": (3, 20, 5, 3, 7),
+    "small": (30, 200, 10, 20, 11),
+    "large": (100, 160, 20, 50, 58),
+    "huge": (300, 160, 20, 150, 58),
 }
 
 
@@ -59,7 +61,7 @@ def main():
     parser.add_argument("--scale", choices=SCALES, default="tiny")
     args = parser.parse_args()
     projects, packages, files, caches, cache_files = SCALES[args.scale]
-    make_home(os.path.join(args.dir, "home"), caches, cache_files // max(caches, 1) + 1)
+    make_home(os.path.join(args.dir, "home"), caches, cache_files)
     make_projects(os.path.join(args.dir, "projects"), projects, packages, files)
     os.makedirs(os.path.join(args.dir, "root"), exist_ok=True)
 

@@ -8,8 +8,8 @@ namespace klarvesta::fs {
 
 std::optional<MountKey> mountKeyAt(int dirfd, const char* name) {
     const bool self = name == nullptr || name[0] == '\0';
-    // Cached attributes are enough for the type, inode and mount id: a hung network or FUSE
-    // file system is not asked.
+    // The device and mount id belong to the mount, so cached attributes do: a network or FUSE
+    // file system is not asked for fresh ones, and a hung server cannot hang the caller.
     const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC | (self ? AT_EMPTY_PATH : 0);
     struct statx sx {};
     if (::statx(dirfd, self ? "" : name, flags, STATX_TYPE | STATX_INO | STATX_MNT_ID, &sx) != 0)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/FileSystem.h"
+#include "platform/Removal.h"
 #include "platform/RemovalTarget.h"
 #include "support/ChildProcess.h"
 #include "support/CleanupFixtures.h"
@@ -14,11 +15,17 @@ namespace {
 
 using testing::CleanerTest;
 
+// A mount inside a target already makes its fresh measurement incomplete, which refuses it
+// before the removal is reached; a target that is itself a mount point measures completely and
+// is refused by the removal.
+constexpr const char* kIncompleteMeasurement = "Some files could not be inspected. Check permissions and rescan.";
+
 // "" when the run refused the one finding for the mount and left the outside folder as it was.
-std::string refusedAndUntouched(const CleanupResult& result, const std::string& outside, const std::string& before) {
+std::string refusedAndUntouched(const CleanupResult& result, const std::string& expectedReason,
+                                const std::string& outside, const std::string& before) {
     if (result.succeededCount != 0 || result.errors.size() != 1)
         return "the finding was not refused: " + std::to_string(result.succeededCount) + " removed";
-    if (result.errors[0].find(fs::kMountPointReason) == std::string::npos) return "other refusal: " + result.errors[0];
+    if (result.errors[0].find(expectedReason) == std::string::npos) return "other refusal: " + result.errors[0];
     if (testing::treeListing(outside) != before) return "the outside folder changed:\n" + testing::treeListing(outside);
     return "";
 }
@@ -40,7 +47,15 @@ TEST_F(CleanerTest, AFolderBindMountedInsideOrOntoATargetIsNeverRemoved) {
                 FolderItem mounted = item;
                 mounted.snapshot = FileSnapshot::capture(item.path);  // as a scan would see it now
                 CleanupResult result = run({mounted}, method);
-                return refusedAndUntouched(result, outside, before);
+                const std::string reason = onto ? fs::kMountPointReason : kIncompleteMeasurement;
+                if (auto failure = refusedAndUntouched(result, reason, outside, before); !failure.empty())
+                    return failure;
+                if (onto) return "";
+                // The removal refuses a mount inside on its own as well.
+                const fs::RemovalOutcome outcome = fs::removeItem(item.path);
+                if (outcome.removed() || outcome.error.find(fs::kMountPointReason) == std::string::npos)
+                    return "the removal did not refuse the mount inside: " + outcome.error;
+                return testing::treeListing(outside) == before ? "" : "the outside folder changed";
             });
             EXPECT_EQ(testing::treeListing(outside), before) << label;
         }
