@@ -140,8 +140,8 @@ private:
                                         const TextCallback&) const override {
             return withNewIds(findings_.system);
         }
-        ProjectScanResult discoverProjects(const std::vector<std::string>&) const override {
-            ProjectScanResult result{withNewIds(findings_.projects), {}};
+        DiscoveryResult discoverProjects(const std::vector<std::string>&) const override {
+            DiscoveryResult result{withNewIds(findings_.projects), {}};
             resultArrived_.store(Clock::now().time_since_epoch().count());
             return result;
         }

@@ -37,7 +37,7 @@ CleanupResult Cleaner::remove(const std::vector<FolderItem>& items, RemovalMetho
 
 CleanupResult Cleaner::performRemoval(const std::vector<FolderItem>& items, RemovalMethod method,
                                       bool acknowledgedArtifacts, const CleanupProgress& progress,
-                                      const std::function<OptionalList()>& runningAdobeApps) const {
+                                      const std::function<ProcessListing()>& runningAdobeApps) const {
     CleanupResult result;
     result.method = method;
     const std::vector<FolderItem> selection = selectedItems(items);

@@ -25,19 +25,19 @@ public:
 
     // Removes the selected findings of `items`, listing the running Adobe applications with
     // the re-check set's own listing. Synchronous; never throws.
-    CleanupResult remove(const std::vector<FolderItem>& items, RemovalMethod method, bool acknowledgedArtifacts,
-                         const CleanupProgress& progress) const;
+    [[nodiscard]] CleanupResult remove(const std::vector<FolderItem>& items, RemovalMethod method,
+                                       bool acknowledgedArtifacts, const CleanupProgress& progress) const;
 
     // The pipeline itself, with the supplier of running Adobe applications given.
-    CleanupResult performRemoval(const std::vector<FolderItem>& items, RemovalMethod method,
-                                 bool acknowledgedArtifacts, const CleanupProgress& progress,
-                                 const std::function<OptionalList()>& runningAdobeApps) const;
+    [[nodiscard]] CleanupResult performRemoval(const std::vector<FolderItem>& items, RemovalMethod method,
+                                               bool acknowledgedArtifacts, const CleanupProgress& progress,
+                                               const std::function<ProcessListing()>& runningAdobeApps) const;
 
 private:
     // Removes one target by `method`, only while it is still the item the checks last saw;
     // nothing on success, else the failure message.
-    std::optional<std::string> removeTarget(const std::string& targetPath, RemovalMethod method,
-                                            const std::optional<fs::ItemInfo>& lastSeen) const;
+    [[nodiscard]] std::optional<std::string> removeTarget(const std::string& targetPath, RemovalMethod method,
+                                                          const std::optional<fs::ItemInfo>& lastSeen) const;
     // Re-creates an emptied folder; a failure becomes a warning of the result.
     void recreateFolder(const FolderItem& item, const std::string& targetPath, CleanupResult& result) const;
 

@@ -27,7 +27,7 @@ struct CleanupResult {
     RemovalMethod method = RemovalMethod::trash;
 
     // The text of the result sheet.
-    std::string summary() const;
+    [[nodiscard]] std::string summary() const;
 };
 
 }  // namespace klarvesta

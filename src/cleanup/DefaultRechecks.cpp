@@ -7,26 +7,27 @@
 
 namespace klarvesta {
 
-OptionalList DefaultRechecks::runningToolDirectories() const { return RunningToolMonitor::runningToolDirectories(); }
+ProcessListing DefaultRechecks::runningToolDirectories() const { return RunningToolMonitor::runningToolDirectories(); }
 
-std::optional<std::string> DefaultRechecks::runningToolRestriction(const std::string& projectPath,
-                                                                   const OptionalList& directories) const {
+std::optional<Refusal> DefaultRechecks::runningToolRestriction(const std::string& projectPath,
+                                                               const ProcessListing& directories) const {
     return RunningToolMonitor::restriction(projectPath, directories);
 }
 
-OptionalList DefaultRechecks::runningAdobeApplications() const { return AdobeCacheScanner::runningApplications(); }
+ProcessListing DefaultRechecks::runningAdobeApplications() const {
+    return AdobeCacheScanner::runningApplications();
+}
 
-std::optional<std::string> DefaultRechecks::validateAdobeFolder(const std::string& folder,
-                                                                AdobeCacheType type) const {
+std::optional<Refusal> DefaultRechecks::validateAdobeFolder(const std::string& folder, AdobeCacheType type) const {
     return AdobeCacheScanner::validateFolder(folder, type);
 }
 
-std::optional<std::string> DefaultRechecks::runningAdobeApplicationsRestriction(
-    const OptionalList& applications) const {
+std::optional<Refusal> DefaultRechecks::runningAdobeApplicationsRestriction(
+    const ProcessListing& applications) const {
     return AdobeCacheScanner::runningApplicationsRestriction(applications);
 }
 
-std::optional<std::string> DefaultRechecks::revalidateLeftover(const FolderItem& item) const {
+std::optional<Refusal> DefaultRechecks::revalidateLeftover(const FolderItem& item) const {
     return PluginLeftoverScanner::revalidate(item);
 }
 

@@ -9,13 +9,13 @@ namespace klarvesta {
 // store (AerialWallpaperScanner).
 class DefaultRechecks final : public CleanupRechecks {
 public:
-    OptionalList runningToolDirectories() const override;
-    std::optional<std::string> runningToolRestriction(const std::string& projectPath,
-                                                      const OptionalList& directories) const override;
-    OptionalList runningAdobeApplications() const override;
-    std::optional<std::string> validateAdobeFolder(const std::string& folder, AdobeCacheType type) const override;
-    std::optional<std::string> runningAdobeApplicationsRestriction(const OptionalList& applications) const override;
-    std::optional<std::string> revalidateLeftover(const FolderItem& item) const override;
+    ProcessListing runningToolDirectories() const override;
+    std::optional<Refusal> runningToolRestriction(const std::string& projectPath,
+                                                  const ProcessListing& directories) const override;
+    ProcessListing runningAdobeApplications() const override;
+    std::optional<Refusal> validateAdobeFolder(const std::string& folder, AdobeCacheType type) const override;
+    std::optional<Refusal> runningAdobeApplicationsRestriction(const ProcessListing& applications) const override;
+    std::optional<Refusal> revalidateLeftover(const FolderItem& item) const override;
     std::optional<std::string> wallpaperRestriction(const std::string& storePath,
                                                     const std::string& assetID) const override;
 };

@@ -9,6 +9,6 @@ namespace klarvesta {
 // or is the home folder's Library or Trash (or lies inside the Trash); or it is one of
 // "/Library", "/Applications", "/System", "/Users", "/Volumes". `homeFolder` is the current
 // user's home folder; links in it are resolved here.
-bool isProtectedOrLinked(const std::string& targetPath, const std::string& homeFolder);
+[[nodiscard]] bool isProtectedOrLinked(const std::string& targetPath, const std::string& homeFolder);
 
 }  // namespace klarvesta

@@ -38,7 +38,7 @@ CheckVerdict refused(const std::string& text) { return CheckVerdict{text, 0, std
 }  // namespace
 
 RemovalChecks::RemovalChecks(const std::vector<FolderItem>& selection, bool acknowledgedArtifacts,
-                             const CleanupRechecks& rechecks, std::function<OptionalList()> runningAdobeApps)
+                             const CleanupRechecks& rechecks, std::function<ProcessListing()> runningAdobeApps)
     : selection_(selection),
       acknowledgedArtifacts_(acknowledgedArtifacts),
       rechecks_(rechecks),
@@ -92,7 +92,7 @@ std::optional<std::string> RemovalChecks::artifactAcknowledgment(const FolderIte
 
 std::optional<std::string> RemovalChecks::runningTools(const FolderItem& item) const {
     if (!item.projectPath) return std::nullopt;
-    return rechecks_.runningToolRestriction(*item.projectPath, rechecks_.runningToolDirectories());
+    return refusalText(rechecks_.runningToolRestriction(*item.projectPath, rechecks_.runningToolDirectories()));
 }
 
 std::optional<std::string> RemovalChecks::overlap(const FolderItem& item) const {
@@ -105,15 +105,15 @@ std::optional<std::string> RemovalChecks::overlap(const FolderItem& item) const 
 
 std::optional<std::string> RemovalChecks::adobeCache(const FolderItem& item) const {
     if (item.kind != FindingKind::adobeCache) return std::nullopt;
-    OptionalList running = runningAdobeApps_ ? runningAdobeApps_() : std::nullopt;
+    ProcessListing running = runningAdobeApps_ ? runningAdobeApps_() : ProcessListing::unavailable();
     if (!item.adobeCacheType) return kAdobeClassificationUnavailable;
-    if (auto invalid = rechecks_.validateAdobeFolder(item.path, *item.adobeCacheType)) return invalid;
-    return rechecks_.runningAdobeApplicationsRestriction(running);
+    if (auto invalid = refusalText(rechecks_.validateAdobeFolder(item.path, *item.adobeCacheType))) return invalid;
+    return refusalText(rechecks_.runningAdobeApplicationsRestriction(running));
 }
 
 std::optional<std::string> RemovalChecks::pluginLeftover(const FolderItem& item) const {
     if (item.kind != FindingKind::pluginLeftover) return std::nullopt;
-    return rechecks_.revalidateLeftover(item);
+    return refusalText(rechecks_.revalidateLeftover(item));
 }
 
 std::optional<std::string> RemovalChecks::wallpaperSelection(const FolderItem& item) const {

@@ -33,24 +33,24 @@ public:
     // overlaps are tested; `runningAdobeApps` lists the running Adobe applications anew on
     // every call.
     RemovalChecks(const std::vector<FolderItem>& selection, bool acknowledgedArtifacts,
-                  const CleanupRechecks& rechecks, std::function<OptionalList()> runningAdobeApps);
+                  const CleanupRechecks& rechecks, std::function<ProcessListing()> runningAdobeApps);
 
     // Runs every check on `item`, whose removal target is `targetPath` (the standardized path).
-    CheckVerdict check(const FolderItem& item, const std::string& targetPath) const;
+    [[nodiscard]] CheckVerdict check(const FolderItem& item, const std::string& targetPath) const;
 
 private:
-    std::optional<std::string> artifactAcknowledgment(const FolderItem& item) const;
-    std::optional<std::string> runningTools(const FolderItem& item) const;
-    std::optional<std::string> overlap(const FolderItem& item) const;
-    std::optional<std::string> adobeCache(const FolderItem& item) const;
-    std::optional<std::string> pluginLeftover(const FolderItem& item) const;
-    std::optional<std::string> wallpaperSelection(const FolderItem& item) const;
-    std::optional<std::string> discovererRechecksAgain(const FolderItem& item) const;
+    [[nodiscard]] std::optional<std::string> artifactAcknowledgment(const FolderItem& item) const;
+    [[nodiscard]] std::optional<std::string> runningTools(const FolderItem& item) const;
+    [[nodiscard]] std::optional<std::string> overlap(const FolderItem& item) const;
+    [[nodiscard]] std::optional<std::string> adobeCache(const FolderItem& item) const;
+    [[nodiscard]] std::optional<std::string> pluginLeftover(const FolderItem& item) const;
+    [[nodiscard]] std::optional<std::string> wallpaperSelection(const FolderItem& item) const;
+    [[nodiscard]] std::optional<std::string> discovererRechecksAgain(const FolderItem& item) const;
 
     const std::vector<FolderItem>& selection_;
     bool acknowledgedArtifacts_;
     const CleanupRechecks& rechecks_;
-    std::function<OptionalList()> runningAdobeApps_;
+    std::function<ProcessListing()> runningAdobeApps_;
 };
 
 }  // namespace klarvesta

@@ -23,13 +23,14 @@ public:
 
     // Both act on the item at `path` only while it is still `expected` (device, inode, type,
     // modification time); otherwise they touch nothing and answer kChangedSinceScan.
-    virtual std::optional<std::string> moveToTrash(const std::string& path, const fs::ItemInfo& expected) const = 0;
-    virtual std::optional<std::string> removePermanently(const std::string& path,
-                                                         const fs::ItemInfo& expected) const = 0;
+    [[nodiscard]] virtual std::optional<std::string> moveToTrash(const std::string& path,
+                                                                 const fs::ItemInfo& expected) const = 0;
+    [[nodiscard]] virtual std::optional<std::string> removePermanently(const std::string& path,
+                                                                       const fs::ItemInfo& expected) const = 0;
     // Creates the folder with its intermediate folders.
-    virtual std::optional<std::string> createFolder(const std::string& path) const = 0;
+    [[nodiscard]] virtual std::optional<std::string> createFolder(const std::string& path) const = 0;
     // Takes the lock of a target path, waiting for another cleanup that holds it.
-    virtual TargetLock lockTarget(const std::string& path) const = 0;
+    [[nodiscard]] virtual TargetLock lockTarget(const std::string& path) const = 0;
 };
 
 }  // namespace klarvesta

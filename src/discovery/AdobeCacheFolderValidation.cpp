@@ -101,8 +101,8 @@ std::optional<Refusal> adobe_cache::folderRefusal(const std::string& folder, Ado
     return inspectContents(path, type);
 }
 
-std::optional<std::string> AdobeCacheScanner::validateFolder(const std::string& folder, AdobeCacheType type) {
-    return refusalText(adobe_cache::folderRefusal(folder, type));
+std::optional<Refusal> AdobeCacheScanner::validateFolder(const std::string& folder, AdobeCacheType type) {
+    return adobe_cache::folderRefusal(folder, type);
 }
 
 }  // namespace klarvesta

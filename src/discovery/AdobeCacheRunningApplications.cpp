@@ -22,12 +22,12 @@ bool contains(const std::string& text, const char* part) { return text.find(part
 
 }  // namespace
 
-std::optional<std::vector<std::string>> AdobeCacheScanner::runningApplications(const std::string& processStatusTool) {
+ProcessListing AdobeCacheScanner::runningApplications(const std::string& processStatusTool) {
     auto result = platform::runProcess(processStatusTool,
                                        {"-U", std::to_string(platform::currentUserId()), "-o", "comm="});
-    if (!result || result->exitStatus != 0) return std::nullopt;
-    if (!text::isValidUtf8(result->output)) return std::nullopt;
-    return adobe_cache::applicationNames(result->output);
+    if (!result || result->exitStatus != 0) return ProcessListing::unavailable();
+    if (!text::isValidUtf8(result->output)) return ProcessListing::unavailable();
+    return ProcessListing::of(adobe_cache::applicationNames(result->output));
 }
 
 std::vector<std::string> adobe_cache::applicationNames(const std::string& processList) {
@@ -58,11 +58,6 @@ std::optional<Refusal> AdobeCacheScanner::runningApplicationsRestriction(const P
     if (applications.entries().empty()) return std::nullopt;
     return Refusal{"Close " + text::joined(applications.entries(), ", ") +
                    " and rescan before removing shared media or disk caches."};
-}
-
-std::optional<std::string> AdobeCacheScanner::runningApplicationsRestriction(
-    const std::optional<std::vector<std::string>>& applications) {
-    return refusalText(runningApplicationsRestriction(ProcessListing::fromOptional(applications)));
 }
 
 }  // namespace klarvesta

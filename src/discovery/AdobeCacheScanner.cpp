@@ -119,7 +119,7 @@ void examineCandidate(const Candidate& candidate, bool custom, const ProcessList
 }  // namespace
 
 DiscoveryResult AdobeCacheScanner::discover(const std::vector<AdobeCacheLocation>& customLocations) {
-    return scan(locations::home(), customLocations, ProcessListing::fromOptional(runningApplications()));
+    return scan(locations::home(), customLocations, runningApplications());
 }
 
 DiscoveryResult AdobeCacheScanner::scan(const std::string& homeDirectory,

@@ -29,22 +29,17 @@ public:
     // Lists the current user's processes with `processStatusTool -U <uid> -o comm=`: the names
     // of the running Adobe applications ("After Effects", "Media Encoder", "Premiere Pro"),
     // unique and sorted. Nothing when the tool cannot be started, exits with a status other
-    // than 0 or prints something that is not UTF-8. (Returns an optional, not a
-    // ProcessListing, while the cleanup re-checks hold it so.)
-    [[nodiscard]] static std::optional<std::vector<std::string>> runningApplications(
+    // than 0 or prints something that is not UTF-8: then the listing is unavailable.
+    [[nodiscard]] static ProcessListing runningApplications(
         const std::string& processStatusTool = kProcessStatusTool);
 
     // Nothing when `folder` is a real, unlinked folder that holds only cache files of
-    // `type` (and ".DS_Store"), at least one of them; otherwise the text saying why not.
-    [[nodiscard]] static std::optional<std::string> validateFolder(const std::string& folder, AdobeCacheType type);
+    // `type` (and ".DS_Store"), at least one of them; otherwise the refusal saying why not.
+    [[nodiscard]] static std::optional<Refusal> validateFolder(const std::string& folder, AdobeCacheType type);
 
     // The refusal for an unavailable listing (nothing known), nothing when no Adobe
     // application runs, else the refusal naming the running applications.
     [[nodiscard]] static std::optional<Refusal> runningApplicationsRestriction(const ProcessListing& applications);
-    // The same, for the cleanup re-checks, which hold the names as an optional list and the
-    // restriction as optional text.
-    [[nodiscard]] static std::optional<std::string> runningApplicationsRestriction(
-        const std::optional<std::vector<std::string>>& applications);
 
     // The built-in Premiere folders, the After Effects disk caches and the custom
     // locations below `homeDirectory`, each turned into a finding when it exists and has a size.

@@ -62,8 +62,8 @@ std::optional<Refusal> removalRefusal(const FolderItem& item) {
 
 }  // namespace
 
-std::optional<std::string> PluginLeftoverScanner::revalidate(const FolderItem& item) {
-    return refusalText(removalRefusal(item));
+std::optional<Refusal> PluginLeftoverScanner::revalidate(const FolderItem& item) {
+    return removalRefusal(item);
 }
 
 }  // namespace klarvesta

@@ -9,6 +9,7 @@
 #include "discovery/DiscoveryResult.h"
 #include "model/AudioPlugin.h"
 #include "model/PluginLeftover.h"
+#include "model/Refusal.h"
 
 namespace klarvesta {
 
@@ -21,7 +22,7 @@ public:
 
     // Before removal: nothing when the finding may still be removed, else the reason why not.
     // (PluginLeftoverRevalidation.cpp)
-    [[nodiscard]] static std::optional<std::string> revalidate(const FolderItem& item);
+    [[nodiscard]] static std::optional<Refusal> revalidate(const FolderItem& item);
 };
 
 }  // namespace klarvesta

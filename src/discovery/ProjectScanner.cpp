@@ -119,11 +119,9 @@ void scanChosenFolder(const std::string& folderText, ScanState& state) {
 
 }  // namespace
 
-DiscoveryResult ProjectScanner::discover(const std::vector<std::string>& folders) { return scanProjects(folders); }
-
 DiscoveryResult ProjectScanner::scanProjects(const std::vector<std::string>& folders) {
     ScanState state;
-    state.runningToolDirectories = ProcessListing::fromOptional(RunningToolMonitor::runningToolDirectories());
+    state.runningToolDirectories = RunningToolMonitor::runningToolDirectories();
     for (const auto& folder : folders) scanChosenFolder(folder, state);
     return {project_scan::outermostFindings(std::move(state.findings)), std::move(state.warnings)};
 }

@@ -14,13 +14,8 @@
 
 namespace klarvesta {
 
-// The name the main window's services use for a project scan's result.
-using ProjectScanResult = DiscoveryResult;
-
 class ProjectScanner {
 public:
-    // Runs scanProjects(); kept for the main window's services, which name it.
-    [[nodiscard]] static DiscoveryResult discover(const std::vector<std::string>& folders);
     // Scans every chosen folder in list order, with one running-tool check for the whole scan.
     // Findings sorted by path; warnings in the order they arose. Callers keep it off the
     // user-interface thread.

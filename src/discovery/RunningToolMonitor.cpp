@@ -56,11 +56,11 @@ std::vector<std::string> lsofArguments() {
 
 }  // namespace
 
-std::optional<std::vector<std::string>> RunningToolMonitor::runningToolDirectories() {
+ProcessListing RunningToolMonitor::runningToolDirectories() {
     auto result = platform::runProcess(lsofPath(), lsofArguments());
-    if (!result || result->exitStatus != 0) return std::nullopt;
-    if (!text::isValidUtf8(result->output)) return std::nullopt;
-    return running_tools::parseLsofOutput(result->output);
+    if (!result || result->exitStatus != 0) return ProcessListing::unavailable();
+    if (!text::isValidUtf8(result->output)) return ProcessListing::unavailable();
+    return ProcessListing::of(running_tools::parseLsofOutput(result->output));
 }
 
 std::vector<std::string> running_tools::parseLsofOutput(const std::string& output) {
@@ -89,11 +89,6 @@ std::optional<Refusal> RunningToolMonitor::restriction(const std::string& projec
             return Refusal{kRestriction};
     }
     return std::nullopt;
-}
-
-std::optional<std::string> RunningToolMonitor::restriction(
-    const std::string& projectPath, const std::optional<std::vector<std::string>>& runningDirectories) {
-    return refusalText(restriction(projectPath, ProcessListing::fromOptional(runningDirectories)));
 }
 
 std::string RunningToolMonitor::lsofPath() {

@@ -19,18 +19,14 @@ public:
 
     // Runs the list-open-files tool once and parses its answer: the resolved working folders
     // of running tools, sorted and unique. Nothing when the tool cannot start, ends with a
-    // non-zero status or prints text that is not UTF-8. Blocks until the tool has ended.
-    // (Returns an optional, not a ProcessListing, while the cleanup re-checks hold it so.)
-    [[nodiscard]] static std::optional<std::vector<std::string>> runningToolDirectories();
+    // non-zero status or prints text that is not UTF-8: then the listing is unavailable.
+    // Blocks until the tool has ended.
+    [[nodiscard]] static ProcessListing runningToolDirectories();
 
     // kRestriction when one of the directories equals the resolved project folder, lies
     // below it or encloses it; nothing otherwise and nothing for an unavailable listing.
     [[nodiscard]] static std::optional<Refusal> restriction(const std::string& projectPath,
                                                             const ProcessListing& runningDirectories);
-    // The same, for the cleanup re-checks, which hold the directories as an optional list
-    // and the restriction as optional text.
-    [[nodiscard]] static std::optional<std::string> restriction(
-        const std::string& projectPath, const std::optional<std::vector<std::string>>& runningDirectories);
 
     // The tool's executable; tests point it at a stand-in ("" restores the default).
     [[nodiscard]] static std::string lsofPath();

@@ -18,8 +18,8 @@ std::vector<FolderItem> DefaultContentViewServices::scanAll(const std::vector<Ad
     return Scanner::shared().scanAll(locations, progress, warning);
 }
 
-ProjectScanResult DefaultContentViewServices::discoverProjects(const std::vector<std::string>& folders) const {
-    return ProjectScanner::discover(folders);
+DiscoveryResult DefaultContentViewServices::discoverProjects(const std::vector<std::string>& folders) const {
+    return ProjectScanner::scanProjects(folders);
 }
 
 CleanupResult DefaultContentViewServices::removeItems(const std::vector<FolderItem>& items, RemovalMethod method,

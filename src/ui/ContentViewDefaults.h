@@ -16,7 +16,7 @@ public:
 
     std::vector<FolderItem> scanAll(const std::vector<AdobeCacheLocation>& locations, const TextCallback& progress,
                                     const TextCallback& warning) const override;
-    ProjectScanResult discoverProjects(const std::vector<std::string>& folders) const override;
+    DiscoveryResult discoverProjects(const std::vector<std::string>& folders) const override;
     CleanupResult removeItems(const std::vector<FolderItem>& items, RemovalMethod method, bool acknowledgedArtifacts,
                               const CleanupProgress& progress) const override;
     DiskSpaceInfo currentDiskSpace() const override;

@@ -67,13 +67,13 @@ void ContentView::scanPipelineDidFinish(std::vector<FolderItem> systemFindings) 
     runInBackground(
         workers_, this,
         [services = services_, folders = projectFolders_] { return services->discoverProjects(folders); },
-        [this, systemFindings = std::move(systemFindings)](ProjectScanResult projects) mutable {
+        [this, systemFindings = std::move(systemFindings)](DiscoveryResult projects) mutable {
             projectScanDidFinish(std::move(systemFindings), std::move(projects));
         },
         [this](const std::string&) { scanDidFail(); });
 }
 
-void ContentView::projectScanDidFinish(std::vector<FolderItem> systemFindings, ProjectScanResult projects) {
+void ContentView::projectScanDidFinish(std::vector<FolderItem> systemFindings, DiscoveryResult projects) {
     setProjectWarnings(std::move(projects.warnings));
     setItems(mergeScanFindings(std::move(systemFindings), std::move(projects.items), excludedPaths_,
                                rememberedSelections_));

@@ -8,7 +8,7 @@
 
 #include "cleanup/Cleaner.h"
 #include "cleanup/CleanupResult.h"
-#include "discovery/ProjectScanner.h"
+#include "discovery/DiscoveryResult.h"
 #include "model/AdobeCache.h"
 #include "model/DiskSpaceInfo.h"
 #include "model/FolderItem.h"
@@ -28,7 +28,7 @@ public:
     virtual std::vector<FolderItem> scanAll(const std::vector<AdobeCacheLocation>& locations,
                                             const TextCallback& progress, const TextCallback& warning) const = 0;
     // The project folder scan: (project folders) -> findings and warnings.
-    virtual ProjectScanResult discoverProjects(const std::vector<std::string>& folders) const = 0;
+    virtual DiscoveryResult discoverProjects(const std::vector<std::string>& folders) const = 0;
     // The cleanup engine: (findings, method, acknowledged artifacts, progress) -> result.
     virtual CleanupResult removeItems(const std::vector<FolderItem>& items, RemovalMethod method,
                                       bool acknowledgedArtifacts, const CleanupProgress& progress) const = 0;

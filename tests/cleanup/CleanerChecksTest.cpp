@@ -156,7 +156,7 @@ TEST_F(CleanerTest, FolderChangedWhileMeasuredIsRefused) {
     // The leftover re-check runs between the two snapshot comparisons.
     rechecks.revalidateLeftover = [path = item.path](const FolderItem&) {
         testing::setModified(path, 1'000'000'000);
-        return std::optional<std::string>();
+        return std::optional<Refusal>();
     };
 
     EXPECT_EQ(onlyError(run({item})), "Plugin Cache: " + std::string(kChangedWhileMeasured));
@@ -166,16 +166,16 @@ TEST_F(CleanerTest, FolderChangedWhileMeasuredIsRefused) {
 TEST_F(CleanerTest, RunningToolsAreCheckedWithAFreshListingInBothPasses) {
     FolderItem item = folder("node_modules");
     item.projectPath = dir / "data";
-    std::vector<std::pair<std::string, OptionalList>> asked;
+    std::vector<std::pair<std::string, ProcessListing>> asked;
     int listing = 0;
     rechecks.runningToolDirectories = [&] {
         ++listing;
-        return OptionalList(std::vector<std::string>{"/listing-" + std::to_string(listing)});
+        return ProcessListing::of({"/listing-" + std::to_string(listing)});
     };
-    rechecks.runningToolRestriction = [&](const std::string& project, const OptionalList& dirs) {
+    rechecks.runningToolRestriction = [&](const std::string& project, const ProcessListing& dirs) {
         asked.emplace_back(project, dirs);
         // Passes the first pass, refuses in the second.
-        return asked.size() == 2 ? std::optional<std::string>("A tool started meanwhile.") : std::nullopt;
+        return asked.size() == 2 ? std::optional<Refusal>(Refusal{"A tool started meanwhile."}) : std::nullopt;
     };
 
     CleanupResult result = run({item});
@@ -183,8 +183,8 @@ TEST_F(CleanerTest, RunningToolsAreCheckedWithAFreshListingInBothPasses) {
     EXPECT_EQ(onlyError(result), "node_modules: A tool started meanwhile.");
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0].first, dir / "data");
-    EXPECT_EQ(asked[0].second, OptionalList(std::vector<std::string>{"/listing-1"}));
-    EXPECT_EQ(asked[1].second, OptionalList(std::vector<std::string>{"/listing-2"}));
+    EXPECT_EQ(asked[0].second, ProcessListing::of({"/listing-1"}));
+    EXPECT_EQ(asked[1].second, ProcessListing::of({"/listing-2"}));
     EXPECT_TRUE(present(item.path));
 }
 
@@ -194,14 +194,14 @@ TEST_F(CleanerTest, AdobeCacheRecheckValidatesThenAsksForRunningApplications) {
     item.adobeCacheType = AdobeCacheType::premiereMedia;
     struct Case {
         std::string label;
-        std::optional<std::string> validation;
-        OptionalList running;
+        std::optional<Refusal> validation;
+        ProcessListing running;
         std::string expected;
     };
     const Case cases[] = {
-        {"folder no longer qualifies", "Not a cache.", std::vector<std::string>{}, "Not a cache."},
-        {"application running", std::nullopt, std::vector<std::string>{"Premiere Pro"}, "Close Premiere Pro"},
-        {"listing failed", std::nullopt, std::nullopt, "unchecked"},
+        {"folder no longer qualifies", Refusal{"Not a cache."}, ProcessListing::of({}), "Not a cache."},
+        {"application running", std::nullopt, ProcessListing::of({"Premiere Pro"}), "Close Premiere Pro"},
+        {"listing failed", std::nullopt, ProcessListing::unavailable(), "unchecked"},
     };
     for (const auto& c : cases) {
         std::vector<std::pair<std::string, AdobeCacheType>> validated;
@@ -210,10 +210,10 @@ TEST_F(CleanerTest, AdobeCacheRecheckValidatesThenAsksForRunningApplications) {
             return c.validation;
         };
         rechecks.runningAdobeApplications = [&] { return c.running; };
-        rechecks.runningAdobeApplicationsRestriction = [](const OptionalList& list) -> std::optional<std::string> {
-            if (!list) return "unchecked";
-            if (list->empty()) return std::nullopt;
-            return "Close " + list->front();
+        rechecks.runningAdobeApplicationsRestriction = [](const ProcessListing& list) -> std::optional<Refusal> {
+            if (!list.isAvailable()) return Refusal{"unchecked"};
+            if (list.entries().empty()) return std::nullopt;
+            return Refusal{"Close " + list.entries().front()};
         };
 
         EXPECT_EQ(onlyError(run({item})), "Media Cache Files: " + c.expected) << c.label;
@@ -253,7 +253,7 @@ TEST_F(CleanerTest, LeftoverAndWallpaperRechecksRefuseWithTheirText) {
     FolderItem leftover = folder("Leftover");
     leftover.kind = FindingKind::pluginLeftover;
     rechecks.revalidateLeftover = [](const FolderItem&) {
-        return std::optional<std::string>("A matching plugin is now installed.");
+        return std::optional<Refusal>(Refusal{"A matching plugin is now installed."});
     };
     FolderItem video = folder("Video");
     video.kind = FindingKind::cache;  // the category decides, not the kind

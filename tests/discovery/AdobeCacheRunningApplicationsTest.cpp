@@ -56,13 +56,15 @@ TEST(AdobeCacheApplicationName, NamesAreUniqueAndSorted) {
 }
 
 TEST(AdobeCacheApplicationName, Restriction) {
-    EXPECT_EQ(AdobeCacheScanner::runningApplicationsRestriction(std::nullopt),
+    EXPECT_EQ(refusalText(AdobeCacheScanner::runningApplicationsRestriction(ProcessListing::unavailable())),
               "Running Adobe apps could not be checked. This folder is available for review; use Adobe's built-in "
               "cleanup or rescan when the check is available.");
-    EXPECT_EQ(AdobeCacheScanner::runningApplicationsRestriction(Names{}), std::nullopt);
-    EXPECT_EQ(AdobeCacheScanner::runningApplicationsRestriction(Names{"After Effects", "Premiere Pro"}),
+    EXPECT_EQ(AdobeCacheScanner::runningApplicationsRestriction(ProcessListing::of(Names{})), std::nullopt);
+    EXPECT_EQ(refusalText(AdobeCacheScanner::runningApplicationsRestriction(
+                  ProcessListing::of(Names{"After Effects", "Premiere Pro"}))),
               "Close After Effects, Premiere Pro and rescan before removing shared media or disk caches.");
-    EXPECT_EQ(AdobeCacheScanner::runningApplicationsRestriction(Names{"Media Encoder"}),
+    EXPECT_EQ(refusalText(
+                  AdobeCacheScanner::runningApplicationsRestriction(ProcessListing::of(Names{"Media Encoder"}))),
               "Close Media Encoder and rescan before removing shared media or disk caches.");
 }
 
@@ -105,15 +107,16 @@ TEST(AdobeCacheRunningApplications, ListsRealRunningAdobeProcesses) {
     ASSERT_TRUE(premiere.started());
 
     auto running = AdobeCacheScanner::runningApplications();
-    ASSERT_TRUE(running.has_value());
-    EXPECT_NE(std::find(running->begin(), running->end(), "After Effects"), running->end());
-    EXPECT_NE(std::find(running->begin(), running->end(), "Premiere Pro"), running->end());
-    EXPECT_TRUE(std::is_sorted(running->begin(), running->end()));
+    ASSERT_TRUE(running.isAvailable());
+    const Names& names = running.entries();
+    EXPECT_NE(std::find(names.begin(), names.end(), "After Effects"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "Premiere Pro"), names.end());
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
 
     // A valid cache folder found while they run carries the restriction naming them.
     std::string cache = dir / "home/Library/Application Support/Adobe/Common/Media Cache Files";
     makeAllocatedFile(cache + "/clip.cfa", 4096);
-    DiscoveryResult result = AdobeCacheScanner::scan(dir / "home", {}, ProcessListing::fromOptional(running));
+    DiscoveryResult result = AdobeCacheScanner::scan(dir / "home", {}, running);
     ASSERT_EQ(result.items.size(), 1u);
     ASSERT_TRUE(result.items[0].removalRestriction.has_value());
     const std::string& restriction = *result.items[0].removalRestriction;
@@ -135,17 +138,18 @@ std::string fakeTool(const TempDir& dir, const std::string& output, int status) 
 TEST(AdobeCacheRunningApplications, AsksForTheUsersProcessCommands) {
     TempDir dir;
     auto running = AdobeCacheScanner::runningApplications(fakeTool(dir, "aerender\\nAfterFX\\n", 0));
-    EXPECT_EQ(running, (Names{"After Effects"}));
+    EXPECT_EQ(running, ProcessListing::of(Names{"After Effects"}));
     EXPECT_EQ(fs::readFile(dir / "arguments", 1000),
               "-U " + std::to_string(platform::currentUserId()) + " -o comm=\n");
 }
 
 TEST(AdobeCacheRunningApplications, FailedListingGivesNothing) {
     TempDir dir;
-    EXPECT_EQ(AdobeCacheScanner::runningApplications(fakeTool(dir, "AfterFX\\n", 1)), std::nullopt);
-    EXPECT_EQ(AdobeCacheScanner::runningApplications(fakeTool(dir, "After Effects\\377\\n", 0)), std::nullopt);
-    EXPECT_EQ(AdobeCacheScanner::runningApplications(dir / "no-such-tool"), std::nullopt);
-    EXPECT_EQ(AdobeCacheScanner::runningApplications(fakeTool(dir, "", 0)), Names{});
+    EXPECT_EQ(AdobeCacheScanner::runningApplications(fakeTool(dir, "AfterFX\\n", 1)), ProcessListing::unavailable());
+    EXPECT_EQ(AdobeCacheScanner::runningApplications(fakeTool(dir, "After Effects\\377\\n", 0)),
+              ProcessListing::unavailable());
+    EXPECT_EQ(AdobeCacheScanner::runningApplications(dir / "no-such-tool"), ProcessListing::unavailable());
+    EXPECT_EQ(AdobeCacheScanner::runningApplications(fakeTool(dir, "", 0)), ProcessListing::of(Names{}));
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST_F(AdobeCacheScanTest, FailingProcessListingRestrictsEveryValidFinding) {
     writeFile(failingTool, "#!/bin/sh\nexit 1\n");
     setMode(failingTool, 0755);
 
-    DiscoveryResult result = scan({}, ProcessListing::fromOptional(AdobeCacheScanner::runningApplications(failingTool)));
+    DiscoveryResult result = scan({}, AdobeCacheScanner::runningApplications(failingTool));
     ASSERT_EQ(result.items.size(), 2u);
     EXPECT_EQ(result.items[0].removalRestriction, kUnchecked);
     // A folder that fails validation keeps its validation text.

@@ -75,7 +75,8 @@ TEST(AdobeCacheValidation, FolderContents) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        EXPECT_EQ(AdobeCacheScanner::validateFolder(folderWith(dir, "Cache", c.entries), c.type), c.expected);
+        EXPECT_EQ(refusalText(AdobeCacheScanner::validateFolder(folderWith(dir, "Cache", c.entries), c.type)),
+                  c.expected);
     }
 }
 
@@ -97,7 +98,7 @@ TEST(AdobeCacheValidation, RootsAreRefused) {
     };
     for (const auto& [path, expected] : cases) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(AdobeCacheScanner::validateFolder(path, AdobeCacheType::premiereMedia), expected);
+        EXPECT_EQ(refusalText(AdobeCacheScanner::validateFolder(path, AdobeCacheType::premiereMedia)), expected);
     }
     locations::setHome("");
 }
@@ -111,7 +112,7 @@ TEST(AdobeCacheValidation, LinkedMissingOrNonFolderPathsAreRefused) {
     ASSERT_EQ(AdobeCacheScanner::validateFolder(real, AdobeCacheType::premiereMedia), std::nullopt);
     for (const std::string& path : {dir / "link", dir / "parent-link/real", dir / "file.cfa", dir / "missing"}) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(AdobeCacheScanner::validateFolder(path, AdobeCacheType::premiereMedia), kNotAFolder);
+        EXPECT_EQ(refusalText(AdobeCacheScanner::validateFolder(path, AdobeCacheType::premiereMedia)), kNotAFolder);
     }
 }
 
@@ -123,8 +124,9 @@ TEST(UnprivilegedAdobeCacheValidation, UnreadableFoldersAreReported) {
     std::string locked = folderWith(dir, "b", {"a.cfa"});
     setMode(locked, 0);
 
-    EXPECT_EQ(AdobeCacheScanner::validateFolder(withLockedSubfolder, AdobeCacheType::premiereMedia), kUnreadable);
-    EXPECT_EQ(AdobeCacheScanner::validateFolder(locked, AdobeCacheType::premiereMedia), kNotListable);
+    EXPECT_EQ(refusalText(AdobeCacheScanner::validateFolder(withLockedSubfolder, AdobeCacheType::premiereMedia)),
+              kUnreadable);
+    EXPECT_EQ(refusalText(AdobeCacheScanner::validateFolder(locked, AdobeCacheType::premiereMedia)), kNotListable);
 }
 
 }  // namespace

@@ -45,8 +45,8 @@ TEST_F(LeftoverRecheck, UnknownRuleIsRefused) {
     noContext.pluginLeftover.reset();
     FolderItem unknownRule = finding;
     unknownRule.pluginLeftover->ruleID = "ua-connect-cache-v2";
-    EXPECT_EQ(PluginLeftoverScanner::revalidate(noContext), kRuleUnavailable);
-    EXPECT_EQ(PluginLeftoverScanner::revalidate(unknownRule), kRuleUnavailable);
+    EXPECT_EQ(refusalText(PluginLeftoverScanner::revalidate(noContext)), kRuleUnavailable);
+    EXPECT_EQ(refusalText(PluginLeftoverScanner::revalidate(unknownRule)), kRuleUnavailable);
 }
 
 TEST_F(LeftoverRecheck, PathOutsideTheRuleIsRefused) {
@@ -58,7 +58,7 @@ TEST_F(LeftoverRecheck, PathOutsideTheRuleIsRefused) {
     FolderItem otherHome = finding;
     otherHome.pluginLeftover->environment.homePath = root.path();
     for (const auto* item : {&otherPath, &otherRule, &otherHome})
-        EXPECT_EQ(PluginLeftoverScanner::revalidate(*item), text);
+        EXPECT_EQ(refusalText(PluginLeftoverScanner::revalidate(*item)), text);
 }
 
 TEST_F(LeftoverRecheck, NewlyInstalledOwnerIsRefused) {
@@ -66,7 +66,7 @@ TEST_F(LeftoverRecheck, NewlyInstalledOwnerIsRefused) {
         "A matching plugin or companion app is now installed. This possible leftover was left untouched; rescan to "
         "refresh the finding.";
     makeApplication(home / "Applications/UA Connect.app", std::nullopt, std::nullopt);
-    EXPECT_EQ(PluginLeftoverScanner::revalidate(finding), text);
+    EXPECT_EQ(refusalText(PluginLeftoverScanner::revalidate(finding)), text);
 }
 
 TEST_F(LeftoverRecheck, NewlyInstalledVendorPluginInTheSharedLibraryIsRefused) {
@@ -75,7 +75,7 @@ TEST_F(LeftoverRecheck, NewlyInstalledVendorPluginInTheSharedLibraryIsRefused) {
         "refresh the finding.";
     makeBundle(root / "Library/Audio/Plug-Ins/Components/Comp.component",
                testing::stringDictionary({{"CFBundleIdentifier", "com.uaudio.comp"}}), 0);
-    EXPECT_EQ(PluginLeftoverScanner::revalidate(finding), text);
+    EXPECT_EQ(refusalText(PluginLeftoverScanner::revalidate(finding)), text);
 }
 
 TEST_F(LeftoverRecheck, IncompleteOwnerSearchIsRefused) {
@@ -85,17 +85,17 @@ TEST_F(LeftoverRecheck, IncompleteOwnerSearchIsRefused) {
     makeDirs(root / "elsewhere");
     makeDirs(home / "Library/Audio/Plug-Ins");
     makeSymlink(root / "elsewhere", linkedVST3);
-    EXPECT_EQ(PluginLeftoverScanner::revalidate(finding), text);
+    EXPECT_EQ(refusalText(PluginLeftoverScanner::revalidate(finding)), text);
     std::filesystem::remove(linkedVST3);
     ASSERT_EQ(PluginLeftoverScanner::revalidate(finding), std::nullopt);
 
     makeSymlink(root / "elsewhere", home / "Applications/Linked Folder");
-    EXPECT_EQ(PluginLeftoverScanner::revalidate(finding), text);
+    EXPECT_EQ(refusalText(PluginLeftoverScanner::revalidate(finding)), text);
 }
 
 TEST_F(LeftoverRecheck, ProtectedContentAddedSinceTheScanIsRefused) {
     testing::writeFile(home / (kUAConnectCache + "/User Preset.json"), "{}");
-    EXPECT_EQ(PluginLeftoverScanner::revalidate(finding),
+    EXPECT_EQ(refusalText(PluginLeftoverScanner::revalidate(finding)),
               "The folder now contains protected content, links, or unreadable files and was left untouched.");
 }
 

@@ -84,14 +84,14 @@ TEST(UnprivilegedLeftoverRecheck, UnreadablePlacesRefuseRemoval) {
     const std::string pluginFolder = tree.root / "Library/Audio/Plug-Ins/VST";
     makeDirs(pluginFolder);
     setMode(pluginFolder, 0);
-    EXPECT_EQ(PluginLeftoverScanner::revalidate(finding),
+    EXPECT_EQ(refusalText(PluginLeftoverScanner::revalidate(finding)),
               "Plugin or application ownership could not be checked completely. This possible leftover was left "
               "untouched.");
     setMode(pluginFolder, 0755);
 
     makeDirs(tree.cache("Locked"));
     setMode(tree.cache("Locked"), 0);
-    EXPECT_EQ(PluginLeftoverScanner::revalidate(finding),
+    EXPECT_EQ(refusalText(PluginLeftoverScanner::revalidate(finding)),
               "The folder now contains protected content, links, or unreadable files and was left untouched.");
 }
 

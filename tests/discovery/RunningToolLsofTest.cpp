@@ -28,8 +28,9 @@ TEST(RunningToolLsof, RunningNodeRestrictsItsProjectOnly) {
     testing::RenamedProcess node("/bin/sleep", "node", busy + "/src", {"30"});
 
     auto directories = RunningToolMonitor::runningToolDirectories();
-    ASSERT_TRUE(directories.has_value()) << "the real tool failed";
-    EXPECT_NE(std::find(directories->begin(), directories->end(), busy + "/src"), directories->end());
+    ASSERT_TRUE(directories.isAvailable()) << "the real tool failed";
+    EXPECT_NE(std::find(directories.entries().begin(), directories.entries().end(), busy + "/src"),
+              directories.entries().end());
 
     auto result = ProjectScanner::scanProjects({dir / "projects"});
     const FolderItem* busyModules = testing::findingAt(result.items, busy + "/node_modules");

@@ -59,15 +59,15 @@ TEST(RunningToolMonitor, RestrictionComparesInsideBelowAndAround) {
         {"/Users/a/app2", false}, {"/Users/a/ap", false},    {"/", false},
     };
     for (const auto& c : cases) {
-        auto restriction = RunningToolMonitor::restriction("/Users/a/app", std::vector<std::string>{c.directory});
+        auto restriction = RunningToolMonitor::restriction("/Users/a/app", ProcessListing::of({c.directory}));
         EXPECT_EQ(restriction.has_value(), c.restricted) << c.directory;
         if (restriction) {
-            EXPECT_EQ(*restriction, kRestriction);
+            EXPECT_EQ(restriction->text, kRestriction);
         }
     }
-    EXPECT_TRUE(RunningToolMonitor::restriction("/", std::vector<std::string>{"/"}).has_value());
-    EXPECT_FALSE(RunningToolMonitor::restriction("/Users/a/app", std::nullopt).has_value());
-    EXPECT_FALSE(RunningToolMonitor::restriction("/Users/a/app", std::vector<std::string>{}).has_value());
+    EXPECT_TRUE(RunningToolMonitor::restriction("/", ProcessListing::of({"/"})).has_value());
+    EXPECT_FALSE(RunningToolMonitor::restriction("/Users/a/app", ProcessListing::unavailable()).has_value());
+    EXPECT_FALSE(RunningToolMonitor::restriction("/Users/a/app", ProcessListing::of({})).has_value());
 }
 
 TEST(RunningToolMonitor, RestrictionOfAListingIsARefusal) {
@@ -82,14 +82,14 @@ TEST(RunningToolMonitor, RestrictionResolvesTheProjectPath) {
     TempDir dir;
     testing::makeDirs(dir / "work/site");
     testing::makeSymlink(dir / "work/site", dir / "shortcut");
-    EXPECT_TRUE(RunningToolMonitor::restriction(dir / "shortcut", std::vector<std::string>{dir / "work/site"}));
+    EXPECT_TRUE(RunningToolMonitor::restriction(dir / "shortcut", ProcessListing::of({dir / "work/site"})));
 }
 
 TEST(RunningToolMonitor, RunsTheToolWithItsElevenArguments) {
     FakeLsof lsof(lsofRecord(10, "node", "/srv/app") + lsofRecord(11, "bash", "/srv/other"));
     auto directories = RunningToolMonitor::runningToolDirectories();
-    ASSERT_TRUE(directories.has_value());
-    EXPECT_EQ(*directories, std::vector<std::string>{"/srv/app"});
+    ASSERT_TRUE(directories.isAvailable());
+    EXPECT_EQ(directories.entries(), std::vector<std::string>{"/srv/app"});
     EXPECT_EQ(lsof.calls(), 1);
     const std::vector<std::string> expected = {
         "-b", "-w", "-n", "-P", "-a", "-u", std::to_string(platform::currentUserId()), "-d", "cwd", "-F", "pcn"};
@@ -99,21 +99,21 @@ TEST(RunningToolMonitor, RunsTheToolWithItsElevenArguments) {
 TEST(RunningToolMonitor, FailedListingIsAbsentAndEmptyListingIsPresent) {
     {
         FakeLsof lsof(lsofRecord(10, "node", "/srv/app"), 1);
-        EXPECT_FALSE(RunningToolMonitor::runningToolDirectories().has_value()) << "non-zero exit status";
+        EXPECT_FALSE(RunningToolMonitor::runningToolDirectories().isAvailable()) << "non-zero exit status";
     }
     {
         FakeLsof lsof("p10\ncnode\nn/srv/\xff\xfe\n");
-        EXPECT_FALSE(RunningToolMonitor::runningToolDirectories().has_value()) << "output not UTF-8";
+        EXPECT_FALSE(RunningToolMonitor::runningToolDirectories().isAvailable()) << "output not UTF-8";
     }
     {
         FakeLsof lsof("");
         auto directories = RunningToolMonitor::runningToolDirectories();
-        ASSERT_TRUE(directories.has_value()) << "empty output";
-        EXPECT_TRUE(directories->empty());
+        ASSERT_TRUE(directories.isAvailable()) << "empty output";
+        EXPECT_TRUE(directories.entries().empty());
     }
     TempDir dir;
     RunningToolMonitor::setLsofPath(dir / "missing-lsof");
-    EXPECT_FALSE(RunningToolMonitor::runningToolDirectories().has_value()) << "tool cannot start";
+    EXPECT_FALSE(RunningToolMonitor::runningToolDirectories().isAvailable()) << "tool cannot start";
     RunningToolMonitor::setLsofPath("");
     EXPECT_EQ(RunningToolMonitor::lsofPath(), KLARVESTA_LSOF_PATH);
 }

@@ -14,6 +14,8 @@
 #include "cleanup/Cleaner.h"
 #include "cleanup/PlatformRemovalOperations.h"
 #include "model/FolderItem.h"
+#include "model/ProcessListing.h"
+#include "model/Refusal.h"
 #include "platform/Locations.h"
 #include "support/Fixture.h"
 
@@ -30,13 +32,13 @@ inline FolderItem selectedFinding(const std::string& path, const std::string& na
 
 // What each re-check answers; a test replaces one answer to drive one refusal.
 struct RecheckAnswers {
-    std::function<OptionalList()> runningToolDirectories;
-    std::function<std::optional<std::string>(const std::string& projectPath, const OptionalList& directories)>
+    std::function<ProcessListing()> runningToolDirectories;
+    std::function<std::optional<Refusal>(const std::string& projectPath, const ProcessListing& directories)>
         runningToolRestriction;
-    std::function<OptionalList()> runningAdobeApplications;
-    std::function<std::optional<std::string>(const std::string& folder, AdobeCacheType type)> validateAdobeFolder;
-    std::function<std::optional<std::string>(const OptionalList& applications)> runningAdobeApplicationsRestriction;
-    std::function<std::optional<std::string>(const FolderItem& item)> revalidateLeftover;
+    std::function<ProcessListing()> runningAdobeApplications;
+    std::function<std::optional<Refusal>(const std::string& folder, AdobeCacheType type)> validateAdobeFolder;
+    std::function<std::optional<Refusal>(const ProcessListing& applications)> runningAdobeApplicationsRestriction;
+    std::function<std::optional<Refusal>(const FolderItem& item)> revalidateLeftover;
     std::function<std::optional<std::string>(const std::string& storePath, const std::string& assetID)>
         wallpaperRestriction;
 };
@@ -46,19 +48,19 @@ class ScriptedRechecks final : public CleanupRechecks {
 public:
     explicit ScriptedRechecks(RecheckAnswers answers) : answers_(std::move(answers)) {}
 
-    OptionalList runningToolDirectories() const override { return answers_.runningToolDirectories(); }
-    std::optional<std::string> runningToolRestriction(const std::string& projectPath,
-                                                      const OptionalList& directories) const override {
+    ProcessListing runningToolDirectories() const override { return answers_.runningToolDirectories(); }
+    std::optional<Refusal> runningToolRestriction(const std::string& projectPath,
+                                                  const ProcessListing& directories) const override {
         return answers_.runningToolRestriction(projectPath, directories);
     }
-    OptionalList runningAdobeApplications() const override { return answers_.runningAdobeApplications(); }
-    std::optional<std::string> validateAdobeFolder(const std::string& folder, AdobeCacheType type) const override {
+    ProcessListing runningAdobeApplications() const override { return answers_.runningAdobeApplications(); }
+    std::optional<Refusal> validateAdobeFolder(const std::string& folder, AdobeCacheType type) const override {
         return answers_.validateAdobeFolder(folder, type);
     }
-    std::optional<std::string> runningAdobeApplicationsRestriction(const OptionalList& applications) const override {
+    std::optional<Refusal> runningAdobeApplicationsRestriction(const ProcessListing& applications) const override {
         return answers_.runningAdobeApplicationsRestriction(applications);
     }
-    std::optional<std::string> revalidateLeftover(const FolderItem& item) const override {
+    std::optional<Refusal> revalidateLeftover(const FolderItem& item) const override {
         return answers_.revalidateLeftover(item);
     }
     std::optional<std::string> wallpaperRestriction(const std::string& storePath,
@@ -136,26 +138,26 @@ inline RecheckAnswers passingRechecks(const std::shared_ptr<RecheckCalls>& calls
     RecheckAnswers rechecks;
     rechecks.runningToolDirectories = [calls] {
         ++calls->runningToolDirectories;
-        return OptionalList(std::vector<std::string>{});
+        return ProcessListing::of({});
     };
-    rechecks.runningToolRestriction = [](const std::string&, const OptionalList&) {
-        return std::optional<std::string>();
+    rechecks.runningToolRestriction = [](const std::string&, const ProcessListing&) {
+        return std::optional<Refusal>();
     };
     rechecks.runningAdobeApplications = [calls] {
         ++calls->runningAdobeApplications;
-        return OptionalList(std::vector<std::string>{});
+        return ProcessListing::of({});
     };
     rechecks.validateAdobeFolder = [calls](const std::string&, AdobeCacheType) {
         ++calls->validateAdobeFolder;
-        return std::optional<std::string>();
+        return std::optional<Refusal>();
     };
-    rechecks.runningAdobeApplicationsRestriction = [](const OptionalList& list) -> std::optional<std::string> {
-        if (!list) return "apps unchecked";
+    rechecks.runningAdobeApplicationsRestriction = [](const ProcessListing& list) -> std::optional<Refusal> {
+        if (!list.isAvailable()) return Refusal{"apps unchecked"};
         return std::nullopt;
     };
     rechecks.revalidateLeftover = [calls](const FolderItem&) {
         ++calls->revalidateLeftover;
-        return std::optional<std::string>();
+        return std::optional<Refusal>();
     };
     rechecks.wallpaperRestriction = [calls](const std::string&, const std::string&) {
         ++calls->wallpaperRestriction;

@@ -34,7 +34,7 @@ public:
         return ScriptedServices::scanAll(locations, progress, warning);
     }
 
-    ProjectScanResult discoverProjects(const std::vector<std::string>& folders) const override {
+    DiscoveryResult discoverProjects(const std::vector<std::string>& folders) const override {
         if (*fault_ == Fault::projectScan) throw std::runtime_error("project folder went away");
         return ScriptedServices::discoverProjects(folders);
     }

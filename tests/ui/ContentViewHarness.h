@@ -97,7 +97,7 @@ struct Script {
     int scanCalls = 0;
     Gate pipelineGate;
     // Project scan.
-    ProjectScanResult projectResult;
+    DiscoveryResult projectResult;
     std::vector<std::vector<std::string>> projectFoldersSeen;
     Gate projectGate;
     // Cleanup engine.
@@ -138,7 +138,7 @@ public:
         return script_->systemFindings;
     }
 
-    ProjectScanResult discoverProjects(const std::vector<std::string>& folders) const override {
+    DiscoveryResult discoverProjects(const std::vector<std::string>& folders) const override {
         {
             std::lock_guard lock(script_->mutex);
             script_->projectFoldersSeen.push_back(folders);
