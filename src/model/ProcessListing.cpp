@@ -13,10 +13,6 @@ ProcessListing ProcessListing::of(std::vector<std::string> entries) {
     return listing;
 }
 
-ProcessListing ProcessListing::fromOptional(std::optional<std::vector<std::string>> entries) {
-    return entries ? of(std::move(*entries)) : unavailable();
-}
-
 bool ProcessListing::isAvailable() const { return isAvailable_; }
 
 const std::vector<std::string>& ProcessListing::entries() const { return entries_; }

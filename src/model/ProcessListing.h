@@ -1,5 +1,4 @@
 #pragma once
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +14,6 @@ public:
     [[nodiscard]] static ProcessListing unavailable();
     // The tool's answer; `entries` may be empty.
     [[nodiscard]] static ProcessListing of(std::vector<std::string> entries);
-    // Carries the answer of an operation that still reports "could not tell" as nothing.
-    [[nodiscard]] static ProcessListing fromOptional(std::optional<std::vector<std::string>> entries);
 
     [[nodiscard]] bool isAvailable() const;
     // The entries; empty when the listing is unavailable.

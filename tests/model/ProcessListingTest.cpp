@@ -24,11 +24,5 @@ TEST(ProcessListing, KeepsTheEntriesInTheirOrder) {
     EXPECT_NE(listing, ProcessListing::of({"After Effects", "Premiere Pro"}));
 }
 
-TEST(ProcessListing, FromAnOptionalListNothingMeansUnavailable) {
-    EXPECT_EQ(ProcessListing::fromOptional(std::nullopt), ProcessListing::unavailable());
-    EXPECT_EQ(ProcessListing::fromOptional(Names{}), ProcessListing::of({}));
-    EXPECT_EQ(ProcessListing::fromOptional(Names{"/work/site"}), ProcessListing::of({"/work/site"}));
-}
-
 }  // namespace
 }  // namespace klarvesta
