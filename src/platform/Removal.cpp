@@ -13,6 +13,7 @@
 #include "platform/MountIdentity.h"
 #include "platform/Paths.h"
 #include "platform/RemovalTarget.h"
+#include "platform/RenameWithoutReplacing.h"
 
 namespace klarvesta::fs {
 namespace {

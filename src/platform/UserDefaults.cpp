@@ -1,7 +1,6 @@
 #include "platform/UserDefaults.h"
 
 #include <fcntl.h>
-#include <stdio.h>  // renameat2
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Locations.h"
 #include "platform/Paths.h"
+#include "platform/RenameWithoutReplacing.h"
 #include "platform/Text.h"
 
 namespace klarvesta {
@@ -91,23 +91,11 @@ bool replaceAtomically(const std::string& path, const std::string& bytes) {
     return true;
 }
 
-// Renames `from` to `to` unless `to` exists.
-bool renameWithoutReplacing(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // File systems without RENAME_NOREPLACE; the domain lock keeps our own writers out.
-    if (fs::itemInfo(to)) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::rename(from.c_str(), to.c_str()) == 0;
-}
-
 // Moves an undecodable file to the first free "<file>.corrupt[-N]"; the new path, or "".
 std::string keepAside(const std::string& path) {
     for (int attempt = 1; attempt <= 1000; ++attempt) {
         std::string target = path + ".corrupt" + (attempt == 1 ? "" : "-" + std::to_string(attempt));
-        if (renameWithoutReplacing(path, target)) {
+        if (fs::renameWithoutReplacing(AT_FDCWD, path, AT_FDCWD, target) == 0) {
             std::fprintf(stderr, "klarvesta: the settings file %s could not be decoded and was moved to %s\n",
                          path.c_str(), target.c_str());
             return target;
