@@ -4,7 +4,7 @@
 #include "discovery/PluginLeftoverScannerInternal.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
-#include "platform/PropertyList.h"
+#include "platform/PropertyListFile.h"
 #include "platform/Text.h"
 
 namespace klarvesta::plugin_leftover {
@@ -77,9 +77,8 @@ void InventorySearch::addApplication(const std::string& path) {
 
     // Read through links (the application itself may be one), but only a regular file.
     std::string infoPath = paths::resolveSymlinks(paths::append(path, "Contents/Info.plist"));
-    auto bytes = fs::readSmallRegularFile(infoPath, kApplicationInfoPlistLimit);
-    auto info = bytes ? plist::parse(*bytes) : std::nullopt;
-    if (!info || !info->isDictionary()) return fail(kMetadataWarning, path);
+    auto info = plist::readPropertyListDictionary(infoPath, kApplicationInfoPlistLimit);
+    if (!info) return fail(kMetadataWarning, path);
 
     if (auto identifier = info->stringFor("CFBundleIdentifier")) inventory_.bundleIdentifiers.push_back(*identifier);
     if (auto name = info->stringFor("CFBundleName"))
