@@ -5,13 +5,11 @@
 #include "discovery/AudioPluginScannerInternal.h"
 #include "platform/Paths.h"
 #include "platform/PropertyListFile.h"
+#include "platform/ReadLimits.h"
 #include "platform/Text.h"
 
 namespace klarvesta {
 namespace {
-
-// Information lists of this size or more are never read.
-constexpr std::size_t kInfoPlistSizeLimit = 2'000'000;
 
 constexpr std::array<const char*, 2> kInfoPlistCandidates = {"Contents/Info.plist", "Info.plist"};
 
@@ -19,7 +17,7 @@ constexpr std::array<const char*, 2> kInfoPlistCandidates = {"Contents/Info.plis
 
 std::optional<plist::Value> audio_plugin::readInfoPlist(const std::string& bundlePath) {
     for (const char* candidate : kInfoPlistCandidates) {
-        if (auto value = plist::readPropertyListDictionary(paths::append(bundlePath, candidate), kInfoPlistSizeLimit))
+        if (auto value = plist::readPropertyListDictionary(paths::append(bundlePath, candidate), read_limits::kAudioPluginInfoPlistBytes))
             return value;
     }
     return std::nullopt;

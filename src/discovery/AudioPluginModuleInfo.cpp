@@ -7,13 +7,11 @@
 #include "discovery/AudioPluginScannerInternal.h"
 #include "platform/JsonFile.h"
 #include "platform/Paths.h"
+#include "platform/ReadLimits.h"
 #include "platform/Text.h"
 
 namespace klarvesta {
 namespace {
-
-// Module information files above 1,999,999 bytes are never read.
-constexpr std::size_t kModuleInfoSizeLimit = 2'000'000;
 
 constexpr const char* kAudioModuleCategory = "Audio Module Class";
 
@@ -59,7 +57,7 @@ std::optional<std::string> singleAudioModuleName(const json::Json& moduleInfo) {
 std::optional<json::Json> audio_plugin::readModuleInfo(const std::string& bundlePath) {
     std::string path = paths::append(bundlePath, "Contents/Resources/moduleinfo.json");
     if (paths::standardize(path) != paths::resolveSymlinks(path)) return std::nullopt;
-    return json::readJsonObject(path, kModuleInfoSizeLimit);
+    return json::readJsonObject(path, read_limits::kAudioPluginModuleInfoBytes);
 }
 
 plist::Value applyModuleInfo(const std::optional<plist::Value>& infoPlist, const json::Json& moduleInfo) {

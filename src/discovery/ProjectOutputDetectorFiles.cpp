@@ -7,7 +7,7 @@
 namespace klarvesta::project_output {
 
 std::optional<std::string> readSmallTextFile(const std::string& path) {
-    auto bytes = fs::readSmallRegularFile(path, kSmallFileLimit);
+    auto bytes = fs::readSmallRegularFile(path, read_limits::kProjectSmallFileBytes);
     if (!bytes || !text::isValidUtf8(*bytes)) return std::nullopt;
     return bytes;
 }
@@ -19,7 +19,7 @@ std::optional<json::Json> readJSONDictionary(const std::string& path) {
 }
 
 std::optional<plist::Value> readPropertyListDictionary(const std::string& path) {
-    return plist::readPropertyListDictionary(path, kPropertyListLimit);
+    return plist::readPropertyListDictionary(path, read_limits::kProjectPropertyListBytes);
 }
 
 bool isNonLinked(const std::string& path, ItemFlag flag) {

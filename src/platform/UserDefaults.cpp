@@ -14,6 +14,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Locations.h"
 #include "platform/Paths.h"
+#include "platform/ReadLimits.h"
 #include "platform/RenameWithoutReplacing.h"
 #include "platform/Text.h"
 
@@ -38,10 +39,10 @@ DomainFile readDomain(const std::string& path) {
     if (!fd.valid()) return {errno == ENOENT ? FileState::missing : FileState::unreadable};
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) return {FileState::unreadable};
-    if (!S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) > UserDefaults::kMaxFileBytes)
+    if (!S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) > read_limits::kSettingsFileBytes)
         return {FileState::undecodable};
     std::string bytes;
-    if (!fd.readAll(bytes, UserDefaults::kMaxFileBytes)) return {FileState::unreadable};
+    if (!fd.readAll(bytes, read_limits::kSettingsFileBytes)) return {FileState::unreadable};
     auto root = plist::parse(bytes);
     if (!root || !root->isDictionary()) return {FileState::undecodable};
     return {FileState::decoded, std::move(*root)};
