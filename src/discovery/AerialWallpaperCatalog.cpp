@@ -2,13 +2,11 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Json.h"
+#include "platform/ReadLimits.h"
 #include "platform/Text.h"
 
 namespace klarvesta {
 namespace {
-
-// Real catalogs are well below a megabyte; a larger file is not read at all.
-constexpr std::size_t kMaxCatalogBytes = 32 * 1024 * 1024;
 
 // The "assets" array of a catalog, when every item of it is an object.
 const json::Json* assetObjects(const json::Json& catalog) {
@@ -23,7 +21,7 @@ const json::Json* assetObjects(const json::Json& catalog) {
 }  // namespace
 
 void AerialWallpaperCatalog::addCatalogFile(const std::string& path) {
-    auto bytes = fs::readSmallRegularFile(path, kMaxCatalogBytes);
+    auto bytes = fs::readSmallRegularFile(path, read_limits::kAerialCatalogBytes);
     if (!bytes) return;
     auto catalog = json::parse(*bytes);
     if (!catalog) return;

@@ -3,32 +3,22 @@
 
 #include "discovery/AudioPluginComponents.h"
 #include "discovery/AudioPluginScannerInternal.h"
-#include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "platform/PropertyListFile.h"
+#include "platform/ReadLimits.h"
 #include "platform/Text.h"
 
 namespace klarvesta {
 namespace {
 
-// Information lists of this size or more are never read.
-constexpr std::size_t kInfoPlistSizeLimit = 2'000'000;
-
 constexpr std::array<const char*, 2> kInfoPlistCandidates = {"Contents/Info.plist", "Info.plist"};
-
-// A regular file (not a link) below the size limit that parses to a dictionary.
-std::optional<plist::Value> readDictionary(const std::string& path) {
-    auto bytes = fs::readSmallRegularFile(path, kInfoPlistSizeLimit);
-    if (!bytes) return std::nullopt;
-    auto value = plist::parse(*bytes);
-    if (!value || !value->isDictionary()) return std::nullopt;
-    return value;
-}
 
 }  // namespace
 
 std::optional<plist::Value> audio_plugin::readInfoPlist(const std::string& bundlePath) {
     for (const char* candidate : kInfoPlistCandidates) {
-        if (auto value = readDictionary(paths::append(bundlePath, candidate))) return value;
+        if (auto value = plist::readPropertyListDictionary(paths::append(bundlePath, candidate), read_limits::kAudioPluginInfoPlistBytes))
+            return value;
     }
     return std::nullopt;
 }

@@ -5,15 +5,13 @@
 #include <map>
 
 #include "discovery/AudioPluginScannerInternal.h"
-#include "platform/FileSystem.h"
+#include "platform/JsonFile.h"
 #include "platform/Paths.h"
+#include "platform/ReadLimits.h"
 #include "platform/Text.h"
 
 namespace klarvesta {
 namespace {
-
-// Module information files above 1,999,999 bytes are never read.
-constexpr std::size_t kModuleInfoSizeLimit = 2'000'000;
 
 constexpr const char* kAudioModuleCategory = "Audio Module Class";
 
@@ -59,11 +57,7 @@ std::optional<std::string> singleAudioModuleName(const json::Json& moduleInfo) {
 std::optional<json::Json> audio_plugin::readModuleInfo(const std::string& bundlePath) {
     std::string path = paths::append(bundlePath, "Contents/Resources/moduleinfo.json");
     if (paths::standardize(path) != paths::resolveSymlinks(path)) return std::nullopt;
-    auto bytes = fs::readSmallRegularFile(path, kModuleInfoSizeLimit);
-    if (!bytes) return std::nullopt;
-    auto object = json::parse(*bytes);
-    if (!object || !object->is_object()) return std::nullopt;
-    return object;
+    return json::readJsonObject(path, read_limits::kAudioPluginModuleInfoBytes);
 }
 
 plist::Value applyModuleInfo(const std::optional<plist::Value>& infoPlist, const json::Json& moduleInfo) {

@@ -4,7 +4,8 @@
 #include "discovery/PluginLeftoverScannerInternal.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
-#include "platform/PropertyList.h"
+#include "platform/PropertyListFile.h"
+#include "platform/ReadLimits.h"
 #include "platform/Text.h"
 
 namespace klarvesta::plugin_leftover {
@@ -14,10 +15,6 @@ constexpr const char* kFolderWarning = "Application folder could not be inspecte
 constexpr const char* kEntryWarning = "Application entry could not be inspected: ";
 constexpr const char* kLinkWarning = "Linked application folder was not followed: ";
 constexpr const char* kMetadataWarning = "Application metadata could not be inspected: ";
-
-// An application's information list larger than this is treated as unreadable, so that a
-// huge or endless file cannot exhaust memory.
-constexpr std::size_t kApplicationInfoPlistLimit = 16 * 1024 * 1024;
 
 class InventorySearch {
 public:
@@ -77,9 +74,8 @@ void InventorySearch::addApplication(const std::string& path) {
 
     // Read through links (the application itself may be one), but only a regular file.
     std::string infoPath = paths::resolveSymlinks(paths::append(path, "Contents/Info.plist"));
-    auto bytes = fs::readSmallRegularFile(infoPath, kApplicationInfoPlistLimit);
-    auto info = bytes ? plist::parse(*bytes) : std::nullopt;
-    if (!info || !info->isDictionary()) return fail(kMetadataWarning, path);
+    auto info = plist::readPropertyListDictionary(infoPath, read_limits::kApplicationInfoPlistBytes);
+    if (!info) return fail(kMetadataWarning, path);
 
     if (auto identifier = info->stringFor("CFBundleIdentifier")) inventory_.bundleIdentifiers.push_back(*identifier);
     if (auto name = info->stringFor("CFBundleName"))

@@ -1,12 +1,13 @@
 #include "discovery/ProjectOutputDetectorInternal.h"
 
 #include "platform/FileSystem.h"
+#include "platform/PropertyListFile.h"
 #include "platform/Text.h"
 
 namespace klarvesta::project_output {
 
 std::optional<std::string> readSmallTextFile(const std::string& path) {
-    auto bytes = fs::readSmallRegularFile(path, kSmallFileLimit);
+    auto bytes = fs::readSmallRegularFile(path, read_limits::kProjectSmallFileBytes);
     if (!bytes || !text::isValidUtf8(*bytes)) return std::nullopt;
     return bytes;
 }
@@ -14,17 +15,11 @@ std::optional<std::string> readSmallTextFile(const std::string& path) {
 std::optional<json::Json> readJSONDictionary(const std::string& path) {
     auto text = readSmallTextFile(path);
     if (!text) return std::nullopt;
-    auto value = json::parse(*text);
-    if (!value || !value->is_object()) return std::nullopt;
-    return value;
+    return json::parseObject(*text);
 }
 
 std::optional<plist::Value> readPropertyListDictionary(const std::string& path) {
-    auto bytes = fs::readSmallRegularFile(path, kPropertyListLimit);
-    if (!bytes) return std::nullopt;
-    auto value = plist::parse(*bytes);
-    if (!value || !value->isDictionary()) return std::nullopt;
-    return value;
+    return plist::readPropertyListDictionary(path, read_limits::kProjectPropertyListBytes);
 }
 
 bool isNonLinked(const std::string& path, ItemFlag flag) {

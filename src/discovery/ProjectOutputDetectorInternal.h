@@ -11,13 +11,9 @@
 #include "model/Refusal.h"
 #include "platform/Json.h"
 #include "platform/PropertyList.h"
+#include "platform/ReadLimits.h"
 
 namespace klarvesta::project_output {
-
-// Files at or above this size are never read as configuration, manifest or Gradle files.
-constexpr std::size_t kSmallFileLimit = 2'000'000;
-// Upper bound for property lists of archives and applications.
-constexpr std::size_t kPropertyListLimit = 16 * 1024 * 1024;
 
 // Values fixed once per detection and shared by every finding of the project.
 struct OutputProject {
@@ -39,7 +35,7 @@ void appendDistributionArtifact(const std::string& candidate, const std::string&
                                 const OutputProject& project, BuildOutputDiscovery& collector);
 
 // --- Small files (ProjectOutputDetectorFiles.cpp) ---
-// The text of an unlinked regular file below kSmallFileLimit bytes that is valid UTF-8.
+// The text of an unlinked regular file below read_limits::kProjectSmallFileBytes bytes that is valid UTF-8.
 [[nodiscard]] std::optional<std::string> readSmallTextFile(const std::string& path);
 // The JSON object held by such a file; nothing for any other JSON value.
 [[nodiscard]] std::optional<json::Json> readJSONDictionary(const std::string& path);

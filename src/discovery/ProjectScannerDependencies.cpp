@@ -6,14 +6,12 @@
 #include "discovery/RunningToolMonitor.h"
 #include "model/AllocatedSize.h"
 #include "platform/FileSystem.h"
+#include "platform/JsonFile.h"
 #include "platform/Paths.h"
+#include "platform/ReadLimits.h"
 
 namespace klarvesta::project_scan {
 namespace {
-
-// A "package.json" at or above this size is not read (the folder then counts as no
-// package.json project).
-constexpr std::size_t kPackageManifestLimit = 16 * 1024 * 1024;
 
 struct Lockfile {
     const char* name;
@@ -58,11 +56,7 @@ std::string reinstallHint(const std::string& projectDirectory, const std::string
 std::optional<json::Json> readPackageManifest(const std::string& folder) {
     // Only a regular file that is not a link is read: a link could lead anywhere (a pipe, a
     // device, a file under /proc), and a pipe or device under the name is never opened.
-    auto bytes = fs::readSmallRegularFile(paths::append(folder, "package.json"), kPackageManifestLimit);
-    if (!bytes) return std::nullopt;
-    auto manifest = json::parse(*bytes);
-    if (!manifest || !manifest->is_object()) return std::nullopt;
-    return manifest;
+    return json::readJsonObject(paths::append(folder, "package.json"), read_limits::kPackageManifestBytes);
 }
 
 std::optional<FolderItem> dependencyFinding(const std::string& projectPath,

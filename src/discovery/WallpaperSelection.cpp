@@ -8,6 +8,7 @@
 
 #include "discovery/AerialWallpaperScanner.h"
 #include "platform/FileSystem.h"
+#include "platform/ReadLimits.h"
 #include "platform/Text.h"
 #include "platform/Uuid.h"
 
@@ -15,8 +16,6 @@ namespace klarvesta {
 namespace {
 
 constexpr int kMaxDepth = 31;
-// The store is a few kilobytes; anything near this size is not a store we can trust.
-constexpr std::size_t kMaxStoreBytes = 16 * 1024 * 1024;
 
 // What decoding the store and every property list nested in it may cost together.
 constexpr std::size_t kStoreDecodeBudget = 32 * 1024 * 1024;
@@ -189,7 +188,7 @@ void AerialWallpaperScanner::collectWallpaperReferences(const plist::Value& valu
 
 std::optional<WallpaperSelection> AerialWallpaperScanner::readWallpaperSelection(const std::string& storePath) {
     // A regular file only: a link or a special file (a FIFO would block) counts as unreadable.
-    auto bytes = fs::readSmallRegularFile(storePath, kMaxStoreBytes);
+    auto bytes = fs::readSmallRegularFile(storePath, read_limits::kWallpaperStoreBytes);
     if (!bytes) return std::nullopt;
     return parseWallpaperSelection(*bytes);
 }

@@ -52,17 +52,17 @@ ItemType typeOfDirent(int dirFd, const struct dirent* entry) {
 
 // Lists a folder without following a link at its own path; errno is kept on failure.
 std::optional<std::vector<DirEntry>> listEntries(const std::string& path, bool includeHidden, int* error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
+    Descriptor folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder.valid()) {
         if (error) *error = errno;
         return std::nullopt;
     }
-    DIR* dir = ::fdopendir(fd);
+    DIR* dir = ::fdopendir(folder.get());
     if (dir == nullptr) {
         if (error) *error = errno;
-        ::close(fd);
         return std::nullopt;
     }
+    const int fd = folder.release();  // closed with `dir`
     std::vector<DirEntry> entries;
     int readError = 0;
     while (true) {
@@ -241,14 +241,7 @@ std::optional<std::string> readRegularFile(const std::string& path, bool followL
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || static_cast<std::uint64_t>(st.st_size) > maxBytes)
         return std::nullopt;
     std::string data;
-    std::array<char, 65536> buffer{};
-    while (true) {
-        ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 || data.size() + static_cast<std::size_t>(std::max<ssize_t>(n, 0)) > maxBytes) return std::nullopt;
-        if (n == 0) break;
-        data.append(buffer.data(), static_cast<std::size_t>(n));
-    }
+    if (!fd.readAll(data, maxBytes)) return std::nullopt;
     return data;
 }
 

@@ -124,17 +124,14 @@ private:
 
 }  // namespace
 
-FolderAnchor::~FolderAnchor() { ::close(fd_); }
-
 void measureFolder(const PendingFolder& folder, const MountKey& treeMount, Tally& tally,
                    std::vector<PendingFolder>& subfolders) {
-    const int fd = openBeneath(folder.anchor->fd(), folder.path);
-    if (fd < 0) {
+    const Descriptor fd(openBeneath(folder.anchor->fd(), folder.path));
+    if (!fd.valid()) {
         tally.isComplete = false;
         return;
     }
-    FolderListing(fd, folder, treeMount, tally, subfolders).run();
-    ::close(fd);
+    FolderListing(fd.get(), folder, treeMount, tally, subfolders).run();
 }
 
 }  // namespace klarvesta::fs

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Descriptor.h"
 #include "platform/MountIdentity.h"
 
 namespace klarvesta::fs {
@@ -14,14 +15,11 @@ namespace klarvesta::fs {
 class FolderAnchor {
 public:
     explicit FolderAnchor(int fd) : fd_(fd) {}
-    ~FolderAnchor();
-    FolderAnchor(const FolderAnchor&) = delete;
-    FolderAnchor& operator=(const FolderAnchor&) = delete;
 
-    int fd() const { return fd_; }
+    int fd() const { return fd_.get(); }
 
 private:
-    int fd_;
+    Descriptor fd_;
 };
 
 // A folder still to be listed: its path relative to an anchor ("." for the anchor itself).

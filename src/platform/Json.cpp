@@ -8,6 +8,12 @@ std::optional<Json> parse(const std::string& text) {
     return value;
 }
 
+std::optional<Json> parseObject(const std::string& text) {
+    auto value = parse(text);
+    if (!value || !value->is_object()) return std::nullopt;
+    return value;
+}
+
 std::optional<std::string> stringFor(const Json& object, const std::string& key) {
     if (!object.is_object()) return std::nullopt;
     auto it = object.find(key);

@@ -12,6 +12,9 @@ using Json = nlohmann::json;
 std::optional<Json> parse(const std::string& text);
 
 // The text under `key` of an object, when it is a string.
+// Parses `text` and requires an object at its root.
+std::optional<Json> parseObject(const std::string& text);
+
 std::optional<std::string> stringFor(const Json& object, const std::string& key);
 
 }  // namespace klarvesta::json

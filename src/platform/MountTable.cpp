@@ -4,11 +4,10 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "platform/ReadLimits.h"
 
 namespace klarvesta::fs {
 namespace {
-
-constexpr std::size_t kMaxMountInfoBytes = 16 * 1024 * 1024;
 
 bool isOctalDigit(char c) { return c >= '0' && c <= '7'; }
 
@@ -45,7 +44,7 @@ std::vector<std::string> mountPointsInMountInfo(const std::string& text) {
 
 std::optional<std::vector<std::string>> mountPoints() {
     // procfs reports a size of 0 for the table; readFile reads to the end regardless.
-    auto text = readFile("/proc/self/mountinfo", kMaxMountInfoBytes);
+    auto text = readFile("/proc/self/mountinfo", read_limits::kMountInfoBytes);
     if (!text) return std::nullopt;
     return mountPointsInMountInfo(*text);
 }

@@ -5,25 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
+
+#include "platform/Descriptor.h"
 
 extern char** environ;
 
 namespace klarvesta::platform {
 namespace {
-
-std::string readToEnd(int fd) {
-    std::string out;
-    std::array<char, 65536> buffer{};
-    while (true) {
-        ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        out.append(buffer.data(), static_cast<size_t>(n));
-    }
-    return out;
-}
 
 int waitForExit(pid_t pid) {
     int status = 0;
@@ -38,10 +27,12 @@ int waitForExit(pid_t pid) {
 std::optional<ProcessResult> runProcess(const std::string& executable, const std::vector<std::string>& arguments) {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) return std::nullopt;
+    fs::Descriptor readEnd(pipeFds[0]);
+    fs::Descriptor writeEnd(pipeFds[1]);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, writeEnd.get(), STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 
     std::vector<char*> argv;
@@ -52,14 +43,12 @@ std::optional<ProcessResult> runProcess(const std::string& executable, const std
     pid_t pid = 0;
     int rc = ::posix_spawn(&pid, executable.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeFds[1]);
-    if (rc != 0) {
-        ::close(pipeFds[0]);
-        return std::nullopt;
-    }
+    writeEnd.reset();
+    if (rc != 0) return std::nullopt;
     ProcessResult result;
-    result.output = readToEnd(pipeFds[0]);
-    ::close(pipeFds[0]);
+    // Output up to a read error is kept; there is no limit.
+    readEnd.readAll(result.output, result.output.max_size());
+    readEnd.reset();
     result.exitStatus = waitForExit(pid);
     return result;
 }

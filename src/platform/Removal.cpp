@@ -13,6 +13,7 @@
 #include "platform/MountIdentity.h"
 #include "platform/Paths.h"
 #include "platform/RemovalTarget.h"
+#include "platform/RenameWithoutReplacing.h"
 
 namespace klarvesta::fs {
 namespace {
@@ -38,15 +39,16 @@ struct Entry {
 // The entries of an open folder, "." and ".." left out; nullopt with errno on failure. The
 // folder is read through a duplicate, so `folderFd` stays open.
 std::optional<std::vector<Entry>> listEntries(int folderFd) {
-    int copy = ::dup(folderFd);
-    if (copy < 0) return std::nullopt;
-    DIR* dir = ::fdopendir(copy);
+    Descriptor copy(::dup(folderFd));
+    if (!copy.valid()) return std::nullopt;
+    DIR* dir = ::fdopendir(copy.get());
     if (dir == nullptr) {
         int error = errno;
-        ::close(copy);
+        copy.reset();
         errno = error;
         return std::nullopt;
     }
+    copy.release();  // closed with `dir`
     std::vector<Entry> entries;
     errno = 0;
     while (const struct dirent* entry = ::readdir(dir)) {

@@ -9,6 +9,7 @@
 #include "platform/MountIdentity.h"
 #include "platform/MountTable.h"
 #include "platform/Paths.h"
+#include "platform/RenameWithoutReplacing.h"
 
 namespace klarvesta::fs {
 namespace {
@@ -62,17 +63,6 @@ TargetOpening openRemovalTarget(const std::string& path, const std::optional<Ite
 bool stillNamesTarget(const RemovalTarget& target) {
     auto now = itemInfoAt(target.parent.get(), target.name);
     return now && isSameObject(*now, target.info);
-}
-
-int renameWithoutReplacing(int fromFolder, const std::string& from, int toFolder, const std::string& to) {
-    if (::renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return -1;
-    // File systems without RENAME_NOREPLACE: the destination must be free now.
-    if (itemInfoAt(toFolder, to)) {
-        errno = EEXIST;
-        return -1;
-    }
-    return ::renameat(fromFolder, from.c_str(), toFolder, to.c_str());
 }
 
 TargetMove moveTarget(const RemovalTarget& target, int toFolder, const std::string& toName) {

@@ -33,10 +33,6 @@ TargetOpening openRemovalTarget(const std::string& path, const std::optional<Ite
 // True while the target's name in its parent still names the object held open.
 bool stillNamesTarget(const RemovalTarget& target);
 
-// renameat2 that never replaces an existing entry (with a checked fallback for file systems
-// without RENAME_NOREPLACE); 0 or -1 with errno.
-int renameWithoutReplacing(int fromFolder, const std::string& from, int toFolder, const std::string& to);
-
 struct TargetMove {
     enum class Status { moved, changed, failed };
     Status status = Status::failed;

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/Descriptor.h"
 #include "platform/FileSystem.h"
 #include "platform/MountIdentity.h"
 #include "platform/Paths.h"
@@ -94,33 +95,22 @@ std::string candidateName(const std::string& name, int attempt) {
     return truncated(stem, limit - number.size() - rest.size()) + number + rest;
 }
 
-bool writeAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Creates and fills "info/<candidate>.trashinfo" for the first candidate name that is free
 // in both "info" and "files". Returns the candidate, or nothing with errno set.
 std::optional<std::string> reserveEntry(const std::string& trash, const std::string& name, const std::string& info) {
     for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {
         std::string candidate = candidateName(name, attempt);
         std::string infoPath = paths::append(paths::append(trash, "info"), candidate + kInfoExtension);
-        int fd = ::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) {
+        fs::Descriptor fd(::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!fd.valid()) {
             if (errno == EEXIST) continue;
             return std::nullopt;
         }
         struct stat st {};
         bool taken = ::lstat(paths::append(paths::append(trash, "files"), candidate).c_str(), &st) == 0;
-        bool written = !taken && writeAll(fd, info) && ::fsync(fd) == 0;
+        bool written = !taken && fd.writeAll(info) && ::fsync(fd.get()) == 0;
         int error = errno;
-        bool closed = ::close(fd) == 0;
+        bool closed = fd.close();
         if (!written || !closed) {
             ::unlink(infoPath.c_str());
             if (taken) continue;

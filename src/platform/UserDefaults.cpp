@@ -1,20 +1,21 @@
 #include "platform/UserDefaults.h"
 
 #include <fcntl.h>
-#include <stdio.h>  // renameat2
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 
+#include "platform/Descriptor.h"
 #include "platform/FileSystem.h"
 #include "platform/Locations.h"
 #include "platform/Paths.h"
+#include "platform/ReadLimits.h"
+#include "platform/RenameWithoutReplacing.h"
 #include "platform/Text.h"
 
 namespace klarvesta {
@@ -32,44 +33,16 @@ struct DomainFile {
     plist::Value root = plist::Value::makeDictionary({});
 };
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
-
-// Reads the whole file into `out`; false on a read error or when it grows past the limit.
-bool readAll(int fd, std::string& out) {
-    std::array<char, 65536> buffer{};
-    while (true) {
-        ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        if (out.size() + static_cast<std::size_t>(n) > UserDefaults::kMaxFileBytes) return false;
-        out.append(buffer.data(), static_cast<std::size_t>(n));
-    }
-}
-
 DomainFile readDomain(const std::string& path) {
     // O_NONBLOCK: a FIFO put in the file's place must not hang the reader.
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    fs::Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.valid()) return {errno == ENOENT ? FileState::missing : FileState::unreadable};
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) return {FileState::unreadable};
-    if (!S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) > UserDefaults::kMaxFileBytes)
+    if (!S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) > read_limits::kSettingsFileBytes)
         return {FileState::undecodable};
     std::string bytes;
-    if (!readAll(fd.get(), bytes)) return {FileState::unreadable};
+    if (!fd.readAll(bytes, read_limits::kSettingsFileBytes)) return {FileState::unreadable};
     auto root = plist::parse(bytes);
     if (!root || !root->isDictionary()) return {FileState::undecodable};
     return {FileState::decoded, std::move(*root)};
@@ -95,32 +68,21 @@ public:
     bool locked() const { return locked_; }
 
 private:
-    FileDescriptor fd_;
+    fs::Descriptor fd_;
     bool locked_ = false;
 };
 
-bool writeAllBytes(int fd, const std::string& bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 void syncFolder(const std::string& folder) {
-    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    fs::Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.valid()) ::fsync(fd.get());
 }
 
 // Temporary file in the same folder, written and synced, then renamed over the file.
 bool replaceAtomically(const std::string& path, const std::string& bytes) {
     std::string temporary = path + ".tmp-XXXXXX";
-    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    fs::Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd.valid()) return false;
-    bool ok = writeAllBytes(fd.get(), bytes) && ::fsync(fd.get()) == 0 &&
+    bool ok = fd.writeAll(bytes) && ::fsync(fd.get()) == 0 &&
               ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) {
         ::unlink(temporary.c_str());
@@ -130,23 +92,11 @@ bool replaceAtomically(const std::string& path, const std::string& bytes) {
     return true;
 }
 
-// Renames `from` to `to` unless `to` exists.
-bool renameWithoutReplacing(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // File systems without RENAME_NOREPLACE; the domain lock keeps our own writers out.
-    if (fs::itemInfo(to)) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::rename(from.c_str(), to.c_str()) == 0;
-}
-
 // Moves an undecodable file to the first free "<file>.corrupt[-N]"; the new path, or "".
 std::string keepAside(const std::string& path) {
     for (int attempt = 1; attempt <= 1000; ++attempt) {
         std::string target = path + ".corrupt" + (attempt == 1 ? "" : "-" + std::to_string(attempt));
-        if (renameWithoutReplacing(path, target)) {
+        if (fs::renameWithoutReplacing(AT_FDCWD, path, AT_FDCWD, target) == 0) {
             std::fprintf(stderr, "klarvesta: the settings file %s could not be decoded and was moved to %s\n",
                          path.c_str(), target.c_str());
             return target;

@@ -23,9 +23,6 @@ namespace klarvesta {
 
 class UserDefaults {
 public:
-    // Files larger than this are treated as undecodable.
-    static constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
-
     // A store kept in `filePath` (created, with its folder, on the first change).
     explicit UserDefaults(std::string filePath);
     UserDefaults(const UserDefaults&) = delete;

@@ -1,0 +1,13 @@
+#include "platform/JsonFile.h"
+
+#include "platform/FileSystem.h"
+
+namespace klarvesta::json {
+
+std::optional<Json> readJsonObject(const std::string& path, std::size_t limit) {
+    auto bytes = fs::readSmallRegularFile(path, limit);
+    if (!bytes) return std::nullopt;
+    return parseObject(*bytes);
+}
+
+}  // namespace klarvesta::json

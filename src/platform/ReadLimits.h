@@ -1,0 +1,34 @@
+#pragma once
+// The largest files that are read whole, each named for the file it limits. A file that is too
+// large is treated as unreadable, so that a huge or endless file cannot exhaust memory.
+#include <cstddef>
+
+namespace klarvesta::read_limits {
+
+// Limits passed to fs::readSmallRegularFile: files of this size or more are never read.
+
+// Configuration, manifest and Gradle files of a project's build output.
+inline constexpr std::size_t kProjectSmallFileBytes = 2'000'000;
+// Property lists of a project's archives and applications.
+inline constexpr std::size_t kProjectPropertyListBytes = 16 * 1024 * 1024;
+// A project's "package.json" (a larger one makes the folder count as no package.json project).
+inline constexpr std::size_t kPackageManifestBytes = 16 * 1024 * 1024;
+// An audio plug-in bundle's information list.
+inline constexpr std::size_t kAudioPluginInfoPlistBytes = 2'000'000;
+// An audio plug-in bundle's "moduleinfo.json".
+inline constexpr std::size_t kAudioPluginModuleInfoBytes = 2'000'000;
+// An application's information list, read to find plug-in leftovers.
+inline constexpr std::size_t kApplicationInfoPlistBytes = 16 * 1024 * 1024;
+// The wallpaper store (a few kilobytes; anything near this size is not a store to trust).
+inline constexpr std::size_t kWallpaperStoreBytes = 16 * 1024 * 1024;
+// An aerial wallpaper catalog (real ones are well below a megabyte).
+inline constexpr std::size_t kAerialCatalogBytes = 32 * 1024 * 1024;
+
+// Limits on the bytes read: files larger than this are never read.
+
+// The mount table in /proc/self/mountinfo.
+inline constexpr std::size_t kMountInfoBytes = 16 * 1024 * 1024;
+// The settings file (a larger one is treated as undecodable).
+inline constexpr std::size_t kSettingsFileBytes = 16 * 1024 * 1024;
+
+}  // namespace klarvesta::read_limits
