@@ -60,7 +60,7 @@ QColor badgeColor(TierBadge::Tint tint) {
 
 QLabel* badge(const std::string& text, const QColor& color, const char* name) {
     QLabel* label = style::capsuleLabel(viewparts::text(text), style::systemFont(10, QFont::DemiBold), color, 0.15,
-                                          spacing::kBadgeHorizontalPadding, spacing::kBadgeVerticalPadding);
+                                        spacing::kBadgeHorizontalPadding, spacing::kBadgeVerticalPadding);
     label->setObjectName(name);
     return label;
 }
