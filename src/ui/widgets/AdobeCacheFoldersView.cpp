@@ -12,6 +12,7 @@
 #include "model/EnumText.h"
 #include "ui/ContentView.h"
 #include "ui/widgets/DisclosureGroup.h"
+#include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/ViewParts.h"
 
@@ -32,7 +33,6 @@ const char* const kFoundSuffix =
 const char* const kPremiereGuide = "Premiere cleanup guide";
 const char* const kAfterEffectsGuide = "After Effects cache guide";
 
-constexpr int kSpacing = 10;
 
 // A caption link that opens `url` in the default browser.
 QLabel* link(const QString& title, const QString& url) {
@@ -51,7 +51,7 @@ QWidget* locationRow(const AdobeCacheLocation& location) {
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     auto* lines = new QVBoxLayout;
-    lines->setSpacing(2);
+    lines->setSpacing(spacing::kLineSpacing);
     lines->addWidget(viewparts::label(viewparts::text(title(location.type)), style::font(TextStyle::caption, QFont::Bold)));
     lines->addWidget(viewparts::selectableLabel(viewparts::text(location.path), TextStyle::caption));
     line->addLayout(lines, 1);
@@ -64,18 +64,19 @@ AdobeCacheFoldersView::AdobeCacheFoldersView(ContentView& contentView, QWidget* 
     : QWidget(parent), contentView_(contentView), group_(new DisclosureGroup(kTitle)),
       locationRows_(new QVBoxLayout), status_(viewparts::label({}, TextStyle::caption, true)) {
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(20, 8, 20, 8);
+    outer->setContentsMargins(spacing::kAdobePanelHorizontalMargin, spacing::kAdobePanelVerticalMargin,
+                              spacing::kAdobePanelHorizontalMargin, spacing::kAdobePanelVerticalMargin);
     outer->addWidget(group_);
     outer->addStretch();
 
     QVBoxLayout* column = group_->contentLayout();
-    column->setContentsMargins(0, 8, 0, 0);
-    column->setSpacing(kSpacing);
+    column->setContentsMargins(0, spacing::kAdobeContentTopMargin, 0, 0);
+    column->setSpacing(spacing::kPanelSpacing);
     QLabel* explanation = viewparts::label(kExplanation, TextStyle::caption, true);
     viewparts::setSecondary(explanation);
     column->addWidget(explanation);
     column->addWidget(buildAddMenu(), 0, Qt::AlignLeft);
-    locationRows_->setSpacing(kSpacing);
+    locationRows_->setSpacing(spacing::kPanelSpacing);
     column->addLayout(locationRows_);
     status_->setObjectName("status");
     viewparts::setSecondary(status_);

@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "model/ByteSizeText.h"
+#include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/ViewParts.h"
 
@@ -24,8 +25,6 @@ using style::TextStyle;
 
 const char* const kDone = "Done";
 
-constexpr int kSpacing = 12;
-constexpr int kInset = 20;
 constexpr int kVideoWidth = 640;
 constexpr int kVideoHeight = 360;
 
@@ -47,8 +46,9 @@ AerialVideoPreview::AerialVideoPreview(const FolderItem& item, QWidget* parent)
     player_->setSource(fileUrl(item_.path));
 
     auto* column = new QVBoxLayout(this);
-    column->setSpacing(kSpacing);
-    column->setContentsMargins(kInset, kInset, kInset, kInset);
+    column->setSpacing(spacing::kPreviewSpacing);
+    column->setContentsMargins(spacing::kPreviewMargin, spacing::kPreviewMargin, spacing::kPreviewMargin,
+                               spacing::kPreviewMargin);
     column->setSizeConstraint(QLayout::SetFixedSize);
     column->addWidget(viewparts::label(viewparts::text(item_.name), TextStyle::headline));
     column->addWidget(buildPlayerView(), 0, Qt::AlignCenter);

@@ -7,6 +7,7 @@
 
 #include "services/LaunchAnalytics.h"
 #include "ui/widgets/AnalyticsDisclosure.h"
+#include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/ViewParts.h"
 
@@ -22,7 +23,6 @@ const char* const kOptional = "This is optional. You can change your choice in S
 const char* const kDontShare = "Don\u2019t Share";
 const char* const kAllow = "Allow";
 
-constexpr int kSpacing = 20;
 constexpr int kWidth = 480;
 
 // A bordered button in the large control size, never the default.
@@ -39,7 +39,7 @@ QPushButton* answerButton(const char* title) {
 AnalyticsConsentView::AnalyticsConsentView(LaunchAnalytics& analytics, QWidget* parent)
     : QDialog(parent), analytics_(analytics) {
     setWindowModality(Qt::WindowModal);
-    QVBoxLayout* column = viewparts::titledColumn(this, kTitle, kWidth, kSpacing);
+    QVBoxLayout* column = viewparts::titledColumn(this, kTitle, kWidth, spacing::kConsentSpacing);
     column->addWidget(viewparts::label(kQuestion, TextStyle::body, true));
     column->addWidget(new AnalyticsDisclosure(AnalyticsDisclosure::privacyUrl(analytics_.endpoint())));
     QLabel* optional = viewparts::label(kOptional, TextStyle::callout, true);

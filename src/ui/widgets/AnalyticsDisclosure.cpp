@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/ViewParts.h"
 
@@ -21,7 +22,6 @@ const char* const kHowItIsKept =
 const char* const kPrivacyLink = "Launch analytics privacy policy";
 const char* const kPrivacySegment = "privacy";
 
-constexpr int kSpacing = 10;
 
 QLabel* privacyLink(const QUrl& url) {
     QLabel* link = viewparts::label({}, TextStyle::callout, true);
@@ -41,7 +41,7 @@ AnalyticsDisclosure::AnalyticsDisclosure(std::optional<QUrl> privacyUrl, QWidget
     : QWidget(parent), privacyUrl_(std::move(privacyUrl)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(kSpacing);
+    column->setSpacing(spacing::kParagraphSpacing);
     column->addWidget(viewparts::label(kWhatIsSent, TextStyle::callout, true));
     column->addWidget(viewparts::label(kHowItIsKept, TextStyle::callout, true));
     if (privacyUrl_) column->addWidget(privacyLink(*privacyUrl_));

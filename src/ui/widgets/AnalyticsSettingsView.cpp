@@ -6,6 +6,7 @@
 
 #include "services/LaunchAnalytics.h"
 #include "ui/widgets/AnalyticsDisclosure.h"
+#include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/ViewParts.h"
 
@@ -20,14 +21,13 @@ const char* const kUnavailable = "Usage statistics are unavailable in this build
 const char* const kTurningOff =
     "Turning this off prevents future analytics requests. It cannot recall an event already sent.";
 
-constexpr int kSpacing = 16;
 constexpr int kWidth = 480;
 
 }  // namespace
 
 AnalyticsSettingsView::AnalyticsSettingsView(LaunchAnalytics& analytics, QWidget* parent)
     : QWidget(parent), analytics_(analytics), shareToggle_(new QCheckBox(kShare)) {
-    QVBoxLayout* column = viewparts::titledColumn(this, kTitle, kWidth, kSpacing);
+    QVBoxLayout* column = viewparts::titledColumn(this, kTitle, kWidth, spacing::kSheetSpacing);
     shareToggle_->setObjectName("shareToggle");
     shareToggle_->setEnabled(analytics_.isConfigured());
     column->addWidget(shareToggle_);

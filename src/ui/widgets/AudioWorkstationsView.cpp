@@ -10,6 +10,7 @@
 
 #include "model/EnumText.h"
 #include "ui/ContentView.h"
+#include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/ViewParts.h"
 
@@ -27,10 +28,7 @@ const char* const kGroupingNote =
     "tentative. Bundles may contain multiple effects; different formats and versions are not automatically "
     "interchangeable.";
 
-constexpr int kSpacing = 10;
-constexpr int kPadding = 12;
 constexpr int kMinimumColumnWidth = 160;
-constexpr int kRowSpacing = 8;
 constexpr double kCornerRadius = 8;
 constexpr double kBackgroundOpacity = 0.06;
 
@@ -46,8 +44,9 @@ AudioWorkstationsView::AudioWorkstationsView(ContentView& contentView, QWidget* 
     : QWidget(parent), contentView_(contentView) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);  // the panel is as high as its content
     auto* column = new QVBoxLayout(this);
-    column->setSpacing(kSpacing);
-    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column->setSpacing(spacing::kPanelSpacing);
+    column->setContentsMargins(spacing::kWorkstationsPadding, spacing::kWorkstationsPadding,
+                               spacing::kWorkstationsPadding, spacing::kWorkstationsPadding);
     column->addWidget(viewparts::label(kQuestion, TextStyle::headline));
     column->addWidget(secondaryCaption(kPreferencesNote));
     column->addWidget(buildWorkstationToggles());
@@ -115,7 +114,7 @@ QWidget* AudioWorkstationsView::buildWorkstationToggles() {
     toggles->setMinimumWidth(kMinimumColumnWidth);
     grid_ = new QGridLayout(toggles);
     grid_->setContentsMargins(0, 0, 0, 0);
-    grid_->setVerticalSpacing(kRowSpacing);
+    grid_->setVerticalSpacing(spacing::kWorkstationToggleSpacing);
     grid_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     for (AudioWorkstation workstation : allCases<AudioWorkstation>()) {
         auto* box = new QCheckBox(viewparts::text(title(workstation)));
@@ -129,9 +128,9 @@ QWidget* AudioWorkstationsView::buildWorkstationToggles() {
 }
 
 void AudioWorkstationsView::arrangeToggles() {
-    const int spacing = std::max(0, grid_->horizontalSpacing());
-    const int available = contentsRect().width() - 2 * kPadding;
-    const int fitting = std::max(1, (available + spacing) / (kMinimumColumnWidth + spacing));
+    const int columnSpacing = std::max(0, grid_->horizontalSpacing());
+    const int available = contentsRect().width() - 2 * spacing::kWorkstationsPadding;
+    const int fitting = std::max(1, (available + columnSpacing) / (kMinimumColumnWidth + columnSpacing));
     const int columns = std::min<int>(fitting, int(toggles_.size()));
     if (columns == columns_) return;
     columns_ = columns;

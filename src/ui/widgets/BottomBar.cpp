@@ -12,6 +12,7 @@
 #include "ui/ContentView.h"
 #include "ui/widgets/DashboardValues.h"
 #include "ui/widgets/ElidedLabel.h"
+#include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/SymbolIcons.h"
 
@@ -70,8 +71,9 @@ BottomBar::BottomBar(ContentView& model, QWidget* parent) : QWidget(parent), mod
     setPalette(background);
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(20, 14, 20, 14);
-    row->setSpacing(16);
+    row->setContentsMargins(spacing::kBarHorizontalMargin, spacing::kBarVerticalMargin, spacing::kBarHorizontalMargin,
+                            spacing::kBarVerticalMargin);
+    row->setSpacing(spacing::kBarSpacing);
     // The status line takes the free width, pushing everything after it to the right edge.
     row->addWidget(statusIndicator(), 1, Qt::AlignVCenter);
     row->addWidget(selectionSummary(), 0, Qt::AlignVCenter);
@@ -93,14 +95,14 @@ QWidget* BottomBar::statusIndicator() {
     group->setObjectName("statusIndicator");
     auto* row = new QHBoxLayout(group);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(spacing::kStatusIndicatorSpacing);
     spinner_ = new BusySpinner;
     checkmark_ = symbols::symbolLabel("checkmark.circle.fill", style::color(NamedColor::green), 16);
     row->addWidget(spinner_, 0, Qt::AlignVCenter);
     row->addWidget(checkmark_, 0, Qt::AlignVCenter);
 
     auto* texts = new QWidget;
-    QVBoxLayout* textColumn = column(texts, 2);
+    QVBoxLayout* textColumn = column(texts, spacing::kLineSpacing);
     statusText_ = new ElidedLabel({}, Qt::ElideRight);
     statusText_->setObjectName("statusText");
     style::styleLabel(statusText_, TextStyle::subheadline, style::secondaryText());
@@ -118,7 +120,7 @@ QWidget* BottomBar::statusIndicator() {
 QWidget* BottomBar::selectionSummary() {
     summary_ = new QWidget;
     summary_->setObjectName("selectionSummary");
-    QVBoxLayout* layout = column(summary_, 1);
+    QVBoxLayout* layout = column(summary_, spacing::kTightLineSpacing);
     summaryCount_ = new QLabel;
     summaryCount_->setObjectName("selectionCount");
     style::styleLabel(summaryCount_, TextStyle::caption, style::secondaryText());

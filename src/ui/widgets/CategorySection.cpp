@@ -17,6 +17,7 @@
 #include "ui/widgets/FolderRow.h"
 #include "ui/widgets/LazyColumn.h"
 #include "ui/widgets/PluginGroupView.h"
+#include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/SymbolIcons.h"
 #include "ui/widgets/ViewParts.h"
@@ -28,9 +29,6 @@ namespace {
 using style::TextStyle;
 
 constexpr int kCollapseMilliseconds = 200;
-constexpr int kBodyIndent = 18;
-constexpr int kRowSpacing = 6;
-constexpr int kGroupSpacing = 10;
 
 QVBoxLayout* column(QWidget* owner, int spacing, int leadingIndent = 0) {
     auto* layout = new QVBoxLayout(owner);
@@ -47,8 +45,9 @@ CategorySection::CategorySection(Dashboard& dashboard, CleanupCategory category,
     setObjectName(QStringLiteral("section_%1").arg(viewparts::text(rawValue(category))));
     auto* background = new style::RoundedBackground(style::withOpacity(style::windowBackground(), 0.5), 12);
     column(this, 0)->addWidget(background);
-    QVBoxLayout* layout = column(background, 8);
-    layout->setContentsMargins(12, 12, 12, 12);
+    QVBoxLayout* layout = column(background, spacing::kSectionContentSpacing);
+    layout->setContentsMargins(spacing::kSectionPadding, spacing::kSectionPadding, spacing::kSectionPadding,
+                               spacing::kSectionPadding);
     layout->addWidget(headerRow());
     body_ = body();
     body_->setVisible(!dashboard_.isCollapsed(category_));
@@ -79,8 +78,9 @@ QWidget* CategorySection::headerRow() {
     const CategorySectionValues values = categorySectionValues(dashboard_.items(), indices_);
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(4, 6, 4, 6);
-    layout->setSpacing(10);
+    layout->setContentsMargins(spacing::kSectionHeaderHorizontalPadding, spacing::kSectionHeaderVerticalPadding,
+                               spacing::kSectionHeaderHorizontalPadding, spacing::kSectionHeaderVerticalPadding);
+    layout->setSpacing(spacing::kSectionHeaderSpacing);
     layout->addWidget(collapseButton(), 1, Qt::AlignVCenter);
     if (category_ == CleanupCategory::aerialWallpapers)
         layout->addWidget(makeWallpaperSettingsButton([this] { dashboard_.openWallpaperSettings(); }));
@@ -95,13 +95,13 @@ QWidget* CategorySection::collapseButton() {
     button->setObjectName("collapseButton");
     auto* label = new QHBoxLayout(button);
     label->setContentsMargins(0, 0, 0, 0);
-    label->setSpacing(8);
+    label->setSpacing(spacing::kSectionTitleSpacing);
     chevron_ = symbols::symbolLabel(collapsed ? "chevron.right" : "chevron.down", style::secondaryText(), 11);
     chevron_->setFixedWidth(14);
     label->addWidget(chevron_);
     label->addWidget(symbols::symbolLabel(icon(category_), style::color(color(category_)), 16));
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(1);
+    texts->setSpacing(spacing::kTightLineSpacing);
     auto* title = new QLabel(viewparts::text(klarvesta::title(category_)));
     title->setObjectName("sectionTitle");
     title->setFont(style::font(TextStyle::title3, QFont::Bold));
@@ -121,7 +121,8 @@ QWidget* CategorySection::collapseButton() {
 
 QWidget* CategorySection::totalCapsule(std::int64_t total) {
     QLabel* capsule = style::capsuleLabel(viewparts::text(formatByteCount(total)), style::systemFont(13, QFont::DemiBold, true),
-                                          style::color(color(category_)), 0.12, 8, 3);
+                                          style::color(color(category_)), 0.12, spacing::kTotalCapsuleHorizontalPadding,
+                                          spacing::kTotalCapsuleVerticalPadding);
     capsule->setObjectName("sectionTotal");
     return capsule;
 }
@@ -151,10 +152,10 @@ QWidget* CategorySection::body() {
 QWidget* CategorySection::pluginGroupsBody() {
     auto* body = new QWidget;
     body->setObjectName("sectionBody");
-    QVBoxLayout* layout = column(body, 10);
+    QVBoxLayout* layout = column(body, spacing::kPluginBodySpacing);
     layout->addWidget(new AudioWorkstationsView(dashboard_.model()));
     auto* groups = new QWidget;
-    column(groups, 0, kBodyIndent)->addWidget(pluginGroupColumn());
+    column(groups, 0, spacing::kSectionBodyIndent)->addWidget(pluginGroupColumn());
     layout->addWidget(groups);
     return body;
 }
@@ -176,15 +177,15 @@ LazyColumn* CategorySection::pluginGroupColumn() {
     auto height = [&dashboard, groups, collapsedHeight](int index, int width) {
         const AudioPluginGroup& group = (*groups)[index];
         if (!dashboard.isGroupExpanded(group.id)) return collapsedHeight;
-        const int rowWidth = width - 2 * PluginGroupView::kPadding - PluginGroupView::kMemberIndent;
-        int height = collapsedHeight + PluginGroupView::kMemberTopMargin;
+        const int rowWidth = width - 2 * spacing::kPluginGroupPadding - spacing::kPluginMemberIndent;
+        int height = collapsedHeight + spacing::kPluginMemberTopMargin;
         for (std::size_t member = 0; member < group.indices.size(); ++member)
             height += dashboard.rowHeight(group.indices[member], rowWidth, true) +
-                      (member ? PluginGroupView::kMemberSpacing : 0);
+                      (member ? spacing::kPluginMemberSpacing : 0);
         return height;
     };
     auto make = [&dashboard, groups](int index) -> QWidget* { return PluginGroupView::make(dashboard, (*groups)[index]); };
-    return new LazyColumn(static_cast<int>(groups->size()), kGroupSpacing, height, make);
+    return new LazyColumn(static_cast<int>(groups->size()), spacing::kPluginGroupSpacing, height, make);
 }
 
 QWidget* CategorySection::rowsBody() {
@@ -196,7 +197,8 @@ QWidget* CategorySection::rowsBody() {
         return dashboard.rowHeight((*positions)[index], width, false);
     };
     auto make = [&dashboard, positions](int index) -> QWidget* { return dashboard.folderRow((*positions)[index]); };
-    column(body, 0, kBodyIndent)->addWidget(new LazyColumn(static_cast<int>(positions->size()), kRowSpacing, height, make));
+    column(body, 0, spacing::kSectionBodyIndent)
+        ->addWidget(new LazyColumn(static_cast<int>(positions->size()), spacing::kFolderRowSpacing, height, make));
     return body;
 }
 

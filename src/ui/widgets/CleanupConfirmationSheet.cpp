@@ -13,6 +13,7 @@
 
 #include "model/ByteSizeText.h"
 #include "model/CleanupConfirmation.h"
+#include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/ViewParts.h"
 
@@ -35,7 +36,6 @@ const char* const kTrashNote =
 const char* const kPermanentNote = "Files are removed immediately. This cannot be undone.";
 const char* const kBullet = "\u2022 ";
 
-constexpr int kSpacing = 16;
 constexpr int kWidth = 580;
 constexpr int kListMaximumHeight = 400;
 
@@ -61,7 +61,7 @@ void setProminent(QPushButton* button, const QColor& fill) {
 CleanupConfirmationSheet::CleanupConfirmationSheet(CleanupConfirmationInput input, QWidget* parent)
     : QDialog(parent), items_(std::move(input.items)), onConfirm_(std::move(input.onConfirm)) {
     setWindowModality(Qt::WindowModal);
-    QVBoxLayout* column = viewparts::titledColumn(this, kTitle, kWidth, kSpacing);
+    QVBoxLayout* column = viewparts::titledColumn(this, kTitle, kWidth, spacing::kSheetSpacing);
     QLabel* summary = viewparts::label(viewparts::text(summaryText(items_)), TextStyle::body, true);
     summary->setObjectName("summary");
     viewparts::setSecondary(summary);
@@ -80,7 +80,7 @@ std::string CleanupConfirmationSheet::summaryText(const std::vector<FolderItem>&
 QWidget* CleanupConfirmationSheet::buildFindingList() {
     auto* list = new QWidget;
     auto* column = new QVBoxLayout(list);
-    column->setSpacing(kSpacing);
+    column->setSpacing(spacing::kFindingListSpacing);
     column->setContentsMargins(0, 0, 0, 0);
     for (const auto& item : items_) column->addWidget(buildFindingRow(item));
     column->addWidget(divider());
@@ -112,7 +112,7 @@ QWidget* CleanupConfirmationSheet::buildFindingList() {
 QWidget* CleanupConfirmationSheet::buildFindingRow(const FolderItem& item) {
     auto* row = new QWidget;
     auto* lines = new QVBoxLayout(row);
-    lines->setSpacing(2);
+    lines->setSpacing(spacing::kLineSpacing);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->addWidget(viewparts::label(viewparts::text(item.name), TextStyle::headline, true));
     lines->addWidget(viewparts::selectableLabel(viewparts::text(item.path), TextStyle::caption));
@@ -123,7 +123,7 @@ QWidget* CleanupConfirmationSheet::buildWarnings() {
     auto* block = new QWidget;
     block->setObjectName("warnings");
     auto* column = new QVBoxLayout(block);
-    column->setSpacing(8);
+    column->setSpacing(spacing::kWarningSpacing);
     column->setContentsMargins(0, 0, 0, 0);
 
     QHBoxLayout* header =

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ui/ContentView.h"
+#include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/ViewParts.h"
 
@@ -23,8 +24,8 @@ CleanupResultSheet::CleanupResultSheet(ContentView& model, QWidget* parent) : QD
     setWindowModality(Qt::WindowModal);
     setFixedWidth(560);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(16);
+    column->setContentsMargins(spacing::kSheetMargin, spacing::kSheetMargin, spacing::kSheetMargin, spacing::kSheetMargin);
+    column->setSpacing(spacing::kSheetSpacing);
 
     column->addWidget(viewparts::label(kTitle, style::font(style::TextStyle::title2, QFont::Bold)));
 

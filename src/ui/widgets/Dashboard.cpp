@@ -13,6 +13,7 @@
 #include "ui/widgets/DesktopActions.h"
 #include "ui/widgets/FolderRow.h"
 #include "ui/widgets/FolderRowHeights.h"
+#include "ui/widgets/Spacing.h"
 
 namespace klarvesta {
 
@@ -29,8 +30,9 @@ bool isValidPosition(int position, const std::vector<FolderItem>& items) {
 Dashboard::Dashboard(ContentView& model, QWidget* parent) : QWidget(parent), model_(model) {
     setObjectName("dashboard");
     layout_ = new QVBoxLayout(this);
-    layout_->setContentsMargins(20, 16, 20, 16);
-    layout_->setSpacing(20);
+    layout_->setContentsMargins(spacing::kPageHorizontalMargin, spacing::kPageVerticalMargin, spacing::kPageHorizontalMargin,
+                                spacing::kPageVerticalMargin);
+    layout_->setSpacing(spacing::kPageSpacing);
     header_ = new DashboardHeader;
     aerialCard_ = makeAerialEmptyCard([this] { openWallpaperSettings(); });
     coverageNote_ = new CoverageNote;
@@ -172,7 +174,7 @@ void Dashboard::rebuildSections() {
         sections_->setObjectName("categorySections");
         auto* column = new QVBoxLayout(sections_);
         column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(16);
+        column->setSpacing(spacing::kSectionSpacing);
         for (CleanupCategory category : allCases<CleanupCategory>()) {
             std::vector<int> positions = categoryIndices(items(), category);
             if (!positions.empty()) column->addWidget(new CategorySection(*this, category, std::move(positions)));

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ui/widgets/DisclosureGroup.h"
+#include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/SymbolIcons.h"
 #include "ui/widgets/ViewParts.h"
@@ -72,10 +73,10 @@ QWidget* makeAerialEmptyCard(const std::function<void()>& openWallpaperSettings)
     auto* card = new style::RoundedBackground(style::controlBackground(), 12);
     card->setObjectName("aerialEmptyCard");
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(8);
+    column->setContentsMargins(spacing::kCardPadding, spacing::kCardPadding, spacing::kCardPadding, spacing::kCardPadding);
+    column->setSpacing(spacing::kCardSpacing);
     auto* heading = new QHBoxLayout;
-    heading->setSpacing(6);
+    heading->setSpacing(spacing::kCardHeadingSpacing);
     heading->addWidget(symbols::symbolLabel("video.fill", style::primaryText(), 14));
     heading->addWidget(namedLabel(kAerialTitle, TextStyle::headline, style::primaryText(), "aerialCardTitle"));
     heading->addStretch(1);
@@ -118,7 +119,7 @@ QWidget* makeEmptyState() {
     state->setObjectName("emptyState");
     state->setMinimumHeight(250);
     auto* column = new QVBoxLayout(state);
-    column->setSpacing(12);
+    column->setSpacing(spacing::kEmptyStateSpacing);
     column->addStretch(1);
     column->addWidget(symbols::symbolLabel("checkmark.seal.fill", style::color(style::NamedColor::green), 48), 0,
                       Qt::AlignHCenter);

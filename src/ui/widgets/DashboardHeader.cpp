@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "model/ByteSizeText.h"
+#include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/SymbolIcons.h"
 
@@ -79,8 +80,8 @@ DashboardHeader::DashboardHeader(QWidget* parent) : QWidget(parent) {
     card->setShadow(0.04, 6, 2);
     row(this, 0)->addWidget(card);
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(14);
+    column->setContentsMargins(spacing::kCardPadding, spacing::kCardPadding, spacing::kCardPadding, spacing::kCardPadding);
+    column->setSpacing(spacing::kHeaderCardSpacing);
     column->addWidget(titleRow());
     bar_ = new UsageBar;
     column->addWidget(bar_);
@@ -89,11 +90,11 @@ DashboardHeader::DashboardHeader(QWidget* parent) : QWidget(parent) {
 
 QWidget* DashboardHeader::titleRow() {
     auto* titleRow = new QWidget;
-    QHBoxLayout* layout = row(titleRow, 8);
+    QHBoxLayout* layout = row(titleRow, spacing::kHeaderTitleRowSpacing);
     auto* titleBlock = new QWidget;
     auto* titles = new QVBoxLayout(titleBlock);
     titles->setContentsMargins(0, 0, 0, 0);
-    titles->setSpacing(2);
+    titles->setSpacing(spacing::kLineSpacing);
     auto* volume = new QLabel("Macintosh HD");
     volume->setObjectName("volumeTitle");
     style::styleLabel(volume, TextStyle::headline, style::primaryText());
@@ -115,8 +116,9 @@ QWidget* DashboardHeader::titleRow() {
                                 .arg(green.blue())
                                 .arg(qRound(255 * 0.12)));
     capsule_->setAttribute(Qt::WA_StyledBackground);
-    QHBoxLayout* capsuleRow = row(capsule_, 6);
-    capsuleRow->setContentsMargins(10, 5, 10, 5);
+    QHBoxLayout* capsuleRow = row(capsule_, spacing::kCapsuleSpacing);
+    capsuleRow->setContentsMargins(spacing::kCapsuleHorizontalPadding, spacing::kCapsuleVerticalPadding,
+                                   spacing::kCapsuleHorizontalPadding, spacing::kCapsuleVerticalPadding);
     capsuleRow->addWidget(symbols::symbolLabel("arrow.down.circle.fill", green, 14));
     capsuleText_ = new QLabel;
     capsuleText_->setObjectName("capsuleText");
@@ -130,7 +132,7 @@ QWidget* DashboardHeader::titleRow() {
 QWidget* DashboardHeader::legendItem(const char* label, const QColor& color, QLabel*& sizeLabel, const char* name) {
     auto* item = new QWidget;
     item->setObjectName(name);
-    QHBoxLayout* layout = row(item, 6);
+    QHBoxLayout* layout = row(item, spacing::kLegendItemSpacing);
     layout->addWidget(dot(color));
     auto* text = new QLabel(label);
     style::styleLabel(text, TextStyle::caption, style::secondaryText());
@@ -144,7 +146,7 @@ QWidget* DashboardHeader::legendItem(const char* label, const QColor& color, QLa
 
 QWidget* DashboardHeader::legend() {
     auto* legend = new QWidget;
-    QHBoxLayout* layout = row(legend, 20);
+    QHBoxLayout* layout = row(legend, spacing::kLegendSpacing);
     layout->addWidget(legendItem("Used", style::color(NamedColor::blue), usedSize_, "usedLegend"));
     selectedItem_ = legendItem("Selected", style::color(NamedColor::green), selectedSize_, "selectedLegend");
     layout->addWidget(selectedItem_);

@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/SymbolIcons.h"
 
@@ -18,8 +19,8 @@ DisclosureGroup::DisclosureGroup(bool expanded, QWidget* parent)
     toggle_->setAutoRaise(true);
     toggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(toggle_, &QToolButton::clicked, this, [this] { setExpanded(!expanded_); });
-    contentLayout_->setContentsMargins(20, 4, 0, 0);
-    contentLayout_->setSpacing(6);
+    contentLayout_->setContentsMargins(spacing::kDisclosureIndent, spacing::kDisclosureTopMargin, 0, 0);
+    contentLayout_->setSpacing(spacing::kDisclosureSpacing);
     content_->setVisible(expanded);
     updateChevron();
 }
@@ -42,7 +43,7 @@ void DisclosureGroup::layOut(QWidget* heading) {
     auto* headingRow = new QHBoxLayout;
     headingRow_ = headingRow;
     headingRow->setContentsMargins(0, 0, 0, 0);
-    headingRow->setSpacing(4);
+    headingRow->setSpacing(spacing::kDisclosureHeadingSpacing);
     headingRow->addWidget(toggle_, 0, Qt::AlignVCenter);
     if (heading) headingRow->addWidget(heading, 1);
     else headingRow->addStretch(1);

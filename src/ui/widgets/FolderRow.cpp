@@ -15,6 +15,7 @@
 #include "ui/widgets/DashboardValues.h"
 #include "ui/widgets/DesktopActions.h"
 #include "ui/widgets/ElidedLabel.h"
+#include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/SymbolIcons.h"
 #include "ui/widgets/ViewParts.h"
@@ -58,7 +59,8 @@ QColor badgeColor(TierBadge::Tint tint) {
 }
 
 QLabel* badge(const std::string& text, const QColor& color, const char* name) {
-    QLabel* label = style::capsuleLabel(viewparts::text(text), style::systemFont(10, QFont::DemiBold), color, 0.15, 6, 2);
+    QLabel* label = style::capsuleLabel(viewparts::text(text), style::systemFont(10, QFont::DemiBold), color, 0.15,
+                                        spacing::kBadgeHorizontalPadding, spacing::kBadgeVerticalPadding);
     label->setObjectName(name);
     return label;
 }
@@ -116,8 +118,9 @@ FolderRow::FolderRow(const FolderItem& item, std::function<void(bool)> setSelect
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(background);
     auto* row = new QHBoxLayout(background);
-    row->setContentsMargins(kHorizontalPadding, kVerticalPadding, kHorizontalPadding, kVerticalPadding);
-    row->setSpacing(kColumnSpacing);
+    row->setContentsMargins(spacing::kRowHorizontalPadding, spacing::kRowVerticalPadding, spacing::kRowHorizontalPadding,
+                            spacing::kRowVerticalPadding);
+    row->setSpacing(spacing::kRowColumnSpacing);
     row->addWidget(checkbox(), 0, Qt::AlignVCenter);
     row->addWidget(iconView(), 0, Qt::AlignVCenter);
     row->addWidget(details(), 1, Qt::AlignVCenter);
@@ -144,7 +147,7 @@ QWidget* FolderRow::titleRow() {
     row->setObjectName("titleRow");
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
+    layout->setSpacing(spacing::kRowTitleSpacing);
     layout->addWidget(elidedLabel(item_.name, style::font(TextStyle::headline), style::primaryText(), "nameLabel"));
     const TierBadge tier = tierBadge(item_.safetyTier);
     layout->addWidget(badge(tier.text, badgeColor(tier.tint), "tierBadge"));
@@ -158,7 +161,7 @@ QWidget* FolderRow::pathLine() {
     row->setObjectName("pathLine");
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(kSymbolSpacing);
+    layout->setSpacing(spacing::kRowSymbolSpacing);
     layout->addWidget(symbols::symbolLabel("folder", style::tertiaryText(), 10));
     ElidedLabel* path = elidedLabel(item_.path, style::font(TextStyle::caption), style::tertiaryText(), "pathLabel");
     path->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -172,7 +175,7 @@ QWidget* FolderRow::details() {
     column->setObjectName("details");
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(kDetailsSpacing);
+    layout->setSpacing(spacing::kRowDetailsSpacing);
     layout->addWidget(titleRow());
     if (item_.audioPlugin) {
         layout->addWidget(wrappedLabel(pluginInstallationLine(*item_.audioPlugin), TextStyle::caption,
@@ -188,7 +191,7 @@ QWidget* FolderRow::details() {
         restriction->setObjectName("restriction");
         auto* line = new QHBoxLayout(restriction);
         line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(kSymbolSpacing);
+        line->setSpacing(spacing::kRowSymbolSpacing);
         QLabel* lock = symbols::symbolLabel("lock.fill", orange, 10);
         lock->setObjectName("lockSymbol");
         line->addWidget(lock, 0, Qt::AlignTop);
@@ -204,7 +207,7 @@ QWidget* FolderRow::trailingColumn() {
     column->setObjectName("trailingColumn");
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
+    layout->setSpacing(spacing::kRowTrailingSpacing);
     QLabel* size = textLabel(formatByteCount(item_.size), TextStyle::body, style::primaryText(), "sizeLabel");
     size->setFont(style::systemFont(14, QFont::Bold, true));
     layout->addWidget(size, 0, Qt::AlignRight);

@@ -17,13 +17,9 @@ class FolderRow : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kExcludeTitle = "Exclude from Future Scans";
-    // Layout numbers, shared with the row heights computed without a row.
-    static constexpr int kVerticalPadding = 8;
-    static constexpr int kHorizontalPadding = 12;
-    static constexpr int kColumnSpacing = 12;
+    // The icon's side, shared with the row heights computed without a row (which take the
+    // row's paddings and spacings from Spacing.h).
     static constexpr int kIconSide = 36;
-    static constexpr int kDetailsSpacing = 3;
-    static constexpr int kSymbolSpacing = 4;
     // The widest size texts the trailing column is made wide enough for.
     static constexpr const char* kWidestSizes[] = {"888.88 GB", "888.8 MB", "888 bytes"};
 

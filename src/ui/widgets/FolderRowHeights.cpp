@@ -7,6 +7,7 @@
 
 #include "ui/widgets/DashboardValues.h"
 #include "ui/widgets/FolderRow.h"
+#include "ui/widgets/Spacing.h"
 #include "ui/widgets/ViewParts.h"
 #include "ui/widgets/WrappedText.h"
 
@@ -42,8 +43,8 @@ FolderRowHeights::FolderRowHeights(QWidget* context) {
     leadingHeight_ = std::max(checkbox.height(), FolderRow::kIconSide);
     trailingHeight_ = trailing->sizeHint().height();
     aerialTrailingHeight_ = hintHeight(aerial.get(), "trailingColumn");
-    otherColumnsWidth_ = 2 * FolderRow::kHorizontalPadding + checkbox.width() + FolderRow::kIconSide +
-                         trailing->minimumWidth() + 3 * FolderRow::kColumnSpacing;
+    otherColumnsWidth_ = 2 * spacing::kRowHorizontalPadding + checkbox.width() + FolderRow::kIconSide +
+                         trailing->minimumWidth() + 3 * spacing::kRowColumnSpacing;
     titleRowHeight_ = hintHeight(row.get(), "titleRow");
     pathLineHeight_ = hintHeight(row.get(), "pathLine");
     const QSize lock = row->findChild<QWidget*>("lockSymbol")->sizeHint();
@@ -56,19 +57,19 @@ FolderRowHeights::FolderRowHeights(QWidget* context) {
 int FolderRowHeights::height(const FolderItem& item, const std::set<AudioWorkstation>& hosts, int rowWidth) const {
     const int trailing = item.category == CleanupCategory::aerialWallpapers ? aerialTrailingHeight_ : trailingHeight_;
     const int details = detailsHeight(item, hosts, rowWidth - otherColumnsWidth_);
-    return 2 * FolderRow::kVerticalPadding + std::max({leadingHeight_, trailing, details});
+    return 2 * spacing::kRowVerticalPadding + std::max({leadingHeight_, trailing, details});
 }
 
 int FolderRowHeights::detailsHeight(const FolderItem& item, const std::set<AudioWorkstation>& hosts, int width) const {
-    int height = titleRowHeight_ + FolderRow::kDetailsSpacing + pathLineHeight_;
-    auto addLine = [&height](int lineHeight) { height += FolderRow::kDetailsSpacing + lineHeight; };
+    int height = titleRowHeight_ + spacing::kRowDetailsSpacing + pathLineHeight_;
+    auto addLine = [&height](int lineHeight) { height += spacing::kRowDetailsSpacing + lineHeight; };
     if (item.audioPlugin) {
         addLine(wrapping::height(viewparts::text(pluginInstallationLine(*item.audioPlugin)), captionFont_, width));
         addLine(wrapping::height(viewparts::text(item.audioPlugin->workstationNote(hosts)), captionFont_, width));
     }
     if (!item.subtitle.empty()) addLine(wrapping::height(viewparts::text(item.subtitle), subtitleFont_, width));
     if (item.removalRestriction) {
-        const int textWidth = width - lockWidth_ - FolderRow::kSymbolSpacing;
+        const int textWidth = width - lockWidth_ - spacing::kRowSymbolSpacing;
         addLine(std::max(lockHeight_, wrapping::height(viewparts::text(*item.removalRestriction), captionFont_, textWidth)));
     }
     return height;

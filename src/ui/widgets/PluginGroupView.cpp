@@ -10,6 +10,7 @@
 #include "ui/widgets/DisclosureGroup.h"
 #include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/FolderRow.h"
+#include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/ViewParts.h"
 
@@ -48,12 +49,13 @@ PluginGroupView::PluginGroupView(Dashboard& dashboard, AudioPluginGroup group,
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(background);
     auto* inner = new QVBoxLayout(background);
-    inner->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    inner->setContentsMargins(spacing::kPluginGroupPadding, spacing::kPluginGroupPadding, spacing::kPluginGroupPadding,
+                              spacing::kPluginGroupPadding);
 
     const bool expanded = dashboard_.isGroupExpanded(group_.id);
     disclosure_ = new DisclosureGroup(pluginGroupLabel(representative), expanded);
-    disclosure_->contentLayout()->setContentsMargins(kMemberIndent, kMemberTopMargin, 0, 0);
-    disclosure_->contentLayout()->setSpacing(kMemberSpacing);
+    disclosure_->contentLayout()->setContentsMargins(spacing::kPluginMemberIndent, spacing::kPluginMemberTopMargin, 0, 0);
+    disclosure_->contentLayout()->setSpacing(spacing::kPluginMemberSpacing);
     showMembers(expanded);
     connect(disclosure_, &DisclosureGroup::expandedChanged, this, [this](bool open) {
         dashboard_.setGroupExpanded(group_.id, open);
@@ -62,7 +64,7 @@ PluginGroupView::PluginGroupView(Dashboard& dashboard, AudioPluginGroup group,
     inner->addWidget(disclosure_);
 }
 
-int PluginGroupView::collapsedHeight() const { return disclosure_->headingHeight() + 2 * kPadding; }
+int PluginGroupView::collapsedHeight() const { return disclosure_->headingHeight() + 2 * spacing::kPluginGroupPadding; }
 
 void PluginGroupView::showMembers(bool open) {
     viewparts::removeRows(disclosure_->contentLayout());
@@ -75,7 +77,7 @@ QWidget* PluginGroupView::pluginGroupTitle(const AudioPluginMetadata& representa
     auto* title = new QWidget;
     auto* column = new QVBoxLayout(title);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(3);
+    column->setSpacing(spacing::kPluginTitleLineSpacing);
     column->addWidget(elidedLabel(representative.product, TextStyle::headline, style::primaryText(), "groupProduct"));
     column->addWidget(
         elidedLabel(pluginGroupVendorLine(representative), TextStyle::caption, style::secondaryText(), "groupVendor"));

@@ -14,12 +14,6 @@ class DisclosureGroup;
 class PluginGroupView : public QWidget {
     Q_OBJECT
 public:
-    // Padding around the disclosure block, and the indent and spacing of its member rows.
-    static constexpr int kPadding = 10;
-    static constexpr int kMemberIndent = 20;
-    static constexpr int kMemberTopMargin = 4;
-    static constexpr int kMemberSpacing = 6;
-
     // The group's block, or nullptr when no member carries plug-in metadata.
     static PluginGroupView* make(Dashboard& dashboard, const AudioPluginGroup& group);
 

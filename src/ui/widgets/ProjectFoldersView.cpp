@@ -10,6 +10,7 @@
 
 #include "ui/ContentView.h"
 #include "ui/widgets/DisclosureGroup.h"
+#include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/ViewParts.h"
 
@@ -27,8 +28,6 @@ const char* const kRemove = "Remove";
 const char* const kIncludeAgain = "Include Again";
 const char* const kHint = "Right-click a finding to exclude it from future scans.";
 
-constexpr int kSpacing = 10;
-constexpr int kInset = 16;
 constexpr int kWarningsMaximumHeight = 140;
 
 }  // namespace
@@ -38,13 +37,13 @@ ProjectFoldersView::ProjectFoldersView(ContentView& contentView, QWidget* parent
       exclusions_(new DisclosureGroup({})) {
     warnings_ = buildWarningsGroup();
     auto* column = new QVBoxLayout(this);
-    column->setSpacing(kSpacing);
-    column->setContentsMargins(kInset, kInset, kInset, kInset);
+    column->setSpacing(spacing::kPanelSpacing);
+    column->setContentsMargins(spacing::kPanelMargin, spacing::kPanelMargin, spacing::kPanelMargin, spacing::kPanelMargin);
     column->addLayout(buildHeader());
     QLabel* explanation = viewparts::label(kExplanation, TextStyle::caption, true);
     viewparts::setSecondary(explanation);
     column->addWidget(explanation);
-    folderRows_->setSpacing(kSpacing);
+    folderRows_->setSpacing(spacing::kPanelSpacing);
     column->addLayout(folderRows_);
     exclusions_->setObjectName("exclusions");
     column->addWidget(exclusions_);

@@ -1,5 +1,6 @@
 #include "ui/widgets/ViewParts.h"
 
+#include "ui/widgets/Spacing.h"
 #include "ui/widgets/SymbolIcons.h"
 
 namespace klarvesta::viewparts {
@@ -66,13 +67,12 @@ QLabel* namedLabel(const QString& text, style::TextStyle textStyle, const QColor
     return named;
 }
 
-QVBoxLayout* titledColumn(QWidget* owner, const QString& title, int width, int spacing) {
-    constexpr int kInset = 24;
+QVBoxLayout* titledColumn(QWidget* owner, const QString& title, int width, int blockSpacing) {
     owner->setWindowTitle(title);
     owner->setFixedWidth(width);
     auto* column = new QVBoxLayout(owner);
-    column->setSpacing(spacing);
-    column->setContentsMargins(kInset, kInset, kInset, kInset);
+    column->setSpacing(blockSpacing);
+    column->setContentsMargins(spacing::kSheetMargin, spacing::kSheetMargin, spacing::kSheetMargin, spacing::kSheetMargin);
     column->addWidget(label(title, style::font(style::TextStyle::title2, QFont::Bold)));
     return column;
 }

@@ -34,8 +34,8 @@ QLabel* selectableLabel(const QString& text, style::TextStyle textStyle);
 QHBoxLayout* symbolLabel(const std::string& symbol, const QString& text, style::TextStyle textStyle);
 
 // The column of a sheet or settings pane: `owner` gets the window title and a fixed width, the
-// column the standard inset and `spacing`, and the title as its first line.
-QVBoxLayout* titledColumn(QWidget* owner, const QString& title, int width, int spacing);
+// column the sheet margin and `blockSpacing`, and the title as its first line.
+QVBoxLayout* titledColumn(QWidget* owner, const QString& title, int width, int blockSpacing);
 
 // Draws the widget's text in the secondary colour.
 void setSecondary(QWidget* widget);
