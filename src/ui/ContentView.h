@@ -219,7 +219,7 @@ private:
 
     // Scan road steps after the pipeline and after the project scan.
     void scanPipelineDidFinish(std::vector<FolderItem> systemFindings);
-    void projectScanDidFinish(std::vector<FolderItem> systemFindings, DiscoveryResult projects);
+    void projectScanDidFinish(MergedScan merged);
     void finishScan();
     // The scan road's end when its pipeline or project scan failed.
     void scanDidFail();

@@ -62,21 +62,26 @@ ContentViewServices::TextCallback ContentView::scanWarningHandler() {
     };
 }
 
+// The project scan and the merge run on a worker: merging thousands of findings compares every
+// path in normalised form, which must not hold up the main thread.
 void ContentView::scanPipelineDidFinish(std::vector<FolderItem> systemFindings) {
     setStatusMessage(kScanningProjectFolders);
     runInBackground(
         workers_, this,
-        [services = services_, folders = projectFolders_] { return services->discoverProjects(folders); },
-        [this, systemFindings = std::move(systemFindings)](DiscoveryResult projects) mutable {
-            projectScanDidFinish(std::move(systemFindings), std::move(projects));
+        [services = services_, folders = projectFolders_, system = std::move(systemFindings),
+         excluded = excludedPaths_, remembered = rememberedSelections_]() mutable {
+            return mergeScan(std::move(system), services->discoverProjects(folders), std::move(excluded), remembered);
         },
+        [this](MergedScan merged) { projectScanDidFinish(std::move(merged)); },
         [this](const std::string&) { scanDidFail(); });
 }
 
-void ContentView::projectScanDidFinish(std::vector<FolderItem> systemFindings, DiscoveryResult projects) {
-    setProjectWarnings(std::move(projects.warnings));
-    setItems(mergeScanFindings(std::move(systemFindings), std::move(projects.items), excludedPaths_,
-                               rememberedSelections_));
+void ContentView::projectScanDidFinish(MergedScan merged) {
+    setProjectWarnings(std::move(merged.projectWarnings));
+    if (merged.excludedPaths != excludedPaths_)  // an exclusion changed while the worker merged
+        merged.items = mergeScanFindings(std::move(merged.systemFindings), std::move(merged.projectFindings),
+                                         excludedPaths_, rememberedSelections_);
+    setItems(std::move(merged.items));
     rememberedSelections_.clear();
     finishScan();
 }

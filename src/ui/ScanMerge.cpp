@@ -43,4 +43,15 @@ std::vector<FolderItem> mergeScanFindings(std::vector<FolderItem> systemFindings
     return kept;
 }
 
+MergedScan mergeScan(std::vector<FolderItem> systemFindings, DiscoveryResult projects,
+                     std::vector<std::string> excludedPaths, const RememberedSelections& remembered) {
+    MergedScan merged;
+    merged.items = mergeScanFindings(systemFindings, projects.items, excludedPaths, remembered);
+    merged.projectWarnings = std::move(projects.warnings);
+    merged.excludedPaths = std::move(excludedPaths);
+    merged.systemFindings = std::move(systemFindings);
+    merged.projectFindings = std::move(projects.items);
+    return merged;
+}
+
 }  // namespace klarvesta

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "discovery/DiscoveryResult.h"
 #include "model/FolderItem.h"
 
 namespace klarvesta {
@@ -25,5 +26,18 @@ std::vector<FolderItem> mergeScanFindings(std::vector<FolderItem> systemFindings
                                           std::vector<FolderItem> projectFindings,
                                           const std::vector<std::string>& excludedPaths,
                                           const RememberedSelections& remembered);
+
+// One scan's findings merged on a worker thread, with what the merge was made from, so that
+// the window can merge again when its exclusions changed while the worker ran.
+struct MergedScan {
+    std::vector<FolderItem> items;
+    std::vector<std::string> projectWarnings;
+    std::vector<std::string> excludedPaths;  // the exclusions the merge applied
+    std::vector<FolderItem> systemFindings;
+    std::vector<FolderItem> projectFindings;
+};
+
+MergedScan mergeScan(std::vector<FolderItem> systemFindings, DiscoveryResult projects,
+                     std::vector<std::string> excludedPaths, const RememberedSelections& remembered);
 
 }  // namespace klarvesta

@@ -83,6 +83,22 @@ TEST(ContentViewStoredLists, ExcludingRemovesTheFindingAndEverythingBelowItAtOnc
     EXPECT_EQ(pathsOf(h.view->items()), (std::vector<std::string>{"/b", "/a/cache2"}));
 }
 
+// The scan's findings are merged on a worker; a path excluded while that worker runs must
+// still be left out of the result.
+TEST(ContentViewStoredLists, APathExcludedWhileTheProjectScanRunsIsLeftOutOfTheResult) {
+    Harness h;
+    h.create();
+    h.setSystemFindings({finding("/a/cache", 40), finding("/b", 30), finding("/a/cache/x", 20)});
+    h.script->projectGate.close();
+    bool finished = false;
+    h.view->performScan([&finished] { finished = true; });
+    ASSERT_TRUE(testing::serveEventsUntil([&] { return h.view->statusMessage() == "Scanning chosen project folders..."; }));
+    h.view->excludePath("/a/cache");
+    h.script->projectGate.open();
+    ASSERT_TRUE(testing::serveEventsUntil([&finished] { return finished; }));
+    EXPECT_EQ(pathsOf(h.view->items()), (std::vector<std::string>{"/b"}));
+}
+
 TEST(ContentViewStoredLists, ExcludingAPathAgainStoresAndRemovesNothing) {
     Harness h;
     h.create();
