@@ -59,23 +59,14 @@ private:
     void visit(const char* name, unsigned char type) {
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return;
         switch (type) {
-            case DT_REG: addFile(name); break;
-            case DT_DIR: addSubfolder(name); break;
+            case DT_REG:
             case DT_UNKNOWN: inspect(name); break;
+            case DT_DIR: addSubfolder(name); break;
             default: break;  // links, FIFOs, sockets, devices add nothing
         }
     }
 
-    void addFile(const char* name) {
-        struct stat st {};
-        if (::fstatat(fd_, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            tally_.isComplete = false;
-        } else if (S_ISREG(st.st_mode)) {
-            tally_.bytes += blockBytes(st);
-        }
-    }
-
-    // An entry whose type the listing did not give.
+    // A regular file, or an entry whose type the listing did not give: its own lstat decides.
     void inspect(const char* name) {
         struct stat st {};
         if (::fstatat(fd_, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
