@@ -14,6 +14,7 @@
 #include "platform/Locations.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "platform/Walk.h"
 
 namespace klarvesta {
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "platform/Uuid.h"
+#include "platform/Walk.h"
 
 namespace klarvesta {
 namespace {

@@ -7,6 +7,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "platform/Walk.h"
 
 namespace klarvesta::plugin_leftover {
 namespace {

@@ -5,6 +5,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "platform/Walk.h"
 
 namespace klarvesta::project_output {
 namespace {

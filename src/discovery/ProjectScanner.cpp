@@ -9,8 +9,8 @@
 #include "discovery/ProjectScannerInternal.h"
 #include "discovery/RunningToolMonitor.h"
 #include "platform/FileSystem.h"
-#include "platform/MountIdentity.h"
 #include "platform/Paths.h"
+#include "platform/Walk.h"
 
 namespace klarvesta {
 namespace {
@@ -29,7 +29,6 @@ struct ScanState {
     std::vector<std::string> warnings;
     std::set<std::string> visited;
     std::set<std::string> claimed;
-    std::optional<fs::MountKey> rootMount;  // the mount of the chosen folder being walked
 };
 
 bool isSkipName(const std::string& name) {
@@ -44,7 +43,7 @@ bool isUsableChosenFolder(const std::string& root) {
 
 // A folder without a "package.json" object is still a project when a child is an Xcode
 // project or a Gradle build file.
-bool hasOtherProjectMarker(const std::vector<fs::DirEntry>& children) {
+bool hasOtherProjectMarker(const std::vector<fs::WalkEntry>& children) {
     for (const auto& child : children) {
         if (paths::extension(child.name) == "xcodeproj") return true;
         if (child.name == "build.gradle" || child.name == "build.gradle.kts") return true;
@@ -52,7 +51,7 @@ bool hasOtherProjectMarker(const std::vector<fs::DirEntry>& children) {
     return false;
 }
 
-void inspectProject(const std::string& folder, const std::vector<fs::DirEntry>& children, const std::string& root,
+void inspectProject(const std::string& folder, const std::vector<fs::WalkEntry>& children, const std::string& root,
                     ScanState& state) {
     auto manifest = project_scan::readPackageManifest(folder);
     if (!manifest && !hasOtherProjectMarker(children)) return;
@@ -67,39 +66,17 @@ void inspectProject(const std::string& folder, const std::vector<fs::DirEntry>& 
         state.findings.push_back(std::move(*dependencies));
 }
 
-// A folder on another mounted file system than the chosen folder (bind mounts included) is
-// never entered: a hung network or FUSE mount must not stall the scan.
-bool isOnAnotherMount(const std::string& path, const ScanState& state) {
-    if (!state.rootMount) return false;
-    auto mount = fs::mountKeyOf(path);
-    return !mount || fs::crossesMount(*state.rootMount, *mount);
-}
-
-// Pushes the children to enter later: real folders that are no packages, not skipped by
-// name, not claimed as an output and not on another mount. `folder` is resolved and links
-// are never pushed, so each child's path is already resolved.
-void pushSubfolders(const std::string& folder, const std::vector<fs::DirEntry>& children, const ScanState& state,
-                    std::vector<std::string>& stack) {
-    for (const auto& child : children) {
-        if (isSkipName(child.name)) continue;
-        if (child.type != fs::ItemType::directory || fs::isPackageExtension(paths::extension(child.name))) continue;
-        std::string path = paths::append(folder, child.name);
-        if (state.claimed.count(path) || isOnAnotherMount(path, state)) continue;
-        stack.push_back(std::move(path));
-    }
-}
-
-void inspectFolder(const std::string& candidate, const std::string& root, ScanState& state,
-                   std::vector<std::string>& stack) {
-    const std::string folder = paths::resolveSymlinks(candidate);
-    if (!state.visited.insert(folder).second) return;
-    auto children = fs::listDirectory(folder, /*includeHidden=*/false);
-    if (!children) {
-        state.warnings.push_back(kListingWarning + folder);
-        return;
-    }
-    inspectProject(folder, *children, root, state);
-    pushSubfolders(folder, *children, state, stack);
+// The walk enters real folders that are no packages, not skipped by name, not claimed as an
+// output and not inspected before. A folder on another mounted file system than the chosen
+// folder (bind mounts included) is never entered: a hung network or FUSE mount must not stall
+// the scan. The chosen folder is resolved and links are never entered, so every path the walk
+// gives is resolved already.
+fs::WalkAction decideOnEntry(const fs::WalkEntry& entry, ScanState& state) {
+    if (entry.type != fs::ItemType::directory || entry.isMountPoint || isSkipName(entry.name) ||
+        fs::isPackageExtension(paths::extension(entry.name)) || state.claimed.count(entry.path) ||
+        !state.visited.insert(entry.path).second)
+        return fs::WalkAction::skipDescendants;
+    return fs::WalkAction::proceed;
 }
 
 void scanChosenFolder(const std::string& folderText, ScanState& state) {
@@ -108,13 +85,21 @@ void scanChosenFolder(const std::string& folderText, ScanState& state) {
         state.warnings.push_back(kFolderWarning + folderText);
         return;
     }
-    state.rootMount = fs::mountKeyOf(root);
-    std::vector<std::string> stack{root};
-    while (!stack.empty()) {
-        std::string next = std::move(stack.back());
-        stack.pop_back();
-        inspectFolder(next, root, state, stack);
-    }
+    if (!state.visited.insert(root).second) return;
+    fs::WalkOptions options;
+    options.includeHidden = false;
+    options.enterPackages = false;
+    options.wantInfo = false;  // the listing's types suffice
+    fs::WalkCallbacks callbacks;
+    callbacks.visit = [&](const fs::WalkEntry& entry) { return decideOnEntry(entry, state); };
+    callbacks.listed = [&](const std::string& folder, const std::vector<fs::WalkEntry>& children) {
+        inspectProject(folder, children, root, state);
+    };
+    callbacks.onError = [&](const std::string& folder, int) {
+        state.warnings.push_back(kListingWarning + folder);
+        return true;
+    };
+    fs::walk(root, options, callbacks);
 }
 
 }  // namespace

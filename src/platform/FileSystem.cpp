@@ -1,6 +1,5 @@
 #include "platform/FileSystem.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +9,7 @@
 #include <cerrno>
 
 #include "platform/Descriptor.h"
-#include "platform/MountIdentity.h"
+#include "platform/FolderReader.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
@@ -37,19 +36,6 @@ ItemInfo infoFromStat(const struct stat& st) {
     return info;
 }
 
-ItemType typeOfDirent(int dirFd, const struct dirent* entry) {
-    switch (entry->d_type) {
-        case DT_REG: return ItemType::regular;
-        case DT_DIR: return ItemType::directory;
-        case DT_LNK: return ItemType::symlink;
-        case DT_UNKNOWN: break;
-        default: return ItemType::other;
-    }
-    struct stat st {};
-    if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return ItemType::other;
-    return typeOfMode(st.st_mode);
-}
-
 // Lists a folder without following a link at its own path; errno is kept on failure.
 std::optional<std::vector<DirEntry>> listEntries(const std::string& path, bool includeHidden, int* error) {
     Descriptor folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -57,29 +43,14 @@ std::optional<std::vector<DirEntry>> listEntries(const std::string& path, bool i
         if (error) *error = errno;
         return std::nullopt;
     }
-    DIR* dir = ::fdopendir(folder.get());
-    if (dir == nullptr) {
-        if (error) *error = errno;
-        return std::nullopt;
-    }
-    const int fd = folder.release();  // closed with `dir`
     std::vector<DirEntry> entries;
-    int readError = 0;
-    while (true) {
-        errno = 0;  // reset for every entry: a failed fstatat below must not read as a listing error
-        const struct dirent* entry = ::readdir(dir);
-        if (entry == nullptr) {
-            readError = errno;
-            break;
-        }
-        std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        if (!includeHidden && isHiddenName(name)) continue;
-        entries.push_back({name, typeOfDirent(fd, entry)});
+    FolderReader reader(folder.get());
+    FolderEntry entry;
+    while (reader.next(entry)) {
+        if (includeHidden || !isHiddenName(entry.name)) entries.push_back({entry.name, typeOfEntry(folder.get(), entry)});
     }
-    ::closedir(dir);
-    if (readError != 0) {
-        if (error) *error = readError;
+    if (reader.error() != 0) {
+        if (error) *error = reader.error();
         return std::nullopt;
     }
     std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
@@ -143,7 +114,7 @@ bool isPackage(const std::string& path) {
     return info && info->type == ItemType::directory && isPackageExtension(paths::extension(path));
 }
 
-bool isHiddenName(const std::string& name) { return !name.empty() && name.front() == '.'; }
+bool isHiddenName(std::string_view name) { return !name.empty() && name.front() == '.'; }
 
 std::optional<std::vector<DirEntry>> listDirectory(const std::string& path, bool includeHidden) {
     return listEntries(path, includeHidden, nullptr);
@@ -151,64 +122,6 @@ std::optional<std::vector<DirEntry>> listDirectory(const std::string& path, bool
 
 std::optional<std::vector<DirEntry>> listDirectory(const std::string& path, bool includeHidden, int& error) {
     return listEntries(path, includeHidden, &error);
-}
-
-bool walk(const std::string& root, const WalkOptions& options,
-          const std::function<WalkAction(const WalkEntry&)>& visit,
-          const std::function<bool(const std::string& path, int error)>& onError) {
-    struct Pending {
-        std::string path;
-        int depth;
-    };
-    int error = 0;
-    auto rootEntries = listEntries(root, options.includeHidden, &error);
-    if (!rootEntries) {
-        if (onError) onError(root, error);
-        return false;
-    }
-    // Stack of folders still to list, and of entries still to report (pre-order).
-    std::vector<WalkEntry> stack;
-    auto pushChildren = [&](const std::string& folder, int depth, std::vector<DirEntry>& children) {
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            WalkEntry entry;
-            entry.path = paths::append(folder, it->name);
-            entry.name = std::move(it->name);
-            entry.depth = depth;
-            entry.type = it->type;
-            stack.push_back(std::move(entry));
-        }
-    };
-    pushChildren(root, 1, *rootEntries);
-    const auto rootMount = mountKeyOf(root);
-    while (!stack.empty()) {
-        WalkEntry entry = std::move(stack.back());
-        stack.pop_back();
-        // A mount point is reported as it was listed and never looked into, so that a hung
-        // network or FUSE file system below the root cannot stall the walk.
-        if (entry.type == ItemType::directory && rootMount) {
-            const auto mount = mountKeyOf(entry.path);
-            entry.isMountPoint = mount && crossesMount(*rootMount, *mount);
-        }
-        if (entry.isMountPoint) {
-            if (visit && visit(entry) == WalkAction::stop) return true;
-            continue;
-        }
-        if (options.wantInfo) {
-            entry.info = itemInfo(entry.path);
-            if (entry.info) entry.type = entry.info->type;
-        }
-        WalkAction action = visit ? visit(entry) : WalkAction::proceed;
-        if (action == WalkAction::stop) return true;
-        if (action == WalkAction::skipDescendants || entry.type != ItemType::directory) continue;
-        if (!options.enterPackages && isPackageExtension(paths::extension(entry.name))) continue;
-        auto children = listEntries(entry.path, options.includeHidden, &error);
-        if (!children) {
-            if (onError && !onError(entry.path, error)) return true;
-            continue;
-        }
-        pushChildren(entry.path, entry.depth + 1, *children);
-    }
-    return true;
 }
 
 namespace {

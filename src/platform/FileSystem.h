@@ -1,9 +1,9 @@
 #pragma once
-// File-system queries and walks. Nothing here follows a symbolic link unless its name says so.
+// File-system queries, folder listings and whole-file reads (walks: Walk.h). Nothing here follows a symbolic link unless its name says so.
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace klarvesta::fs {
@@ -61,36 +61,7 @@ std::optional<std::vector<DirEntry>> listDirectory(const std::string& path, bool
 // The same, with the errno of a failed listing in `error`.
 std::optional<std::vector<DirEntry>> listDirectory(const std::string& path, bool includeHidden, int& error);
 
-bool isHiddenName(const std::string& name);
-
-// One item met by walk(); `info` is its lstat, absent when that failed.
-struct WalkEntry {
-    std::string path;
-    std::string name;
-    int depth = 1;  // 1 for the direct children of the root
-    ItemType type = ItemType::other;
-    std::optional<ItemInfo> info;
-    // Another file system is mounted here (a bind mount of the same disk included): the
-    // entry is reported without `info` and never entered.
-    bool isMountPoint = false;
-};
-
-enum class WalkAction { proceed, skipDescendants, stop };
-
-struct WalkOptions {
-    bool includeHidden = true;
-    bool enterPackages = true;
-    bool wantInfo = true;  // lstat every entry (needed for sizes and identities)
-};
-
-// Depth-first, pre-order walk below `root` (the root itself is not reported), siblings in
-// byte order of their names. Links are reported and never entered, nor is a folder on another
-// mounted file system than the root (see WalkEntry::isMountPoint). `onError` is called with the
-// path of a folder that could not be listed (or the root) and errno; it answers whether the
-// walk goes on. Returns false when the root itself could not be listed.
-bool walk(const std::string& root, const WalkOptions& options,
-          const std::function<WalkAction(const WalkEntry&)>& visit,
-          const std::function<bool(const std::string& path, int error)>& onError);
+bool isHiddenName(std::string_view name);
 
 // Reads a whole regular file (links followed); nullopt when it cannot be read, is not a regular
 // file (a FIFO, a device, a folder) or is larger than maxBytes. The type is taken from a

@@ -2,66 +2,36 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
+#include <utility>
+
+#include "platform/FolderReader.h"
 
 namespace klarvesta::fs {
 namespace {
 
-// Longest path kept relative to one anchor; well below PATH_MAX.
-constexpr std::size_t kMaxAnchoredPath = 1024;
-// Bytes of folder entries read per system call.
-constexpr std::size_t kListingBuffer = 32 * 1024;
-
 std::int64_t blockBytes(const struct stat& st) { return static_cast<std::int64_t>(st.st_blocks) * 512; }
 
-// Opens a folder below `anchor` for listing. No component may be a link or a mount point, and
-// the path may not leave the anchor, so a folder swapped for a link or a mount after it was
-// listed is never entered.
-int openBeneath(int anchor, const std::string& path) {
-    struct open_how how {};
-    how.flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV;
-    return static_cast<int>(::syscall(SYS_openat2, anchor, path.c_str(), &how, sizeof how));
-}
-
-// One listing: the open folder, the pending folder it came from, and the anchor for subfolders
-// whose paths would grow too long (made on first need).
-class FolderListing {
+// One reading of one folder, adding to the tally and the list of subfolders.
+class FolderCount {
 public:
-    FolderListing(int fd, const PendingFolder& folder, const MountKey& treeMount, Tally& tally,
-                  std::vector<PendingFolder>& subfolders)
-        : fd_(fd), folder_(folder), treeMount_(treeMount), tally_(tally), subfolders_(subfolders) {}
+    FolderCount(TreeFolder& folder, const MountKey& treeMount, Tally& tally, std::vector<PendingFolder>& subfolders)
+        : folder_(folder), treeMount_(treeMount), tally_(tally), subfolders_(subfolders) {}
 
-    // Reads the folder's entries straight from the kernel, a buffer at a time.
     void run() {
-        alignas(struct dirent64) char buffer[kListingBuffer];
-        for (;;) {
-            const ssize_t filled = ::getdents64(fd_, buffer, sizeof buffer);
-            if (filled <= 0) {
-                if (filled < 0) tally_.isComplete = false;
-                return;
-            }
-            for (ssize_t at = 0; at < filled;) {
-                const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
-                visit(entry->d_name, entry->d_type);
-                at += entry->d_reclen;
-            }
-        }
+        FolderReader reader(folder_.fd());
+        FolderEntry entry;
+        while (reader.next(entry)) visit(entry);
+        if (reader.error() != 0) tally_.isComplete = false;
     }
 
 private:
-    void visit(const char* name, unsigned char type) {
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) return;
-        switch (type) {
+    void visit(const FolderEntry& entry) {
+        switch (entry.type) {
             case DT_REG:
-            case DT_UNKNOWN: inspect(name); break;
-            case DT_DIR: addSubfolder(name); break;
+            case DT_UNKNOWN: inspect(entry.name); break;
+            case DT_DIR: addSubfolder(entry.name); break;
             default: break;  // links, FIFOs, sockets, devices add nothing
         }
     }
@@ -69,7 +39,7 @@ private:
     // A regular file, or an entry whose type the listing did not give: its own lstat decides.
     void inspect(const char* name) {
         struct stat st {};
-        if (::fstatat(fd_, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (::fstatat(folder_.fd(), name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
             tally_.isComplete = false;
         } else if (S_ISREG(st.st_mode)) {
             tally_.bytes += blockBytes(st);
@@ -79,50 +49,32 @@ private:
     }
 
     void addSubfolder(const char* name) {
-        const std::optional<MountKey> key = mountKeyAt(fd_, name);
-        if (!key || crossesMount(treeMount_, *key)) {
-            tally_.isComplete = false;
-            return;
-        }
-        const std::string& parent = folder_.path;
-        if (parent == ".") {
-            subfolders_.push_back({folder_.anchor, name});
-        } else if (parent.size() + 1 + std::strlen(name) <= kMaxAnchoredPath) {
-            subfolders_.push_back({folder_.anchor, parent + "/" + name});
-        } else if (const auto anchor = nearAnchor()) {
-            subfolders_.push_back({anchor, name});
+        const std::optional<MountKey> key = mountKeyAt(folder_.fd(), name);
+        std::optional<PendingFolder> subfolder;
+        if (key && !crossesMount(treeMount_, *key)) subfolder = folder_.subfolder(name);
+        if (subfolder) {
+            subfolders_.push_back(std::move(*subfolder));
         } else {
             tally_.isComplete = false;
         }
     }
 
-    // This folder as an anchor for its subfolders.
-    std::shared_ptr<const FolderAnchor> nearAnchor() {
-        if (!near_) {
-            const int fd = ::openat(fd_, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-            if (fd >= 0) near_ = std::make_shared<const FolderAnchor>(fd);
-        }
-        return near_;
-    }
-
-    const int fd_;
-    const PendingFolder& folder_;
+    TreeFolder& folder_;
     const MountKey& treeMount_;
     Tally& tally_;
     std::vector<PendingFolder>& subfolders_;
-    std::shared_ptr<const FolderAnchor> near_;
 };
 
 }  // namespace
 
-void measureFolder(const PendingFolder& folder, const MountKey& treeMount, Tally& tally,
+void measureFolder(PendingFolder folder, const MountKey& treeMount, Tally& tally,
                    std::vector<PendingFolder>& subfolders) {
-    const Descriptor fd(openBeneath(folder.anchor->fd(), folder.path));
-    if (!fd.valid()) {
+    TreeFolder open(std::move(folder));
+    if (!open.isOpen()) {
         tally.isComplete = false;
         return;
     }
-    FolderListing(fd.get(), folder, treeMount, tally, subfolders).run();
+    FolderCount(open, treeMount, tally, subfolders).run();
 }
 
 }  // namespace klarvesta::fs

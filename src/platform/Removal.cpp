@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/FolderReader.h"
 #include "platform/MountIdentity.h"
 #include "platform/Paths.h"
 #include "platform/RemovalTarget.h"
@@ -36,30 +37,14 @@ struct Entry {
     unsigned char type;
 };
 
-// The entries of an open folder, "." and ".." left out; nullopt with errno on failure. The
-// folder is read through a duplicate, so `folderFd` stays open.
+// The entries of an open folder, "." and ".." left out; nullopt with errno on failure.
 std::optional<std::vector<Entry>> listEntries(int folderFd) {
-    Descriptor copy(::dup(folderFd));
-    if (!copy.valid()) return std::nullopt;
-    DIR* dir = ::fdopendir(copy.get());
-    if (dir == nullptr) {
-        int error = errno;
-        copy.reset();
-        errno = error;
-        return std::nullopt;
-    }
-    copy.release();  // closed with `dir`
     std::vector<Entry> entries;
-    errno = 0;
-    while (const struct dirent* entry = ::readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            entries.push_back({entry->d_name, entry->d_type});
-        errno = 0;
-    }
-    int error = errno;
-    ::closedir(dir);
-    if (error != 0) {
-        errno = error;
+    FolderReader reader(folderFd);
+    FolderEntry entry;
+    while (reader.next(entry)) entries.push_back({entry.name, entry.type});
+    if (reader.error() != 0) {
+        errno = reader.error();
         return std::nullopt;
     }
     return entries;

@@ -1,12 +1,11 @@
 #include "platform/TreeMeasure.h"
 
-#include <fcntl.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/FolderMeasure.h"
@@ -20,9 +19,9 @@ namespace {
 // one tree. Folders are taken last in, first out, so the pending list stays short (it grows with
 // the depth and width of the tree near the folders being listed, not with its size). The walk is
 // over when no folder is pending and none is being listed.
-class TreeWalk : public std::enable_shared_from_this<TreeWalk> {
+class SharedMeasurement : public std::enable_shared_from_this<SharedMeasurement> {
 public:
-    TreeWalk(PendingFolder root, const MountKey& treeMount) : treeMount_(treeMount) {
+    SharedMeasurement(PendingFolder root, const MountKey& treeMount) : treeMount_(treeMount) {
         pending_.push_back(std::move(root));
     }
 
@@ -44,7 +43,7 @@ private:
         std::unique_lock lock(mutex_);
         while (std::optional<PendingFolder> folder = next(lock)) {
             lock.unlock();
-            measureFolder(*folder, treeMount_, tally, found);
+            measureFolder(std::move(*folder), treeMount_, tally, found);
             folder.reset();  // the folder's anchor may close now
             lock.lock();
             finishFolder(tally, found);
@@ -91,11 +90,11 @@ private:
         found.clear();
     }
 
-    // Each helper holds the walk until it has seen the walk is over; one that starts late (its
+    // Each helper holds the measurement until it has seen it is over; one that starts late (its
     // pool busy elsewhere) finds it over and returns at once. Nobody waits for helpers.
     void askForHelp(platform::WorkerPool& pool) {
         for (unsigned i = 0; i < pool.size(); ++i)
-            pool.submit([walk = shared_from_this()] { walk->work(TreeMeasureSettings{}); });
+            pool.submit([measurement = shared_from_this()] { measurement->work(TreeMeasureSettings{}); });
     }
 
     const MountKey treeMount_;
@@ -111,13 +110,12 @@ private:
 }  // namespace
 
 TreeSize measureFolderTree(const std::string& path, const TreeMeasureSettings& settings) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return {0, false};
-    auto root = std::make_shared<const FolderAnchor>(fd);
-    const std::optional<MountKey> treeMount = mountKeyAt(fd, "");
+    std::optional<PendingFolder> root = openTreeRoot(path);
+    if (!root) return {0, false};
+    const std::optional<MountKey> treeMount = mountKeyAt(root->anchor->fd(), "");
     if (!treeMount) return {0, false};
-    auto walk = std::make_shared<TreeWalk>(PendingFolder{std::move(root), "."}, *treeMount);
-    return walk->measure(settings);
+    auto measurement = std::make_shared<SharedMeasurement>(std::move(*root), *treeMount);
+    return measurement->measure(settings);
 }
 
 TreeSize measureFolderTree(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include "model/EnumeratorErrorHandler.h"
 #include "platform/FileSystem.h"
+#include "platform/Walk.h"
 #include "support/Fixture.h"
 
 namespace klarvesta {

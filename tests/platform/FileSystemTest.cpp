@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/FileSystem.h"
+#include "platform/Walk.h"
 #include "support/Fixture.h"
 
 namespace klarvesta {

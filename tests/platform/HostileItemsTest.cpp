@@ -6,6 +6,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/MountTable.h"
+#include "platform/Walk.h"
 #include "support/BlockedFifoWriter.h"
 #include "support/ChildProcess.h"
 #include "support/Fixture.h"

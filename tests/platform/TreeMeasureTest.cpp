@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/WorkerPool.h"
+#include "support/DeepChain.h"
 #include "support/Fixture.h"
 
 namespace klarvesta {
@@ -18,6 +19,7 @@ namespace {
 
 using fs::TreeSize;
 using testing::allocatedBytes;
+using testing::DeepChain;
 using testing::makeAllocatedFile;
 using testing::makeDirs;
 using testing::makeSymlink;
@@ -94,50 +96,6 @@ TEST_F(TreeMeasure, WhatIsNotAFolderMeasuresNothing) {
     makeDirs(dir / "empty");
     expectMeasured(dir / "empty", {0, true});
 }
-
-// A chain of folders named "d", so deep that its paths outgrow PATH_MAX, built and removed
-// through folder handles; a file every `fileEvery` levels.
-class DeepChain {
-public:
-    DeepChain(const std::string& top, int levels, int fileEvery) : levels_(levels) {
-        int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        for (int level = 0; level < levels && fd >= 0; ++level) {
-            if (level % fileEvery == 0) bytes_ += addFileAt(fd, 4096 + level);
-            if (::mkdirat(fd, "d", 0755) != 0) throw std::runtime_error("mkdirat");
-            const int child = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            ::close(fd);
-            fd = child;
-        }
-        if (fd < 0) throw std::runtime_error("openat");
-        bottom_ = fd;
-    }
-    ~DeepChain() {
-        int fd = bottom_;
-        for (int level = 0; level < levels_; ++level) {
-            ::unlinkat(fd, "f", 0);
-            const int parent = ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            ::close(fd);
-            ::unlinkat(parent, "d", AT_REMOVEDIR);
-            fd = parent;
-        }
-        ::unlinkat(fd, "f", 0);
-        ::close(fd);
-    }
-    std::int64_t bytes() const { return bytes_; }
-
-private:
-    static std::int64_t addFileAt(int folder, std::int64_t size) {
-        const int fd = ::openat(folder, "f", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        struct stat st {};
-        if (fd < 0 || ::posix_fallocate(fd, 0, size) != 0 || ::fstat(fd, &st) != 0) throw std::runtime_error("file");
-        ::close(fd);
-        return static_cast<std::int64_t>(st.st_blocks) * 512;
-    }
-
-    int levels_;
-    int bottom_ = -1;
-    std::int64_t bytes_ = 0;
-};
 
 TEST_F(TreeMeasure, ATreeDeeperThanALongPathIsMeasuredCompletely) {
     TempDir dir;
