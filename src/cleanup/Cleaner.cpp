@@ -54,12 +54,13 @@ CleanupResult Cleaner::performRemoval(const std::vector<FolderItem>& items, Remo
         // Held until the item is removed and its folder re-created, so that another cleanup of
         // the same path checks it only afterwards.
         const TargetLock lock = operations_->lockTarget(target);
-        std::optional<std::string> failure = lock.failure;
+        std::optional<Failure> failure = lock.failure;
         CheckVerdict verdict;
         if (!failure) verdict = checks.check(item, target);
-        if (!failure) failure = verdict.refusal ? verdict.refusal : removeTarget(target, method, verdict.lastSeen);
+        if (!failure && verdict.refusal) failure = Failure{verdict.refusal->text};
+        if (!failure) failure = removeTarget(target, method, verdict.lastSeen);
         if (failure) {
-            recordFailure(result, item, *failure);
+            recordFailure(result, item, failure->text);
         } else {
             result.removedBytes += verdict.measuredBytes;
             result.succeededCount += 1;
@@ -71,16 +72,17 @@ CleanupResult Cleaner::performRemoval(const std::vector<FolderItem>& items, Remo
     return result;
 }
 
-std::optional<std::string> Cleaner::removeTarget(const std::string& targetPath, RemovalMethod method,
-                                                 const std::optional<fs::ItemInfo>& lastSeen) const {
-    if (!lastSeen) return kChangedSinceScan;
+std::optional<Failure> Cleaner::removeTarget(const std::string& targetPath, RemovalMethod method,
+                                             const std::optional<fs::ItemInfo>& lastSeen) const {
+    if (!lastSeen) return Failure{kChangedSinceScan};
     if (method == RemovalMethod::trash) return operations_->moveToTrash(targetPath, *lastSeen);
     return operations_->removePermanently(targetPath, *lastSeen);
 }
 
 void Cleaner::recreateFolder(const FolderItem& item, const std::string& targetPath, CleanupResult& result) const {
     if (auto failure = operations_->createFolder(targetPath))
-        result.warnings.push_back("Removed " + item.name + ", but could not recreate its empty folder: " + *failure);
+        result.warnings.push_back("Removed " + item.name + ", but could not recreate its empty folder: " +
+                                  failure->text);
 }
 
 }  // namespace klarvesta

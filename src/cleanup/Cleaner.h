@@ -35,9 +35,9 @@ public:
 
 private:
     // Removes one target by `method`, only while it is still the item the checks last saw;
-    // nothing on success, else the failure message.
-    [[nodiscard]] std::optional<std::string> removeTarget(const std::string& targetPath, RemovalMethod method,
-                                                          const std::optional<fs::ItemInfo>& lastSeen) const;
+    // nothing on success, else the failure.
+    [[nodiscard]] std::optional<Failure> removeTarget(const std::string& targetPath, RemovalMethod method,
+                                                      const std::optional<fs::ItemInfo>& lastSeen) const;
     // Re-creates an emptied folder; a failure becomes a warning of the result.
     void recreateFolder(const FolderItem& item, const std::string& targetPath, CleanupResult& result) const;
 

@@ -35,8 +35,8 @@ public:
     // Reads the wallpaper selection store at `storePath` again: why the aerial video
     // `assetID` may not be removed (store unreadable or incomplete, a shuffle selection, or
     // the video referenced), or nothing.
-    [[nodiscard]] virtual std::optional<std::string> wallpaperRestriction(const std::string& storePath,
-                                                                          const std::string& assetID) const = 0;
+    [[nodiscard]] virtual std::optional<Refusal> wallpaperRestriction(const std::string& storePath,
+                                                                      const std::string& assetID) const = 0;
 };
 
 }  // namespace klarvesta

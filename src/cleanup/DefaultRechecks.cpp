@@ -31,8 +31,8 @@ std::optional<Refusal> DefaultRechecks::revalidateLeftover(const FolderItem& ite
     return PluginLeftoverScanner::revalidate(item);
 }
 
-std::optional<std::string> DefaultRechecks::wallpaperRestriction(const std::string& storePath,
-                                                                 const std::string& assetID) const {
+std::optional<Refusal> DefaultRechecks::wallpaperRestriction(const std::string& storePath,
+                                                             const std::string& assetID) const {
     return AerialWallpaperScanner::videoRestriction(AerialWallpaperScanner::readWallpaperSelection(storePath),
                                                     assetID);
 }

@@ -16,8 +16,8 @@ public:
     std::optional<Refusal> validateAdobeFolder(const std::string& folder, AdobeCacheType type) const override;
     std::optional<Refusal> runningAdobeApplicationsRestriction(const ProcessListing& applications) const override;
     std::optional<Refusal> revalidateLeftover(const FolderItem& item) const override;
-    std::optional<std::string> wallpaperRestriction(const std::string& storePath,
-                                                    const std::string& assetID) const override;
+    std::optional<Refusal> wallpaperRestriction(const std::string& storePath,
+                                                const std::string& assetID) const override;
 };
 
 }  // namespace klarvesta

@@ -12,38 +12,35 @@
 namespace klarvesta {
 namespace {
 
-// Nothing on success; the refusal of a changed item; else the platform's message.
+// Nothing on success; the refusal of a changed item; else the platform's failure.
 template <typename Outcome>
-std::optional<std::string> messageOf(const Outcome& outcome, bool succeeded) {
-    if (succeeded) return std::nullopt;
-    if (outcome.changed) return kChangedSinceScan;
-    return outcome.error;
+std::optional<Failure> failureOf(const Outcome& outcome) {
+    if (!outcome.failure) return std::nullopt;
+    if (outcome.changed) return Failure{kChangedSinceScan};
+    return outcome.failure;
 }
 
 }  // namespace
 
-std::optional<std::string> PlatformRemovalOperations::moveToTrash(const std::string& path,
-                                                                  const fs::ItemInfo& expected) const {
-    auto outcome = trash::moveToTrash(path, expected);
-    return messageOf(outcome, outcome.moved());
+std::optional<Failure> PlatformRemovalOperations::moveToTrash(const std::string& path,
+                                                              const fs::ItemInfo& expected) const {
+    return failureOf(trash::moveToTrash(path, expected));
 }
 
-std::optional<std::string> PlatformRemovalOperations::removePermanently(const std::string& path,
-                                                                        const fs::ItemInfo& expected) const {
-    auto outcome = fs::removeItem(path, expected);
-    return messageOf(outcome, outcome.removed());
+std::optional<Failure> PlatformRemovalOperations::removePermanently(const std::string& path,
+                                                                    const fs::ItemInfo& expected) const {
+    return failureOf(fs::removeItem(path, expected));
 }
 
-std::optional<std::string> PlatformRemovalOperations::createFolder(const std::string& path) const {
+std::optional<Failure> PlatformRemovalOperations::createFolder(const std::string& path) const {
     errno = 0;
     if (fs::createFoldersWithoutLinks(path)) return std::nullopt;
-    return "Could not create " + path + ": " + std::strerror(errno != 0 ? errno : EIO);
+    return Failure{"Could not create " + path + ": " + std::strerror(errno != 0 ? errno : EIO)};
 }
 
 TargetLock PlatformRemovalOperations::lockTarget(const std::string& path) const {
-    std::string error;
-    auto lock = fs::RemovalLock::acquire(path, error);
-    if (!lock) return TargetLock{nullptr, error};
+    auto lock = fs::RemovalLock::acquire(path);
+    if (!lock) return TargetLock{nullptr, lock.failure()};
     return TargetLock{std::make_shared<fs::RemovalLock>(std::move(*lock)), std::nullopt};
 }
 

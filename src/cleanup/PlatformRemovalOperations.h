@@ -8,10 +8,9 @@ namespace klarvesta {
 // that follows no link.
 class PlatformRemovalOperations final : public RemovalOperations {
 public:
-    std::optional<std::string> moveToTrash(const std::string& path, const fs::ItemInfo& expected) const override;
-    std::optional<std::string> removePermanently(const std::string& path,
-                                                 const fs::ItemInfo& expected) const override;
-    std::optional<std::string> createFolder(const std::string& path) const override;
+    std::optional<Failure> moveToTrash(const std::string& path, const fs::ItemInfo& expected) const override;
+    std::optional<Failure> removePermanently(const std::string& path, const fs::ItemInfo& expected) const override;
+    std::optional<Failure> createFolder(const std::string& path) const override;
     TargetLock lockTarget(const std::string& path) const override;
 };
 

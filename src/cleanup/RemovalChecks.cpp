@@ -1,5 +1,7 @@
 #include "cleanup/RemovalChecks.h"
 
+#include <utility>
+
 #include "cleanup/ProtectedPaths.h"
 #include "model/AllocatedSize.h"
 #include "model/FileSnapshot.h"
@@ -33,7 +35,7 @@ std::optional<fs::ItemInfo> unchangedItem(const FolderItem& item) {
     return now;
 }
 
-CheckVerdict refused(const std::string& text) { return CheckVerdict{text, 0, std::nullopt}; }
+CheckVerdict refused(Refusal refusal) { return CheckVerdict{std::move(refusal), 0, std::nullopt}; }
 
 }  // namespace
 
@@ -45,86 +47,91 @@ RemovalChecks::RemovalChecks(const std::vector<FolderItem>& selection, bool ackn
       runningAdobeApps_(std::move(runningAdobeApps)) {}
 
 CheckVerdict RemovalChecks::check(const FolderItem& item, const std::string& targetPath) const {
-    const std::function<std::optional<std::string>()> checks[] = {
+    const std::function<std::optional<Refusal>()> checks[] = {
         [&] { return artifactAcknowledgment(item); },
         [&] { return runningTools(item); },
-        [&]() -> std::optional<std::string> {
+        [&]() -> std::optional<Refusal> {
             // A path that is not already in standard form (a ".." after a link, say) could name
             // one item to the kernel and another once standardized: never remove through it.
             if (item.path != targetPath || isProtectedOrLinked(targetPath, locations::home())) {
-                return kProtectedOrLinked;
+                return Refusal{kProtectedOrLinked};
             }
             return std::nullopt;
         },
         [&] { return overlap(item); },
-        [&]() -> std::optional<std::string> {
-            if (!unchangedItem(item)) return kChangedSinceScan;
+        [&]() -> std::optional<Refusal> {
+            if (!unchangedItem(item)) return Refusal{kChangedSinceScan};
             return std::nullopt;
         },
-        [&] { return item.removalRestriction; },
+        [&]() -> std::optional<Refusal> {
+            if (item.removalRestriction) return Refusal{*item.removalRestriction};
+            return std::nullopt;
+        },
         [&] { return adobeCache(item); },
         [&] { return pluginLeftover(item); },
         [&] { return wallpaperSelection(item); },
-        [&]() -> std::optional<std::string> {
-            if (item.cliCommand) return kCommandUnsupported;
+        [&]() -> std::optional<Refusal> {
+            if (item.cliCommand) return Refusal{kCommandUnsupported};
             return std::nullopt;
         },
-        [&]() -> std::optional<std::string> {
-            if (item.requiresSudo) return kAdministratorRequired;
+        [&]() -> std::optional<Refusal> {
+            if (item.requiresSudo) return Refusal{kAdministratorRequired};
             return std::nullopt;
         },
     };
     for (const auto& run : checks)
-        if (auto refusal = run()) return refused(*refusal);
+        if (auto refusal = run()) return refused(std::move(*refusal));
 
     StorageMeasurement measured = allocatedSize(targetPath);
-    if (!measured.isComplete) return refused(kIncompleteMeasurement);
+    if (!measured.isComplete) return refused(Refusal{kIncompleteMeasurement});
     auto lastSeen = unchangedItem(item);
-    if (!lastSeen) return refused(kChangedWhileMeasured);
-    if (auto refusal = discovererRechecksAgain(item)) return refused(*refusal);
+    if (!lastSeen) return refused(Refusal{kChangedWhileMeasured});
+    if (auto refusal = discovererRechecksAgain(item)) return refused(std::move(*refusal));
     return {std::nullopt, measured.bytes, lastSeen};
 }
 
-std::optional<std::string> RemovalChecks::artifactAcknowledgment(const FolderItem& item) const {
-    if (item.kind == FindingKind::distributionArtifact && !acknowledgedArtifacts_) return kArtifactsNotAcknowledged;
+std::optional<Refusal> RemovalChecks::artifactAcknowledgment(const FolderItem& item) const {
+    if (item.kind == FindingKind::distributionArtifact && !acknowledgedArtifacts_)
+        return Refusal{kArtifactsNotAcknowledged};
     return std::nullopt;
 }
 
-std::optional<std::string> RemovalChecks::runningTools(const FolderItem& item) const {
+std::optional<Refusal> RemovalChecks::runningTools(const FolderItem& item) const {
     if (!item.projectPath) return std::nullopt;
-    return refusalText(rechecks_.runningToolRestriction(*item.projectPath, rechecks_.runningToolDirectories()));
+    return rechecks_.runningToolRestriction(*item.projectPath, rechecks_.runningToolDirectories());
 }
 
-std::optional<std::string> RemovalChecks::overlap(const FolderItem& item) const {
+std::optional<Refusal> RemovalChecks::overlap(const FolderItem& item) const {
     for (const auto& other : selection_) {
         if (other.path == item.path) continue;
-        if (item.path.starts_with(other.path + "/") || other.path.starts_with(item.path + "/")) return kOverlapping;
+        if (item.path.starts_with(other.path + "/") || other.path.starts_with(item.path + "/"))
+            return Refusal{kOverlapping};
     }
     return std::nullopt;
 }
 
-std::optional<std::string> RemovalChecks::adobeCache(const FolderItem& item) const {
+std::optional<Refusal> RemovalChecks::adobeCache(const FolderItem& item) const {
     if (item.kind != FindingKind::adobeCache) return std::nullopt;
     ProcessListing running = runningAdobeApps_ ? runningAdobeApps_() : ProcessListing::unavailable();
-    if (!item.adobeCacheType) return kAdobeClassificationUnavailable;
-    if (auto invalid = refusalText(rechecks_.validateAdobeFolder(item.path, *item.adobeCacheType))) return invalid;
-    return refusalText(rechecks_.runningAdobeApplicationsRestriction(running));
+    if (!item.adobeCacheType) return Refusal{kAdobeClassificationUnavailable};
+    if (auto invalid = rechecks_.validateAdobeFolder(item.path, *item.adobeCacheType)) return invalid;
+    return rechecks_.runningAdobeApplicationsRestriction(running);
 }
 
-std::optional<std::string> RemovalChecks::pluginLeftover(const FolderItem& item) const {
+std::optional<Refusal> RemovalChecks::pluginLeftover(const FolderItem& item) const {
     if (item.kind != FindingKind::pluginLeftover) return std::nullopt;
-    return refusalText(rechecks_.revalidateLeftover(item));
+    return rechecks_.revalidateLeftover(item);
 }
 
-std::optional<std::string> RemovalChecks::wallpaperSelection(const FolderItem& item) const {
+std::optional<Refusal> RemovalChecks::wallpaperSelection(const FolderItem& item) const {
     if (item.category != CleanupCategory::aerialWallpapers) return std::nullopt;
-    if (!item.aerialAssetID || !item.aerialSelectionStorePath) return kWallpaperMetadataUnavailable;
+    if (!item.aerialAssetID || !item.aerialSelectionStorePath) return Refusal{kWallpaperMetadataUnavailable};
     return rechecks_.wallpaperRestriction(*item.aerialSelectionStorePath, *item.aerialAssetID);
 }
 
 // After the measurement, what may have changed meanwhile is asked once more: the wallpaper
 // store, running tools, the Adobe cache and the leftover rule.
-std::optional<std::string> RemovalChecks::discovererRechecksAgain(const FolderItem& item) const {
+std::optional<Refusal> RemovalChecks::discovererRechecksAgain(const FolderItem& item) const {
     if (item.category == CleanupCategory::aerialWallpapers && item.aerialAssetID && item.aerialSelectionStorePath)
         if (auto refusal = wallpaperSelection(item)) return refusal;
     if (auto refusal = runningTools(item)) return refusal;

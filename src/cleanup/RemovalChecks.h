@@ -20,8 +20,8 @@ inline constexpr const char* kChangedSinceScan =
 
 // The outcome of the checks for one finding.
 struct CheckVerdict {
-    std::optional<std::string> refusal;  // present when the finding must be left alone
-    std::int64_t measuredBytes = 0;      // the fresh measurement, when every check passed
+    std::optional<Refusal> refusal;  // present when the finding must be left alone
+    std::int64_t measuredBytes = 0;  // the fresh measurement, when every check passed
     // The item as the last snapshot check saw it, when every check passed: the removal acts
     // only on this very object.
     std::optional<fs::ItemInfo> lastSeen;
@@ -39,13 +39,13 @@ public:
     [[nodiscard]] CheckVerdict check(const FolderItem& item, const std::string& targetPath) const;
 
 private:
-    [[nodiscard]] std::optional<std::string> artifactAcknowledgment(const FolderItem& item) const;
-    [[nodiscard]] std::optional<std::string> runningTools(const FolderItem& item) const;
-    [[nodiscard]] std::optional<std::string> overlap(const FolderItem& item) const;
-    [[nodiscard]] std::optional<std::string> adobeCache(const FolderItem& item) const;
-    [[nodiscard]] std::optional<std::string> pluginLeftover(const FolderItem& item) const;
-    [[nodiscard]] std::optional<std::string> wallpaperSelection(const FolderItem& item) const;
-    [[nodiscard]] std::optional<std::string> discovererRechecksAgain(const FolderItem& item) const;
+    [[nodiscard]] std::optional<Refusal> artifactAcknowledgment(const FolderItem& item) const;
+    [[nodiscard]] std::optional<Refusal> runningTools(const FolderItem& item) const;
+    [[nodiscard]] std::optional<Refusal> overlap(const FolderItem& item) const;
+    [[nodiscard]] std::optional<Refusal> adobeCache(const FolderItem& item) const;
+    [[nodiscard]] std::optional<Refusal> pluginLeftover(const FolderItem& item) const;
+    [[nodiscard]] std::optional<Refusal> wallpaperSelection(const FolderItem& item) const;
+    [[nodiscard]] std::optional<Refusal> discovererRechecksAgain(const FolderItem& item) const;
 
     const std::vector<FolderItem>& selection_;
     bool acknowledgedArtifacts_;

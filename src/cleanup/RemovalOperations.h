@@ -1,20 +1,21 @@
 #pragma once
 // The file-system operations that carry out a removal: the lock on a target, the Trash move,
 // the permanent deletion and the re-creation of an emptied folder. Each answers nothing on
-// success, else the failure message shown for the item. The platform's own are
+// success, else the failure shown for the item. The platform's own are
 // PlatformRemovalOperations (PlatformRemovalOperations.h).
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/Failure.h"
 #include "platform/FileSystem.h"
 
 namespace klarvesta {
 
 // Held while a finding is checked and removed; released when it is destroyed.
 struct TargetLock {
-    std::shared_ptr<void> holder;         // empty when no lock was taken
-    std::optional<std::string> failure;  // why the lock could not be had
+    std::shared_ptr<void> holder;    // empty when no lock was taken
+    std::optional<Failure> failure;  // why the lock could not be had
 };
 
 class RemovalOperations {
@@ -23,12 +24,12 @@ public:
 
     // Both act on the item at `path` only while it is still `expected` (device, inode, type,
     // modification time); otherwise they touch nothing and answer kChangedSinceScan.
-    [[nodiscard]] virtual std::optional<std::string> moveToTrash(const std::string& path,
-                                                                 const fs::ItemInfo& expected) const = 0;
-    [[nodiscard]] virtual std::optional<std::string> removePermanently(const std::string& path,
-                                                                       const fs::ItemInfo& expected) const = 0;
+    [[nodiscard]] virtual std::optional<Failure> moveToTrash(const std::string& path,
+                                                             const fs::ItemInfo& expected) const = 0;
+    [[nodiscard]] virtual std::optional<Failure> removePermanently(const std::string& path,
+                                                                   const fs::ItemInfo& expected) const = 0;
     // Creates the folder with its intermediate folders.
-    [[nodiscard]] virtual std::optional<std::string> createFolder(const std::string& path) const = 0;
+    [[nodiscard]] virtual std::optional<Failure> createFolder(const std::string& path) const = 0;
     // Takes the lock of a target path, waiting for another cleanup that holds it.
     [[nodiscard]] virtual TargetLock lockTarget(const std::string& path) const = 0;
 };

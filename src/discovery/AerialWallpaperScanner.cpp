@@ -74,7 +74,7 @@ void addVideo(ScanContext& context, const std::string& path, const std::string& 
                                   SafetyTier::caution, FindingKind::aerialVideo,
                                   subtitleOfVideo(naming.inCatalog, shared));
     item.requiresSudo = !fs::isWritable(paths::parent(item.path));
-    item.removalRestriction = AerialWallpaperScanner::videoRestriction(context.selection, assetID);
+    item.removalRestriction = refusalText(AerialWallpaperScanner::videoRestriction(context.selection, assetID));
     item.aerialAssetID = assetID;
     item.aerialSelectionStorePath = context.storePath;
     context.findings.push_back(std::move(item));

@@ -14,6 +14,7 @@
 
 #include "discovery/WallpaperSelection.h"
 #include "model/FolderItem.h"
+#include "model/Refusal.h"
 #include "platform/PropertyList.h"
 
 namespace klarvesta {
@@ -50,12 +51,12 @@ public:
     // The restriction that every video gets from the settings alone: unverified when the
     // store could not be read (no selection) or is incomplete, else shuffle when a rotation
     // is configured, else nothing.
-    static std::optional<std::string> settingsRestriction(const std::optional<WallpaperSelection>& selection);
+    static std::optional<Refusal> settingsRestriction(const std::optional<WallpaperSelection>& selection);
 
     // The restriction of one video: the settings restriction, else the referenced text when
     // the upper-cased asset id is among the selection's ids, else nothing.
-    static std::optional<std::string> videoRestriction(const std::optional<WallpaperSelection>& selection,
-                                                       const std::string& assetID);
+    static std::optional<Refusal> videoRestriction(const std::optional<WallpaperSelection>& selection,
+                                                   const std::string& assetID);
 };
 
 }  // namespace klarvesta

@@ -17,17 +17,16 @@ constexpr const char* kReferencedRestriction =
 
 }  // namespace
 
-std::optional<std::string> AerialWallpaperScanner::settingsRestriction(
-    const std::optional<WallpaperSelection>& selection) {
-    if (!selection || !selection->isComplete) return kUnverifiedRestriction;
-    if (selection->hasShuffle) return kShuffleRestriction;
+std::optional<Refusal> AerialWallpaperScanner::settingsRestriction(const std::optional<WallpaperSelection>& selection) {
+    if (!selection || !selection->isComplete) return Refusal{kUnverifiedRestriction};
+    if (selection->hasShuffle) return Refusal{kShuffleRestriction};
     return std::nullopt;
 }
 
-std::optional<std::string> AerialWallpaperScanner::videoRestriction(const std::optional<WallpaperSelection>& selection,
-                                                                    const std::string& assetID) {
+std::optional<Refusal> AerialWallpaperScanner::videoRestriction(const std::optional<WallpaperSelection>& selection,
+                                                                const std::string& assetID) {
     if (auto restriction = settingsRestriction(selection)) return restriction;
-    if (selection->assetIDs.count(text::uppercased(assetID)) != 0) return kReferencedRestriction;
+    if (selection->assetIDs.count(text::uppercased(assetID)) != 0) return Refusal{kReferencedRestriction};
     return std::nullopt;
 }
 

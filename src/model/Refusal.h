@@ -12,8 +12,8 @@ struct Refusal {
     bool operator==(const Refusal&) const = default;
 };
 
-// The text of a refusal, for a finding's removalRestriction and for the re-checks that still
-// report a refusal as optional text; nothing when there is no refusal.
+// The text of a refusal, as a finding's removalRestriction stores it; nothing when there is no
+// refusal.
 [[nodiscard]] std::optional<std::string> refusalText(const std::optional<Refusal>& refusal);
 
 }  // namespace klarvesta

@@ -26,10 +26,10 @@ constexpr std::size_t kMaxOpenFolders = 32;
 
 constexpr int kReadFolder = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-std::string failure(const std::string& path, const std::string& reason) {
-    return std::string(kPrefix) + path + ": " + reason;
+Failure failure(const std::string& path, const std::string& reason) {
+    return Failure{std::string(kPrefix) + path + ": " + reason};
 }
-std::string failure(const std::string& path, int error) { return failure(path, std::strerror(error)); }
+Failure failure(const std::string& path, int error) { return failure(path, std::strerror(error)); }
 
 // One entry of a folder listing, with the type the listing gave (DT_UNKNOWN when none).
 struct Entry {
@@ -70,7 +70,7 @@ class TreeEmptying {
 public:
     TreeEmptying(const RemovalTarget& target, MountKey mount) : target_(target), mount_(mount) {}
 
-    std::optional<std::string> run() {
+    std::optional<Failure> run() {
         // The folder is read through its own handle, never by name again.
         Descriptor fd(::openat(target_.item.get(), ".", kReadFolder));
         if (!fd.valid()) return failure(target_.path, errno);
@@ -93,7 +93,7 @@ public:
 
 private:
     // Unlinks a file or link of the top folder, or enters a folder.
-    std::optional<std::string> removeEntry(const Entry& entry) {
+    std::optional<Failure> removeEntry(const Entry& entry) {
         Frame& folder = stack_.back();
         const std::string path = paths::append(folder.path, entry.name);
         bool isFolder = entry.type == DT_DIR;
@@ -109,7 +109,7 @@ private:
         return enter(entry.name, path);
     }
 
-    std::optional<std::string> enter(const std::string& name, const std::string& path) {
+    std::optional<Failure> enter(const std::string& name, const std::string& path) {
         const int folderFd = stack_.back().fd.get();
         // The mount is asked before the folder is opened: a mounted file system is never opened.
         const auto mount = mountKeyAt(folderFd, name.c_str());
@@ -135,7 +135,7 @@ private:
     }
 
     // The top folder is empty: remove it from its parent, opening the parent again if needed.
-    std::optional<std::string> leave() {
+    std::optional<Failure> leave() {
         Frame done = std::move(stack_.back());
         stack_.pop_back();
         Frame& parent = stack_.back();
@@ -191,7 +191,7 @@ RemovalOutcome removeItem(const std::string& path, const std::optional<ItemInfo>
     if (isFolder) {
         const auto mount = mountKeyAt(target.item.get(), "");
         if (!mount) return {failure(target.path, errno)};
-        if (auto error = TreeEmptying(target, *mount).run()) return {*error};
+        if (auto error = TreeEmptying(target, *mount).run()) return {error};
     }
     if (!isFolder) return unlinkFile(target);
     // Only an empty folder can be removed, so a folder swapped in now would fail here.

@@ -4,15 +4,16 @@
 #include <optional>
 #include <string>
 
+#include "platform/Failure.h"
 #include "platform/FileSystem.h"
 
 namespace klarvesta::fs {
 
 struct RemovalOutcome {
-    std::string error;     // empty when the item was removed
-    bool changed = false;  // the item was missing or not the expected one; nothing was touched
+    std::optional<Failure> failure;  // absent when the item was removed
+    bool changed = false;            // the item was missing or not the expected one; nothing was touched
 
-    bool removed() const { return error.empty(); }
+    bool removed() const { return !failure; }
 };
 
 // Deletes the file, link or whole folder tree at `path`.

@@ -45,12 +45,9 @@ std::string RemovalLock::lockFileFor(const std::string& path) {
     return paths::append(userfolders::lockFolder(), name);
 }
 
-std::optional<RemovalLock> RemovalLock::acquire(const std::string& path, std::string& error) {
+Result<RemovalLock> RemovalLock::acquire(const std::string& path) {
     const std::string file = lockFileFor(path);
-    auto fail = [&](int code) {
-        error = "Could not lock " + path + " for removal: " + std::strerror(code);
-        return std::nullopt;
-    };
+    auto fail = [&](int code) { return Failure{"Could not lock " + path + " for removal: " + std::strerror(code)}; };
     if (!ensureLockFolder(paths::parent(file))) return fail(errno);
     Descriptor fd(::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
     struct stat st {};

@@ -23,7 +23,7 @@ constexpr const char* kInfoExtension = ".trashinfo";
 constexpr int kMaxNameAttempts = 10000;
 
 TrashOutcome failed(const std::string& path, const std::string& reason, bool changed = false) {
-    return TrashOutcome{"Could not move " + path + " to the Trash: " + reason, {}, {}, changed};
+    return TrashOutcome{Failure{"Could not move " + path + " to the Trash: " + reason}, {}, {}, changed};
 }
 
 TrashOutcome failed(const std::string& path, int error) { return failed(path, std::strerror(error)); }

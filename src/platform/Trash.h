@@ -6,18 +6,19 @@
 #include <optional>
 #include <string>
 
+#include "platform/Failure.h"
 #include "platform/FileSystem.h"
 
 namespace klarvesta::trash {
 
 // Where an item went, or why it could not be moved.
 struct TrashOutcome {
-    std::string error;        // empty when the item was moved
-    std::string trashedPath;  // the item inside the trash's "files" folder
-    std::string infoPath;     // its ".trashinfo" file in the trash's "info" folder
-    bool changed = false;     // the item was missing or not the expected one; it stays in place
+    std::optional<Failure> failure;  // absent when the item was moved
+    std::string trashedPath;         // the item inside the trash's "files" folder
+    std::string infoPath;            // its ".trashinfo" file in the trash's "info" folder
+    bool changed = false;            // the item was missing or not the expected one; it stays in place
 
-    bool moved() const { return error.empty(); }
+    bool moved() const { return !failure; }
 };
 
 // Moves the file, folder or link at `path` (a link is moved as a link) into the Trash.

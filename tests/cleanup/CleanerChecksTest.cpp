@@ -236,7 +236,7 @@ TEST_F(CleanerTest, DiscovererRechecksRunTwiceBeforeARemoval) {
     std::vector<std::pair<std::string, std::string>> storeReads;
     rechecks.wallpaperRestriction = [&](const std::string& store, const std::string& asset) {
         storeReads.emplace_back(store, asset);
-        return std::optional<std::string>();
+        return std::optional<Refusal>();
     };
 
     CleanupResult result = run({adobe, leftover, video});
@@ -261,7 +261,7 @@ TEST_F(CleanerTest, LeftoverAndWallpaperRechecksRefuseWithTheirText) {
     video.aerialAssetID = "0C6DF2C5-4A16-4D7B-8C3C-2B1B5B2D4E11";
     video.aerialSelectionStorePath = dir / "home/Index.plist";
     rechecks.wallpaperRestriction = [](const std::string&, const std::string&) {
-        return std::optional<std::string>("Referenced by wallpaper.");
+        return std::optional<Refusal>(Refusal{"Referenced by wallpaper."});
     };
 
     CleanupResult result = run({leftover, video});

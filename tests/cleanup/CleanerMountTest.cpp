@@ -53,8 +53,8 @@ TEST_F(CleanerTest, AFolderBindMountedInsideOrOntoATargetIsNeverRemoved) {
                 if (onto) return "";
                 // The removal refuses a mount inside on its own as well.
                 const fs::RemovalOutcome outcome = fs::removeItem(item.path);
-                if (outcome.removed() || outcome.error.find(fs::kMountPointReason) == std::string::npos)
-                    return "the removal did not refuse the mount inside: " + outcome.error;
+                if (outcome.removed() || failureText(outcome.failure).find(fs::kMountPointReason) == std::string::npos)
+                    return "the removal did not refuse the mount inside: " + failureText(outcome.failure);
                 return testing::treeListing(outside) == before ? "" : "the outside folder changed";
             });
             EXPECT_EQ(testing::treeListing(outside), before) << label;

@@ -79,7 +79,7 @@ TEST_F(CleanerTest, RepeatsAreSkippedWithoutProgressOrCounts) {
     };
     for (const auto& c : cases) {
         operations.removePermanently = [](const std::string&, const fs::ItemInfo&) {
-            return std::optional<std::string>();
+            return std::optional<Failure>();
         };
         progress.reports.clear();
 
@@ -133,7 +133,7 @@ TEST_F(CleanerTest, FailedRecreationIsAWarningAndTheRemovalStillCounts) {
     operations.removePermanently = [parent](const std::string&, const fs::ItemInfo&) {
         auto outcome = fs::removeItem(parent);
         testing::writeFile(parent, "");
-        return outcome.removed() ? std::nullopt : std::optional<std::string>(outcome.error);
+        return outcome.failure;
     };
 
     CleanupResult result = run({item});
@@ -149,7 +149,7 @@ TEST_F(CleanerTest, FailedRecreationIsAWarningAndTheRemovalStillCounts) {
 TEST_F(CleanerTest, FailedRemovalIsCountedWithThePlatformMessage) {
     FolderItem item = folder("Cache");
     operations.moveToTrash = [](const std::string&, const fs::ItemInfo&) {
-        return std::optional<std::string>("the volume is busy");
+        return std::optional<Failure>(Failure{"the volume is busy"});
     };
 
     CleanupResult result = run({item}, RemovalMethod::trash);

@@ -79,7 +79,7 @@ TEST_F(CleanerTest, ProtectedPlacesAreRefusedEvenWhenAFindingNamesThem) {
     std::vector<std::string> touched;
     auto record = [&touched](const std::string& path) {
         touched.push_back(path);
-        return std::optional<std::string>();
+        return std::optional<Failure>();
     };
     auto recordRemoval = [&record](const std::string& path, const fs::ItemInfo&) { return record(path); };
     auto noLock = [](const std::string&) { return TargetLock{}; };

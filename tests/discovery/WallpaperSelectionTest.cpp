@@ -321,12 +321,12 @@ TEST(WallpaperRestriction, PriorityIsUnverifiedThenShuffleThenReferenced) {
         s.isComplete = complete;
         return std::optional<WallpaperSelection>(s);
     };
-    EXPECT_EQ(AerialWallpaperScanner::videoRestriction(std::nullopt, kOtherID), unverified);
-    EXPECT_EQ(AerialWallpaperScanner::videoRestriction(selection(false, true), kUpperID), unverified);
-    EXPECT_EQ(AerialWallpaperScanner::videoRestriction(selection(true, true), kOtherID), shuffle);
-    EXPECT_EQ(AerialWallpaperScanner::videoRestriction(selection(true, true), kUpperID), shuffle);
-    EXPECT_EQ(AerialWallpaperScanner::videoRestriction(selection(true, false), kLowerID), referenced);
-    EXPECT_EQ(AerialWallpaperScanner::videoRestriction(selection(true, false), kOtherID), std::nullopt);
+    EXPECT_EQ(refusalText(AerialWallpaperScanner::videoRestriction(std::nullopt, kOtherID)), unverified);
+    EXPECT_EQ(refusalText(AerialWallpaperScanner::videoRestriction(selection(false, true), kUpperID)), unverified);
+    EXPECT_EQ(refusalText(AerialWallpaperScanner::videoRestriction(selection(true, true), kOtherID)), shuffle);
+    EXPECT_EQ(refusalText(AerialWallpaperScanner::videoRestriction(selection(true, true), kUpperID)), shuffle);
+    EXPECT_EQ(refusalText(AerialWallpaperScanner::videoRestriction(selection(true, false), kLowerID)), referenced);
+    EXPECT_EQ(refusalText(AerialWallpaperScanner::videoRestriction(selection(true, false), kOtherID)), std::nullopt);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "platform/Locations.h"
@@ -19,20 +20,17 @@ protected:
 };
 
 TEST_F(RemovalLockTest, ASecondHolderOfTheSamePathWaitsForTheFirst) {
-    std::string error;
-    auto first = fs::RemovalLock::acquire("/data/cache", error);
-    ASSERT_TRUE(first.has_value()) << error;
+    std::optional<Result<fs::RemovalLock>> first(fs::RemovalLock::acquire("/data/cache"));
+    ASSERT_TRUE(first->ok()) << first->failure().text;
     EXPECT_EQ(fs::RemovalLock::lockFileFor("/data/cache").rfind(dir / "home/.cache/klarvesta/locks/", 0), 0u);
 
-    std::string otherError;
-    auto other = fs::RemovalLock::acquire("/data/other", otherError);
-    EXPECT_TRUE(other.has_value()) << "another path must not wait: " << otherError;
+    auto other = fs::RemovalLock::acquire("/data/other");
+    EXPECT_TRUE(other.ok()) << "another path must not wait: " << other.failure().text;
 
     std::atomic<bool> secondHeld{false};
     std::thread second([&] {
-        std::string secondError;
-        auto lock = fs::RemovalLock::acquire("/data/cache", secondError);
-        secondHeld = lock.has_value();
+        auto lock = fs::RemovalLock::acquire("/data/cache");
+        secondHeld = lock.ok();
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(secondHeld) << "the second holder did not wait";
@@ -45,9 +43,10 @@ TEST_F(RemovalLockTest, ALockFolderThatIsNotARealFolderIsRefused) {
     testing::makeDirs(dir / "elsewhere");
     testing::makeDirs(dir / "home/.cache/klarvesta");
     testing::makeSymlink(dir / "elsewhere", dir / "home/.cache/klarvesta/locks");
-    std::string error;
-    EXPECT_FALSE(fs::RemovalLock::acquire("/data/cache", error).has_value());
-    EXPECT_NE(error.find("Could not lock /data/cache for removal: "), std::string::npos) << error;
+    auto lock = fs::RemovalLock::acquire("/data/cache");
+    EXPECT_FALSE(lock.ok());
+    EXPECT_NE(lock.failure().text.find("Could not lock /data/cache for removal: "), std::string::npos)
+        << lock.failure().text;
 }
 
 }  // namespace

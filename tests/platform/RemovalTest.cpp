@@ -28,7 +28,7 @@ TEST(Removal, RemovesWholeTreeButNotTheFolderALinkInsidePointsTo) {
     testing::makeSymlink(dir / "outside", dir / "tree/sub/link-to-outside");
     testing::makeSymlink(dir / "outside/keep.txt", dir / "tree/file-link");
 
-    EXPECT_EQ(fs::removeItem(tree).error, "");
+    EXPECT_EQ(failureText(fs::removeItem(tree).failure), "");
 
     EXPECT_FALSE(present(tree));
     EXPECT_TRUE(present(dir / "outside/keep.txt"));
@@ -40,7 +40,7 @@ TEST(Removal, LinkAtThePathIsRemovedAsALink) {
     testing::writeFile(dir / "target/inside.txt", "x");
     testing::makeSymlink(dir / "target", dir / "link");
 
-    EXPECT_EQ(fs::removeItem(dir / "link").error, "");
+    EXPECT_EQ(failureText(fs::removeItem(dir / "link").failure), "");
 
     EXPECT_FALSE(present(dir / "link"));
     EXPECT_TRUE(present(dir / "target/inside.txt"));
@@ -61,12 +61,13 @@ TEST(Removal, RemovesASingleFileAndReportsAMissingOne) {
     TempDir dir;
     testing::writeFile(dir / "file.txt", "x");
 
-    EXPECT_EQ(fs::removeItem(dir / "file.txt").error, "");
+    EXPECT_EQ(failureText(fs::removeItem(dir / "file.txt").failure), "");
     EXPECT_FALSE(present(dir / "file.txt"));
 
     auto outcome = fs::removeItem(dir / "file.txt");
     ASSERT_FALSE(outcome.removed());
-    EXPECT_NE(outcome.error.find("No such file or directory"), std::string::npos) << outcome.error;
+    EXPECT_NE(failureText(outcome.failure).find("No such file or directory"), std::string::npos)
+        << failureText(outcome.failure);
 }
 
 TEST(Removal, LeavesAnItemThatIsNotTheExpectedOne) {
@@ -120,7 +121,7 @@ TEST(Removal, ATreeDeeperThanTheOpenFileLimitIsRemovedWhole) {
         const rlimit limit{kOpenFileLimit, kOpenFileLimit};
         if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return "setrlimit failed";
         auto outcome = fs::removeItem(dir / "tree");
-        return outcome.removed() ? "" : outcome.error;
+        return outcome.removed() ? "" : failureText(outcome.failure);
     });
 
     EXPECT_TRUE(report.passed) << report.text;
@@ -139,7 +140,8 @@ TEST(UnprivilegedRemoval, ReportsAFolderThatCannotBeEmptied) {
     auto outcome = fs::removeItem(dir / "tree");
 
     ASSERT_FALSE(outcome.removed());
-    EXPECT_NE(outcome.error.find("Permission denied"), std::string::npos) << outcome.error;
+    EXPECT_NE(failureText(outcome.failure).find("Permission denied"), std::string::npos)
+        << failureText(outcome.failure);
     EXPECT_TRUE(present(dir / "tree/locked/file.txt"));
 }
 

@@ -37,7 +37,7 @@ TEST_F(TrashTest, MovesAnItemIntoTheHomeTrashWithItsInfoFile) {
 
     auto outcome = trash::moveToTrash(dir / "data/Caches/report.pdf");
 
-    ASSERT_TRUE(outcome.moved()) << outcome.error;
+    ASSERT_TRUE(outcome.moved()) << failureText(outcome.failure);
     EXPECT_EQ(outcome.trashedPath, trash("files/report.pdf"));
     EXPECT_EQ(outcome.infoPath, trash("info/report.pdf.trashinfo"));
     EXPECT_FALSE(present(dir / "data/Caches/report.pdf"));
@@ -60,14 +60,14 @@ TEST_F(TrashTest, SecondItemOfTheSameNameGetsItsOwnEntry) {
     ASSERT_TRUE(trash::moveToTrash(dir / "three/notes").moved());
     auto fourth = trash::moveToTrash(dir / "four/notes");
 
-    ASSERT_TRUE(second.moved()) << second.error;
+    ASSERT_TRUE(second.moved()) << failureText(second.failure);
     EXPECT_EQ(second.trashedPath, trash("files/report.2.pdf"));
     EXPECT_EQ(fs::readFile(trash("files/report.pdf"), 100), "first");
     EXPECT_EQ(fs::readFile(trash("files/report.2.pdf"), 100), "second");
     auto info = fs::readFile(trash("info/report.2.pdf.trashinfo"), 1000);
     ASSERT_TRUE(info.has_value());
     EXPECT_NE(info->find("Path=" + dir.path() + "/two/report.pdf\n"), std::string::npos) << *info;
-    ASSERT_TRUE(fourth.moved()) << fourth.error;
+    ASSERT_TRUE(fourth.moved()) << failureText(fourth.failure);
     EXPECT_EQ(fs::readFile(trash("files/notes.2"), 100), "fourth");
 }
 
@@ -77,7 +77,7 @@ TEST_F(TrashTest, NameTakenOnlyInFilesIsNotReused) {
 
     auto outcome = trash::moveToTrash(dir / "cache");
 
-    ASSERT_TRUE(outcome.moved()) << outcome.error;
+    ASSERT_TRUE(outcome.moved()) << failureText(outcome.failure);
     EXPECT_EQ(outcome.trashedPath, trash("files/cache.2"));
     EXPECT_EQ(fs::readFile(trash("files/cache"), 100), "stray item without info");
     EXPECT_FALSE(present(trash("info/cache.trashinfo")));
@@ -89,7 +89,7 @@ TEST_F(TrashTest, ALinkIsMovedAsALink) {
 
     auto outcome = trash::moveToTrash(dir / "data/link");
 
-    ASSERT_TRUE(outcome.moved()) << outcome.error;
+    ASSERT_TRUE(outcome.moved()) << failureText(outcome.failure);
     auto moved = fs::itemInfo(trash("files/link"));
     ASSERT_TRUE(moved.has_value());
     EXPECT_EQ(moved->type, fs::ItemType::symlink);
@@ -117,8 +117,8 @@ TEST_F(TrashTest, LongNamesAreShortenedToLeaveRoomForTheInfoExtension) {
     auto first = trash::moveToTrash(dir / ("one/" + name));
     auto second = trash::moveToTrash(dir / ("two/" + name));
 
-    ASSERT_TRUE(first.moved()) << first.error;
-    ASSERT_TRUE(second.moved()) << second.error;
+    ASSERT_TRUE(first.moved()) << failureText(first.failure);
+    ASSERT_TRUE(second.moved()) << failureText(second.failure);
     EXPECT_NE(first.trashedPath, second.trashedPath);
     EXPECT_EQ(fs::readFile(first.trashedPath, 100), "first");
     EXPECT_EQ(fs::readFile(second.trashedPath, 100), "second");
@@ -129,7 +129,8 @@ TEST_F(TrashTest, LongNamesAreShortenedToLeaveRoomForTheInfoExtension) {
 TEST_F(TrashTest, MissingItemFails) {
     auto outcome = trash::moveToTrash(dir / "nothing-here");
     EXPECT_FALSE(outcome.moved());
-    EXPECT_NE(outcome.error.find("No such file or directory"), std::string::npos) << outcome.error;
+    EXPECT_NE(failureText(outcome.failure).find("No such file or directory"), std::string::npos)
+        << failureText(outcome.failure);
 }
 
 TEST(HomeTrash, FollowsTheDataHomeUnlessTheHomeIsOverridden) {
@@ -147,7 +148,7 @@ TEST(HomeTrash, FollowsTheDataHomeUnlessTheHomeIsOverridden) {
     if (saved) ::setenv("XDG_DATA_HOME", previous.c_str(), 1);
     else ::unsetenv("XDG_DATA_HOME");
 
-    ASSERT_TRUE(outcome.moved()) << outcome.error;
+    ASSERT_TRUE(outcome.moved()) << failureText(outcome.failure);
     EXPECT_EQ(outcome.trashedPath, dir / "data-home/Trash/files/report.pdf");
     EXPECT_EQ(fs::readFile(dir / "data-home/Trash/files/report.pdf", 100), "content");
     EXPECT_EQ(overridden, dir / "home/.local/share/Trash");

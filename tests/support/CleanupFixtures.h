@@ -39,7 +39,7 @@ struct RecheckAnswers {
     std::function<std::optional<Refusal>(const std::string& folder, AdobeCacheType type)> validateAdobeFolder;
     std::function<std::optional<Refusal>(const ProcessListing& applications)> runningAdobeApplicationsRestriction;
     std::function<std::optional<Refusal>(const FolderItem& item)> revalidateLeftover;
-    std::function<std::optional<std::string>(const std::string& storePath, const std::string& assetID)>
+    std::function<std::optional<Refusal>(const std::string& storePath, const std::string& assetID)>
         wallpaperRestriction;
 };
 
@@ -63,8 +63,8 @@ public:
     std::optional<Refusal> revalidateLeftover(const FolderItem& item) const override {
         return answers_.revalidateLeftover(item);
     }
-    std::optional<std::string> wallpaperRestriction(const std::string& storePath,
-                                                    const std::string& assetID) const override {
+    std::optional<Refusal> wallpaperRestriction(const std::string& storePath,
+                                                const std::string& assetID) const override {
         return answers_.wallpaperRestriction(storePath, assetID);
     }
 
@@ -74,11 +74,11 @@ private:
 
 // What each removal operation does; a test replaces one to fail it or to act around it.
 struct RemovalAnswers {
-    using Removal = std::function<std::optional<std::string>(const std::string& path, const fs::ItemInfo& expected)>;
+    using Removal = std::function<std::optional<Failure>(const std::string& path, const fs::ItemInfo& expected)>;
 
     Removal moveToTrash;
     Removal removePermanently;
-    std::function<std::optional<std::string>(const std::string& path)> createFolder;
+    std::function<std::optional<Failure>(const std::string& path)> createFolder;
     std::function<TargetLock(const std::string& path)> lockTarget;
 };
 
@@ -87,14 +87,13 @@ class ScriptedRemovalOperations final : public RemovalOperations {
 public:
     explicit ScriptedRemovalOperations(RemovalAnswers answers) : answers_(std::move(answers)) {}
 
-    std::optional<std::string> moveToTrash(const std::string& path, const fs::ItemInfo& expected) const override {
+    std::optional<Failure> moveToTrash(const std::string& path, const fs::ItemInfo& expected) const override {
         return answers_.moveToTrash(path, expected);
     }
-    std::optional<std::string> removePermanently(const std::string& path,
-                                                 const fs::ItemInfo& expected) const override {
+    std::optional<Failure> removePermanently(const std::string& path, const fs::ItemInfo& expected) const override {
         return answers_.removePermanently(path, expected);
     }
-    std::optional<std::string> createFolder(const std::string& path) const override {
+    std::optional<Failure> createFolder(const std::string& path) const override {
         return answers_.createFolder(path);
     }
     TargetLock lockTarget(const std::string& path) const override { return answers_.lockTarget(path); }
@@ -161,7 +160,7 @@ inline RecheckAnswers passingRechecks(const std::shared_ptr<RecheckCalls>& calls
     };
     rechecks.wallpaperRestriction = [calls](const std::string&, const std::string&) {
         ++calls->wallpaperRestriction;
-        return std::optional<std::string>();
+        return std::optional<Refusal>();
     };
     return rechecks;
 }
