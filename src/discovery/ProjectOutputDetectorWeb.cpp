@@ -4,6 +4,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "platform/Regex.h"
 #include "platform/Text.h"
 
 namespace klarvesta::project_output {

@@ -2,23 +2,14 @@
 
 #include <unicode/normalizer2.h>
 #include <unicode/locid.h>
-#include <unicode/regex.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include "platform/IcuStrings.h"
+
 namespace klarvesta::text {
 namespace {
-
-icu::UnicodeString toUnicode(const std::string& s) {
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
-}
-
-std::string toUtf8(const icu::UnicodeString& u) {
-    std::string out;
-    u.toUTF8String(out);
-    return out;
-}
 
 bool isAscii(const std::string& s) {
     for (unsigned char c : s)
@@ -169,67 +160,6 @@ int naturalCompare(const std::string& a, const std::string& b) {
     if (i < x.size()) return 1;
     if (j < y.size()) return -1;
     return 0;
-}
-
-namespace {
-
-// ICU's match-time limit, in its own steps (roughly milliseconds): a pattern that backtracks
-// catastrophically on some file name gives up and reports no match instead of hanging.
-constexpr int32_t kMatchTimeLimit = 2000;
-
-std::unique_ptr<icu::RegexMatcher> boundedMatcher(const icu::RegexPattern& pattern, const icu::UnicodeString& input,
-                                                  UErrorCode& status) {
-    std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(input, status));
-    if (matcher && U_SUCCESS(status)) matcher->setTimeLimit(kMatchTimeLimit, status);
-    return matcher;
-}
-
-}  // namespace
-
-struct Regex::Impl {
-    std::unique_ptr<icu::RegexPattern> pattern;
-};
-
-Regex::Regex(std::shared_ptr<const Impl> impl) : impl_(std::move(impl)) {}
-
-std::optional<Regex> Regex::compile(const std::string& pattern, bool caseInsensitive) {
-    UErrorCode status = U_ZERO_ERROR;
-    UParseError parseError{};
-    auto impl = std::make_shared<Impl>();
-    impl->pattern.reset(icu::RegexPattern::compile(toUnicode(pattern), caseInsensitive ? UREGEX_CASE_INSENSITIVE : 0,
-                                                   parseError, status));
-    if (U_FAILURE(status) || !impl->pattern) return std::nullopt;
-    return Regex(std::move(impl));
-}
-
-std::vector<Regex::Match> Regex::allMatches(const std::string& text) const {
-    std::vector<Match> out;
-    UErrorCode status = U_ZERO_ERROR;
-    icu::UnicodeString input = toUnicode(text);
-    auto matcher = boundedMatcher(*impl_->pattern, input, status);
-    if (U_FAILURE(status) || !matcher) return out;
-    while (matcher->find(status) && U_SUCCESS(status)) {
-        Match match;
-        match.whole = toUtf8(matcher->group(status));
-        for (int32_t g = 1; g <= matcher->groupCount(); ++g) {
-            if (matcher->start(g, status) < 0) {
-                match.groups.emplace_back(std::nullopt);
-            } else {
-                match.groups.emplace_back(toUtf8(matcher->group(g, status)));
-            }
-        }
-        out.push_back(std::move(match));
-    }
-    return out;
-}
-
-bool Regex::matches(const std::string& text) const {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::UnicodeString input = toUnicode(text);
-    auto matcher = boundedMatcher(*impl_->pattern, input, status);
-    if (U_FAILURE(status) || !matcher) return false;
-    bool result = matcher->matches(status);
-    return U_SUCCESS(status) && result;
 }
 
 }  // namespace klarvesta::text

@@ -1,8 +1,6 @@
 #pragma once
 // Unicode text operations (ICU). Texts are UTF-8 byte strings; invalid sequences are
 // treated as U+FFFD where a Unicode view is needed and never cause an error.
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,24 +36,5 @@ std::string joined(const std::vector<std::string>& texts, const std::string& sep
 
 // Comparison in which runs of ASCII digits compare by numeric value ("9" < "10").
 int naturalCompare(const std::string& a, const std::string& b);
-
-// A compiled ICU regular expression.
-class Regex {
-public:
-    struct Match {
-        std::string whole;
-        std::vector<std::optional<std::string>> groups;  // capture groups 1..n; absent when unmatched
-    };
-
-    static std::optional<Regex> compile(const std::string& pattern, bool caseInsensitive = false);
-
-    std::vector<Match> allMatches(const std::string& text) const;
-    bool matches(const std::string& text) const;  // the whole text matches
-
-private:
-    struct Impl;
-    explicit Regex(std::shared_ptr<const Impl> impl);
-    std::shared_ptr<const Impl> impl_;
-};
 
 }  // namespace klarvesta::text

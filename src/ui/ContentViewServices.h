@@ -1,7 +1,7 @@
 #pragma once
 // The work the main window model drives, behind an interface so that the window model does
 // not depend on how scans and cleanups are built (DefaultContentViewServices in
-// ContentViewDefaults.h wires the real ones; tests hand in their own). The scan and cleanup
+// DefaultContentViewServices.h wires the real ones; tests hand in their own). The scan and cleanup
 // functions run on a worker thread.
 #include <string>
 #include <vector>

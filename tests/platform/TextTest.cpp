@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "platform/Regex.h"
 #include "platform/Text.h"
 
 namespace klarvesta {

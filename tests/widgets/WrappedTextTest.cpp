@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 
 #include "WidgetFixtures.h"
+#include "ui/widgets/WrappedLabel.h"
 #include "ui/widgets/WrappedText.h"
 
 namespace klarvesta::testing {

@@ -7,6 +7,7 @@
 #include "model/EnumText.h"
 #include "ui/ContentView.h"
 #include "ui/widgets/CategorySection.h"
+#include "ui/widgets/CoverageNote.h"
 #include "ui/widgets/DashboardCards.h"
 #include "ui/widgets/DashboardHeader.h"
 #include "ui/widgets/DashboardValues.h"

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ui/widgets/DisclosureGroup.h"
+#include "ui/widgets/RoundedBackground.h"
 #include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/SymbolIcons.h"
@@ -23,14 +24,6 @@ constexpr const char* kAerialExplanation =
     "No downloaded aerial videos were found in accessible locations. macOS downloads aerial videos when you choose "
     "them in Wallpaper settings. Bundled system wallpapers are not scanned.";
 constexpr const char* kWallpaperSettings = "Wallpaper Settings\u2026";
-constexpr const char* kCoverageTitle = "Possible Plugin Leftovers \u2014 Coverage";
-constexpr const char* kCoverageText =
-    "Currently checks specific Slate Digital Connect/Virtu, UA Connect, and TH-U Slate cache/log paths. Related "
-    "installed plugins and companion apps prevent suggestions. Shared support, preset, license, and sample-library "
-    "folders are excluded. Custom installations may still own these files. Check scan warnings for locations that "
-    "could not be inspected.";
-constexpr const char* kCoverageNoFindings =
-    "No eligible findings from the supported rules. This is not a complete uninstall audit.";
 constexpr const char* kCategoriesTitle = "Categories & Found Targets";
 constexpr const char* kEmptyTitle = "No Findings to Show";
 constexpr const char* kEmptyText =
@@ -85,21 +78,6 @@ QWidget* makeAerialEmptyCard(const std::function<void()>& openWallpaperSettings)
     column->addWidget(namedLabel(kAerialExplanation, TextStyle::caption, style::secondaryText(), "aerialCardText", true));
     return card;
 }
-
-CoverageNote::CoverageNote(QWidget* parent) : QWidget(parent) {
-    setObjectName("coverageNote");
-    auto* title = namedLabel(kCoverageTitle, TextStyle::body, style::primaryText(), "coverageTitle");
-    auto* disclosure = new DisclosureGroup(title, false);
-    disclosure->setObjectName("coverageDisclosure");
-    disclosure->addContent(namedLabel(kCoverageText, TextStyle::caption, style::secondaryText(), "coverageText", true));
-    noFindings_ = namedLabel(kCoverageNoFindings, TextStyle::caption, style::secondaryText(), "coverageNoFindings", true);
-    disclosure->addContent(noFindings_);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(disclosure);
-}
-
-void CoverageNote::setHasLeftoverFindings(bool found) { noFindings_->setHidden(found); }
 
 QWidget* makeCategoriesHeader(const BulkSelectionActions& actions) {
     auto* row = new QWidget;

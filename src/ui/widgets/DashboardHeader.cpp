@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "model/ByteSizeText.h"
+#include "ui/widgets/RoundedBackground.h"
 #include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/SymbolIcons.h"
@@ -18,16 +19,7 @@ namespace {
 using style::NamedColor;
 using style::TextStyle;
 
-constexpr double kBarRadius = 6;
-
 QString byteText(std::int64_t bytes) { return QString::fromStdString(formatByteCount(bytes)); }
-
-void fillRounded(QPainter& painter, const QRectF& rect, const QColor& color) {
-    if (rect.width() <= 0) return;
-    QPainterPath path;
-    path.addRoundedRect(rect, kBarRadius, kBarRadius);
-    painter.fillPath(path, color);
-}
 
 // A small filled circle of the legend.
 QLabel* dot(const QColor& color) {
@@ -51,28 +43,6 @@ QHBoxLayout* row(QWidget* owner, int spacing) {
 }
 
 }  // namespace
-
-UsageBar::UsageBar(QWidget* parent) : QWidget(parent) {
-    setObjectName("usageBar");
-    setFixedHeight(12);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-void UsageBar::setFractions(UsageBarFractions fractions) {
-    fractions_ = fractions;
-    update();
-}
-
-void UsageBar::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const double w = width();
-    const double h = height();
-    fillRounded(painter, QRectF(0, 0, w, h), style::withOpacity(style::secondaryText(), 0.2));
-    const double blue = usedSegmentWidth(fractions_, w);
-    fillRounded(painter, QRectF(0, 0, blue, h), style::color(NamedColor::blue));
-    fillRounded(painter, QRectF(blue, 0, selectedSegmentWidth(fractions_, w), h), style::color(NamedColor::green));
-}
 
 DashboardHeader::DashboardHeader(QWidget* parent) : QWidget(parent) {
     setObjectName("headerCard");

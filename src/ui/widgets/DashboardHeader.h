@@ -6,25 +6,11 @@
 
 #include "model/DiskSpaceInfo.h"
 #include "ui/widgets/DashboardValues.h"
+#include "ui/widgets/UsageBar.h"
 
 class QLabel;
 
 namespace klarvesta {
-
-// The bar: a track with the used-only part in blue and the selected part in green after it.
-class UsageBar : public QWidget {
-    Q_OBJECT
-public:
-    explicit UsageBar(QWidget* parent = nullptr);
-    void setFractions(UsageBarFractions fractions);
-    const UsageBarFractions& fractions() const { return fractions_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    UsageBarFractions fractions_;
-};
 
 class DashboardHeader : public QWidget {
     Q_OBJECT

@@ -15,11 +15,12 @@
 #include "ui/widgets/DashboardValues.h"
 #include "ui/widgets/DesktopActions.h"
 #include "ui/widgets/ElidedLabel.h"
+#include "ui/widgets/RoundedBackground.h"
 #include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/SymbolIcons.h"
 #include "ui/widgets/ViewParts.h"
-#include "ui/widgets/WrappedText.h"
+#include "ui/widgets/WrappedLabel.h"
 
 namespace klarvesta {
 

@@ -11,7 +11,7 @@
 #include "services/LaunchAnalytics.h"
 #include "services/UpdateChecker.h"
 #include "ui/ContentView.h"
-#include "ui/ContentViewDefaults.h"
+#include "ui/DefaultContentViewServices.h"
 #include "ui/widgets/AnalyticsConsentView.h"
 #include "ui/widgets/AnalyticsSettingsView.h"
 #include "ui/widgets/MainWindow.h"

@@ -10,6 +10,7 @@
 #include "ui/widgets/DisclosureGroup.h"
 #include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/FolderRow.h"
+#include "ui/widgets/RoundedBackground.h"
 #include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/ViewParts.h"

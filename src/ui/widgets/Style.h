@@ -1,11 +1,9 @@
 #pragma once
-// The one place where the views' text styles, named colours and rounded backgrounds are
-// mapped to Qt: every widget asks here instead of choosing its own fonts and colours.
-#include <QAbstractButton>
+// The one place where the views' text styles and named colours are mapped to Qt: every
+// widget asks here instead of choosing its own fonts and colours.
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>
-#include <QFrame>
 #include <QLabel>
 #include <QString>
 
@@ -49,43 +47,6 @@ void styleLabel(QLabel* label, TextStyle style, const QColor& color);
 // Shows the area's vertical scroll indicator at all times, also where the platform would
 // only show it while the user scrolls or hovers.
 void showScrollIndicators(QAbstractScrollArea* area);
-
-// A frame that paints a filled rounded rectangle behind its children.
-class RoundedBackground : public QFrame {
-    Q_OBJECT
-public:
-    RoundedBackground(QColor fill, double cornerRadius, QWidget* parent = nullptr);
-    void setFill(QColor fill);
-    // A soft shadow below the card (black, opacity, blur radius, vertical offset), painted on
-    // the widgets behind the card (not as a graphics effect, which redraws whole scrolled
-    // columns through an offscreen image).
-    void setShadow(double opacity, double radius, double yOffset);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    // Paints the shadow on `behind`, an ancestor, when the shadow does not fit in its child
-    // on the way to the card.
-    void paintShadowOn(QWidget* behind);
-
-    QColor fill_;
-    double cornerRadius_;
-    double shadowOpacity_ = 0;
-    int shadowRadius_ = 0;
-    int shadowOffset_ = 0;
-};
-
-// A button in the plain style: no bezel; its content is whatever its layout holds.
-class PlainButton : public QAbstractButton {
-    Q_OBJECT
-public:
-    explicit PlainButton(QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
 
 // A label on a capsule: text in `tint` on `tint` at `fillOpacity`.
 QLabel* capsuleLabel(const QString& text, const QFont& font, const QColor& tint, double fillOpacity, int horizontalPadding,

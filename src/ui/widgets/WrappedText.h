@@ -4,7 +4,6 @@
 // draws wrapped text and the dashboard that sizes rows before building them use the same
 // rule, so a row's height is known without laying out any text.
 #include <QFont>
-#include <QLabel>
 #include <QString>
 #include <utility>
 #include <vector>
@@ -17,23 +16,3 @@ std::vector<std::pair<qsizetype, qsizetype>> lines(const QString& text, const QF
 int height(const QString& text, const QFont& font, int width);
 
 }  // namespace klarvesta::wrapping
-
-namespace klarvesta {
-
-// A plain-text label that wraps onto as many lines as its width needs (by the rule above)
-// and never asks for more width than one character.
-class WrappedLabel : public QLabel {
-    Q_OBJECT
-public:
-    explicit WrappedLabel(const QString& text, QWidget* parent = nullptr);
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
-}  // namespace klarvesta

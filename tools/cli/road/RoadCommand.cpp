@@ -6,7 +6,7 @@
 
 #include "CliCommands.h"
 #include "ui/ContentView.h"
-#include "ui/ContentViewDefaults.h"
+#include "ui/DefaultContentViewServices.h"
 #include "ui/MemorySettingsStore.h"
 #include "ui/StoredLists.h"
 

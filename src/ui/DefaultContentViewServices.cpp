@@ -1,4 +1,4 @@
-#include "ui/ContentViewDefaults.h"
+#include "ui/DefaultContentViewServices.h"
 
 #include "cleanup/Cleaner.h"
 #include "cleanup/DefaultRechecks.h"

@@ -7,7 +7,7 @@
 #include "ContentViewHarness.h"
 #include "platform/Locations.h"
 #include "support/Fixture.h"
-#include "ui/ContentViewDefaults.h"
+#include "ui/DefaultContentViewServices.h"
 #include "ui/StoredLists.h"
 
 namespace klarvesta {
@@ -16,7 +16,7 @@ namespace {
 using testing::serveEventsUntil;
 using testing::TempDir;
 
-class ContentViewDefaults : public ::testing::Test {
+class DefaultContentViewServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         locations::setHome(dir.path() + "/home");
@@ -37,7 +37,7 @@ protected:
     TempDir dir;
 };
 
-TEST_F(ContentViewDefaults, ScansAFixtureHomeAndRemovesAConfirmedCacheWithTheRealServices) {
+TEST_F(DefaultContentViewServicesTest, ScansAFixtureHomeAndRemovesAConfirmedCacheWithTheRealServices) {
     const std::string pip = dir / "home/Library/Caches/pip";
     testing::makeAllocatedFile(pip + "/wheels/a.whl", 300000);
     const std::string project = dir / "work/site";
