@@ -3,8 +3,8 @@
 // folder: web build folders (Next.js, Vite, React), Android debug outputs, Xcode build
 // intermediates and the distribution artifacts next to an Xcode project. Every output needs
 // the evidence its framework's build writes; a folder name alone never counts. Reads files only.
-// Part of the project scan (see ProjectScanner.h); not for other layers: they call
-// ProjectScanner::scanProjects().
+// The project scan (see ProjectScanner.h) hands it every project it recognises; not for
+// other layers: they call ProjectScanner::scanProjects().
 //
 // The implementation is split by subject:
 //   ProjectOutputDetector.cpp         entry and per-project values
@@ -39,6 +39,8 @@ struct BuildOutputDiscovery : DiscoveryResult {
 constexpr const char* kPartialSizeNote = " Size is partial: some files could not be read.";
 
 // --- Entry (ProjectOutputDetector.cpp) ---
+// The outputs of one project folder; every finding carries the running-tool restriction
+// of the project, or a note when the listing is unavailable.
 [[nodiscard]] BuildOutputDiscovery detect(const std::string& projectFolder,
                                           const std::optional<json::Json>& packageManifest,
                                           const ProcessListing& runningToolDirectories);
