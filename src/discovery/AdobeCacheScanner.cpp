@@ -120,12 +120,12 @@ void examineCandidate(const Candidate& candidate, bool custom, const ProcessList
 }  // namespace
 
 DiscoveryResult AdobeCacheScanner::discover(const std::vector<AdobeCacheLocation>& customLocations) {
-    return scan(locations::home(), customLocations, runningApplications());
+    return adobe_cache::scan(locations::home(), customLocations, runningApplications());
 }
 
-DiscoveryResult AdobeCacheScanner::scan(const std::string& homeDirectory,
-                                        const std::vector<AdobeCacheLocation>& customLocations,
-                                        const ProcessListing& runningApplications) {
+DiscoveryResult adobe_cache::scan(const std::string& homeDirectory,
+                                  const std::vector<AdobeCacheLocation>& customLocations,
+                                  const ProcessListing& runningApplications) {
     DiscoveryResult result;
     std::vector<Candidate> candidates = builtInPremiereFolders(homeDirectory);
     for (const char* root : kAfterEffectsRoots)

@@ -1,11 +1,12 @@
 #pragma once
 // Media and disk caches of Adobe's video applications.
 //
-// The operations live in three files:
-//   AdobeCacheScanner.cpp                scan() and discover(): candidates and findings
+// The operations live in three files; the scan below a given home folder, the folder check
+// and the process-list parser are declared in AdobeCacheScannerInternal.h:
+//   AdobeCacheScanner.cpp                discover() and the scan: candidates and findings
 //   AdobeCacheFolderValidation.cpp       validateFolder(): does a folder hold only cache files
 //   AdobeCacheRunningApplications.cpp    runningApplications() and its restriction text, with the
-//                                        process-list parser of AdobeCacheScannerInternal.h
+//                                        process-list parser
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,13 +41,6 @@ public:
     // The refusal for an unavailable listing (nothing known), nothing when no Adobe
     // application runs, else the refusal naming the running applications.
     [[nodiscard]] static std::optional<Refusal> runningApplicationsRestriction(const ProcessListing& applications);
-
-    // The built-in Premiere folders, the After Effects disk caches and the custom
-    // locations below `homeDirectory`, each turned into a finding when it exists and has a size.
-    // Findings larger first, equal sizes by path; warnings in the order they arose.
-    [[nodiscard]] static DiscoveryResult scan(const std::string& homeDirectory,
-                                              const std::vector<AdobeCacheLocation>& customLocations,
-                                              const ProcessListing& runningApplications);
 };
 
 }  // namespace klarvesta

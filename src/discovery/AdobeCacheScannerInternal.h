@@ -1,14 +1,23 @@
 #pragma once
-// The folder check behind AdobeCacheScanner::validateFolder() and the process-list parser behind
-// runningApplications(). Not for other layers.
+// The scan behind AdobeCacheScanner::discover(), the folder check behind validateFolder() and the
+// process-list parser behind runningApplications(). Not for other layers.
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "discovery/DiscoveryResult.h"
 #include "model/AdobeCache.h"
+#include "model/ProcessListing.h"
 #include "model/Refusal.h"
 
 namespace klarvesta::adobe_cache {
+
+// The built-in Premiere folders, the After Effects disk caches and the custom
+// locations below `homeDirectory`, each turned into a finding when it exists and has a size.
+// Findings larger first, equal sizes by path; warnings in the order they arose. (AdobeCacheScanner.cpp)
+[[nodiscard]] DiscoveryResult scan(const std::string& homeDirectory,
+                                   const std::vector<AdobeCacheLocation>& customLocations,
+                                   const ProcessListing& runningApplications);
 
 // The application names in the process-status tool's whole output, unique and sorted.
 [[nodiscard]] std::vector<std::string> applicationNames(const std::string& processList);

@@ -1,11 +1,12 @@
-#include "discovery/AerialWallpaperCatalog.h"
+// Scene names of aerial videos from the system's aerial catalogs.
+#include "discovery/AerialWallpaperScannerInternal.h"
 
 #include "platform/FileSystem.h"
 #include "platform/Json.h"
 #include "platform/ReadLimits.h"
 #include "platform/Text.h"
 
-namespace klarvesta {
+namespace klarvesta::aerial_wallpaper {
 namespace {
 
 // The "assets" array of a catalog, when every item of it is an object.
@@ -39,4 +40,4 @@ const AerialWallpaperCatalog::Entry* AerialWallpaperCatalog::entry(const std::st
     return found == entries_.end() ? nullptr : &found->second;
 }
 
-}  // namespace klarvesta
+}  // namespace klarvesta::aerial_wallpaper

@@ -1,9 +1,10 @@
 // The aerial video scan: both video folders, one finding per downloaded video.
 #include "discovery/AerialWallpaperScanner.h"
 
+#include "discovery/AerialWallpaperScannerInternal.h"
+
 #include <set>
 
-#include "discovery/AerialWallpaperCatalog.h"
 #include "model/AllocatedSize.h"
 #include "model/FindingSort.h"
 #include "platform/FileSystem.h"
@@ -27,9 +28,21 @@ constexpr const char* kIndicatorNote =
     "download in Wallpaper settings.";
 constexpr const char* kFallbackNamePrefix = "Aerial Video ";
 
+// The user's wallpaper folder and the store inside it, below a home folder.
+std::string wallpaperFolder(const std::string& homeDirectory) {
+    return paths::append(homeDirectory, "Library/Application Support/com.apple.wallpaper");
+}
+
+std::string selectionStorePath(const std::string& homeDirectory) {
+    return paths::append(wallpaperFolder(homeDirectory), "Store/Index.plist");
+}
+
+// The machine-wide download folder (under the system root).
+std::string sharedDownloadFolder() { return locations::systemPath(kSharedDownloadFolder); }
+
 // What every video of one scan shares.
 struct ScanContext {
-    AerialWallpaperCatalog catalog;
+    aerial_wallpaper::AerialWallpaperCatalog catalog;
     std::optional<WallpaperSelection> selection;
     std::string storePath;
     std::set<std::string> seenPaths;
@@ -49,8 +62,8 @@ struct VideoNaming {
     bool inCatalog = false;
 };
 
-VideoNaming nameOfVideo(const AerialWallpaperCatalog& catalog, const std::string& assetID) {
-    const AerialWallpaperCatalog::Entry* entry = catalog.entry(assetID);
+VideoNaming nameOfVideo(const aerial_wallpaper::AerialWallpaperCatalog& catalog, const std::string& assetID) {
+    const aerial_wallpaper::AerialWallpaperCatalog::Entry* entry = catalog.entry(assetID);
     if (entry && entry->accessibilityLabel) return {*entry->accessibilityLabel, true};
     return {kFallbackNamePrefix + assetID, entry != nullptr};
 }
@@ -101,24 +114,15 @@ void scanVideoFolder(ScanContext& context, const std::string& folder, bool share
 
 }  // namespace
 
-std::string AerialWallpaperScanner::wallpaperFolder(const std::string& homeDirectory) {
-    return paths::append(homeDirectory, "Library/Application Support/com.apple.wallpaper");
+std::vector<FolderItem> AerialWallpaperScanner::discover() {
+    return aerial_wallpaper::scan(locations::home(), sharedDownloadFolder());
 }
 
-std::string AerialWallpaperScanner::selectionStorePath(const std::string& homeDirectory) {
-    return paths::append(wallpaperFolder(homeDirectory), "Store/Index.plist");
-}
-
-std::string AerialWallpaperScanner::sharedDownloadFolder() { return locations::systemPath(kSharedDownloadFolder); }
-
-std::vector<FolderItem> AerialWallpaperScanner::discover() { return scan(locations::home(), sharedDownloadFolder()); }
-
-std::vector<FolderItem> AerialWallpaperScanner::scan(const std::string& homeDirectory,
-                                                     const std::string& customerDirectory) {
+std::vector<FolderItem> aerial_wallpaper::scan(const std::string& homeDirectory, const std::string& customerDirectory) {
     const std::string wallpaper = wallpaperFolder(homeDirectory);
     ScanContext context;
     context.storePath = selectionStorePath(homeDirectory);
-    context.selection = readWallpaperSelection(context.storePath);
+    context.selection = AerialWallpaperScanner::readWallpaperSelection(context.storePath);
     context.catalog.addCatalogFile(paths::append(wallpaper, "aerials/manifest/entries.json"));
     context.catalog.addCatalogFile(paths::append(customerDirectory, "entries.json"));
 

@@ -15,13 +15,16 @@ constexpr const char* kShuffleRestriction =
 constexpr const char* kReferencedRestriction =
     "Referenced by wallpaper or screen saver settings. Choose another wallpaper and screen saver, then rescan.";
 
-}  // namespace
-
-std::optional<Refusal> AerialWallpaperScanner::settingsRestriction(const std::optional<WallpaperSelection>& selection) {
+// The restriction that every video gets from the settings alone: unverified when the
+// store could not be read (no selection) or is incomplete, else shuffle when a rotation
+// is configured, else nothing.
+std::optional<Refusal> settingsRestriction(const std::optional<WallpaperSelection>& selection) {
     if (!selection || !selection->isComplete) return Refusal{kUnverifiedRestriction};
     if (selection->hasShuffle) return Refusal{kShuffleRestriction};
     return std::nullopt;
 }
+
+}  // namespace
 
 std::optional<Refusal> AerialWallpaperScanner::videoRestriction(const std::optional<WallpaperSelection>& selection,
                                                                 const std::string& assetID) {

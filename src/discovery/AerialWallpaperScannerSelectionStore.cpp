@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "discovery/AerialWallpaperScanner.h"
+#include "discovery/AerialWallpaperScannerInternal.h"
 #include "platform/FileSystem.h"
 #include "platform/ReadLimits.h"
 #include "platform/Text.h"
@@ -168,7 +169,7 @@ void walkWithin(const plist::Value& value, bool inConfiguration, int depth, Wall
 
 }  // namespace
 
-WallpaperSelection AerialWallpaperScanner::parseWallpaperSelection(const std::string& bytes) {
+WallpaperSelection aerial_wallpaper::parseWallpaperSelection(const std::string& bytes) {
     NestedDecoder decoder;
     auto root = plist::parse(bytes, decoder.budget());
     if (!root || !hasTopLevelKey(*root)) return WallpaperSelection{};
@@ -180,8 +181,8 @@ WallpaperSelection AerialWallpaperScanner::parseWallpaperSelection(const std::st
     return state;
 }
 
-void AerialWallpaperScanner::collectWallpaperReferences(const plist::Value& value, bool inConfiguration, int depth,
-                                                        WallpaperSelection& state, std::int64_t& providerCount) {
+void aerial_wallpaper::collectWallpaperReferences(const plist::Value& value, bool inConfiguration, int depth,
+                                                  WallpaperSelection& state, std::int64_t& providerCount) {
     NestedDecoder decoder;
     walkWithin(value, inConfiguration, depth, state, providerCount, decoder);
 }
@@ -190,7 +191,7 @@ std::optional<WallpaperSelection> AerialWallpaperScanner::readWallpaperSelection
     // A regular file only: a link or a special file (a FIFO would block) counts as unreadable.
     auto bytes = fs::readSmallRegularFile(storePath, read_limits::kWallpaperStoreBytes);
     if (!bytes) return std::nullopt;
-    return parseWallpaperSelection(*bytes);
+    return aerial_wallpaper::parseWallpaperSelection(*bytes);
 }
 
 }  // namespace klarvesta

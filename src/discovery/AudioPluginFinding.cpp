@@ -1,4 +1,5 @@
-#include "discovery/AudioPluginFinding.h"
+// The finding of an installed plug-in bundle and its review text.
+#include "discovery/AudioPluginScannerInternal.h"
 
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
@@ -16,8 +17,8 @@ std::string componentNote(std::int64_t count) {
     return " Contains " + std::to_string(count) + " Audio Unit components; removal affects the entire bundle.";
 }
 
-}  // namespace
-
+// The review text of a plug-in finding, with its notes on components, an inferred publisher,
+// missing metadata and a partial size, in that order.
 std::string audioPluginSubtitle(const AudioPluginMetadata& metadata, bool infoPlistMissing, bool sizeIsPartial) {
     std::string subtitle = kSubtitle;
     if (metadata.componentCount >= 2) subtitle += componentNote(metadata.componentCount);
@@ -27,8 +28,10 @@ std::string audioPluginSubtitle(const AudioPluginMetadata& metadata, bool infoPl
     return subtitle;
 }
 
-FolderItem makeAudioPluginFinding(const std::string& bundlePath, const AudioPluginMetadata& metadata,
-                                  bool infoPlistMissing, const StorageMeasurement& measurement) {
+}  // namespace
+
+FolderItem audio_plugin::makeAudioPluginFinding(const std::string& bundlePath, const AudioPluginMetadata& metadata,
+                                                bool infoPlistMissing, const StorageMeasurement& measurement) {
     FolderItem item =
         makeFinding(metadata.product + " \u2014 " + rawValue(metadata.format), bundlePath, measurement.bytes,
                     CleanupCategory::dormantPlugins, SafetyTier::caution, FindingKind::installedPlugin,

@@ -1,7 +1,6 @@
 // Reading a plug-in bundle's information list and recognising Apple's ASAF bundles.
 #include <array>
 
-#include "discovery/AudioPluginComponents.h"
 #include "discovery/AudioPluginScannerInternal.h"
 #include "platform/Paths.h"
 #include "platform/PropertyListFile.h"
@@ -27,7 +26,7 @@ bool audio_plugin::isAppleASAFPlugin(const std::string& bundlePath, const std::o
     std::string stem = text::lowercased(paths::deletingExtension(paths::lastComponent(bundlePath)));
     if (stem == "asaf" || stem.starts_with("asaf ")) return true;
     if (!infoPlist) return false;
-    const auto* components = audioComponentList(*infoPlist);
+    const auto* components = audio_plugin::audioComponentList(*infoPlist);
     if (components == nullptr) return false;
     for (const auto& component : *components) {
         auto name = component.stringFor("name");

@@ -1,5 +1,4 @@
 // How a bundle's metadata source becomes its AudioPluginMetadata.
-#include "discovery/AudioPluginComponents.h"
 #include "discovery/AudioPluginScannerInternal.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
@@ -117,7 +116,7 @@ AudioPluginMetadata audio_plugin::metadata(const std::string& bundlePath, const 
         metadata.version = kUnknownVersion;
         return metadata;
     }
-    const auto* components = audioComponentList(*infoPlist);
+    const auto* components = audio_plugin::audioComponentList(*infoPlist);
     auto parts = componentNameParts(components);
     metadata.componentCount = components ? static_cast<std::int64_t>(components->size()) : 0;
     metadata.bundleIdentifier = usableText(*infoPlist, "CFBundleIdentifier");

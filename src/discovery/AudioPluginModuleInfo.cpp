@@ -1,6 +1,4 @@
 // A VST3 bundle's "moduleinfo.json" and how it overrides the information list.
-#include "discovery/AudioPluginModuleInfo.h"
-
 #include <algorithm>
 #include <map>
 
@@ -60,7 +58,7 @@ std::optional<json::Json> audio_plugin::readModuleInfo(const std::string& bundle
     return json::readJsonObject(path, read_limits::kAudioPluginModuleInfoBytes);
 }
 
-plist::Value applyModuleInfo(const std::optional<plist::Value>& infoPlist, const json::Json& moduleInfo) {
+plist::Value audio_plugin::applyModuleInfo(const std::optional<plist::Value>& infoPlist, const json::Json& moduleInfo) {
     plist::Value source = infoPlist ? *infoPlist : plist::Value::makeDictionary({});
     if (auto vendor = factoryVendor(moduleInfo)) setString(source, "CFBundleVendor", *vendor);
     if (auto name = singleAudioModuleName(moduleInfo)) setString(source, "CFBundleDisplayName", *name);

@@ -5,8 +5,6 @@
 #include <set>
 #include <system_error>
 
-#include "discovery/AudioPluginFinding.h"
-#include "discovery/AudioPluginModuleInfo.h"
 #include "model/AllocatedSize.h"
 #include "model/FindingSort.h"
 #include "platform/FileSystem.h"
@@ -44,13 +42,13 @@ class PluginWalk {
 public:
     explicit PluginWalk(bool includeItems) : includeItems_(includeItems) {}
 
-    void walkLocation(const AudioPluginScanner::Location& location);
+    void walkLocation(const audio_plugin::Location& location);
     AudioPluginScanResult finish();
 
 private:
-    void visit(const PendingEntry& entry, const AudioPluginScanner::Location& location,
+    void visit(const PendingEntry& entry, const audio_plugin::Location& location,
                std::vector<PendingEntry>& work);
-    void inspectBundle(const std::string& bundlePath, const AudioPluginScanner::Location& location);
+    void inspectBundle(const std::string& bundlePath, const audio_plugin::Location& location);
 
     bool includeItems_;
     std::set<std::string> visited_;
@@ -66,7 +64,7 @@ bool appendEntries(const std::string& folder, std::vector<PendingEntry>& work, i
     return true;
 }
 
-void PluginWalk::walkLocation(const AudioPluginScanner::Location& location) {
+void PluginWalk::walkLocation(const audio_plugin::Location& location) {
     std::string path = paths::standardize(location.url);
     if (!fs::exists(path)) return;
     if (path != paths::resolveSymlinks(path)) {
@@ -86,7 +84,7 @@ void PluginWalk::walkLocation(const AudioPluginScanner::Location& location) {
     }
 }
 
-void PluginWalk::visit(const PendingEntry& entry, const AudioPluginScanner::Location& location,
+void PluginWalk::visit(const PendingEntry& entry, const audio_plugin::Location& location,
                        std::vector<PendingEntry>& work) {
     const std::string bundleExt = bundleExtension(location.format);
     if (entry.type == fs::ItemType::symlink) {
@@ -108,14 +106,14 @@ void PluginWalk::visit(const PendingEntry& entry, const AudioPluginScanner::Loca
     // A folder with another extension is neither a bundle here nor entered.
 }
 
-void PluginWalk::inspectBundle(const std::string& bundlePath, const AudioPluginScanner::Location& location) {
+void PluginWalk::inspectBundle(const std::string& bundlePath, const audio_plugin::Location& location) {
     auto infoPlist = audio_plugin::readInfoPlist(bundlePath);
     if (audio_plugin::isAppleASAFPlugin(bundlePath, infoPlist)) return;
 
     std::optional<plist::Value> source = infoPlist;
     if (location.format == AudioPluginFormat::vst3) {
         if (auto moduleInfo = audio_plugin::readModuleInfo(bundlePath))
-            source = applyModuleInfo(infoPlist, *moduleInfo);
+            source = audio_plugin::applyModuleInfo(infoPlist, *moduleInfo);
     }
     AudioPluginMetadata metadata = audio_plugin::metadata(bundlePath, source, location.format, location.isShared);
     result_.installedIdentities.push_back(metadata);
@@ -123,7 +121,7 @@ void PluginWalk::inspectBundle(const std::string& bundlePath, const AudioPluginS
     if (!includeItems_) return;
     StorageMeasurement measurement = allocatedSize(bundlePath);
     if (measurement.bytes <= 0) return;
-    findings_.push_back(makeAudioPluginFinding(bundlePath, metadata, !infoPlist, measurement));
+    findings_.push_back(audio_plugin::makeAudioPluginFinding(bundlePath, metadata, !infoPlist, measurement));
 }
 
 AudioPluginScanResult PluginWalk::finish() {
@@ -135,12 +133,12 @@ AudioPluginScanResult PluginWalk::finish() {
 }  // namespace
 
 AudioPluginScanResult AudioPluginScanner::discover() {
-    return scan(locations(klarvesta::locations::home(), klarvesta::locations::systemPath("/Library")),
-                /*includeItems=*/true);
+    return audio_plugin::scan(audio_plugin::locations(locations::home(), locations::systemPath("/Library")),
+                              /*includeItems=*/true);
 }
 
-std::vector<AudioPluginScanner::Location> AudioPluginScanner::locations(const std::string& homeDirectory,
-                                                                        const std::string& sharedLibrary) {
+std::vector<audio_plugin::Location> audio_plugin::locations(const std::string& homeDirectory,
+                                                            const std::string& sharedLibrary) {
     std::vector<Location> result;
     const std::pair<std::string, bool> libraries[] = {{paths::append(homeDirectory, "Library"), false},
                                                       {sharedLibrary, true}};
@@ -151,7 +149,7 @@ std::vector<AudioPluginScanner::Location> AudioPluginScanner::locations(const st
     return result;
 }
 
-AudioPluginScanResult AudioPluginScanner::scan(const std::vector<Location>& locations, bool includeItems) {
+AudioPluginScanResult audio_plugin::scan(const std::vector<Location>& locations, bool includeItems) {
     PluginWalk walk(includeItems);
     for (const auto& location : locations) walk.walkLocation(location);
     return walk.finish();

@@ -1,4 +1,5 @@
-#include "discovery/PluginLeftoverFinding.h"
+// The finding of a leftover folder and its review text.
+#include "discovery/PluginLeftoverScannerInternal.h"
 
 namespace klarvesta {
 namespace {
@@ -13,9 +14,9 @@ std::string subtitleFor(const std::string& word) {
 
 }  // namespace
 
-FolderItem makePluginLeftoverFinding(const PluginLeftoverRule& rule, const std::string& relativePath,
-                                     const std::string& folderPath, std::int64_t bytes,
-                                     const PluginLeftoverEnvironment& environment) {
+FolderItem plugin_leftover::makePluginLeftoverFinding(const Rule& rule, const std::string& relativePath,
+                                                     const std::string& folderPath, std::int64_t bytes,
+                                                     const PluginLeftoverEnvironment& environment) {
     bool isLogs = relativePath.find("/Logs/") != std::string::npos;
     FolderItem item = makeFinding(rule.product + " \u2014 Possible Leftover " + (isLogs ? "Logs" : "Cache"), folderPath,
                                   bytes, CleanupCategory::pluginLeftovers, SafetyTier::caution,

@@ -2,7 +2,7 @@
 // against the file system as it is now.
 #include <algorithm>
 
-#include "discovery/AudioPluginScanner.h"
+#include "discovery/AudioPluginScannerInternal.h"
 #include "discovery/PluginLeftoverScanner.h"
 #include "discovery/PluginLeftoverScannerInternal.h"
 #include "model/Refusal.h"
@@ -22,23 +22,23 @@ constexpr const char* kOwnerInstalled =
 constexpr const char* kProtectedContent =
     "The folder now contains protected content, links, or unreadable files and was left untouched.";
 
-const PluginLeftoverRule* ruleWithID(const std::string& id) {
+const plugin_leftover::Rule* ruleWithID(const std::string& id) {
     const auto& rules = plugin_leftover::rules();
-    auto it = std::find_if(rules.begin(), rules.end(), [&](const PluginLeftoverRule& r) { return r.id == id; });
+    auto it = std::find_if(rules.begin(), rules.end(), [&](const plugin_leftover::Rule& r) { return r.id == id; });
     return it == rules.end() ? nullptr : &*it;
 }
 
-bool pathMatchesRule(const PluginLeftoverRule& rule, const std::string& home, const std::string& path) {
+bool pathMatchesRule(const plugin_leftover::Rule& rule, const std::string& home, const std::string& path) {
     return std::any_of(rule.paths.begin(), rule.paths.end(), [&](const std::string& relativePath) {
         return paths::standardize(paths::append(home, relativePath)) == path;
     });
 }
 
 // The fresh owner search; nothing when it could not inspect every place.
-std::optional<Refusal> ownershipRefusal(const PluginLeftoverRule& rule, const std::string& home,
+std::optional<Refusal> ownershipRefusal(const plugin_leftover::Rule& rule, const std::string& home,
                                         const PluginLeftoverEnvironment& environment) {
-    auto plugins = AudioPluginScanner::scan(
-        AudioPluginScanner::locations(home, paths::standardize(environment.sharedLibraryPath)), /*includeItems=*/false);
+    auto plugins = audio_plugin::scan(
+        audio_plugin::locations(home, paths::standardize(environment.sharedLibraryPath)), /*includeItems=*/false);
     auto inventory = plugin_leftover::applicationInventory(environment.applicationPaths);
     if (!plugins.warnings.empty() || !inventory.isComplete) return Refusal{kOwnershipUnchecked};
     if (rule.hasInstalledOwner(plugins.installedIdentities, inventory.bundleIdentifiers, inventory.normalizedNames))
@@ -49,7 +49,7 @@ std::optional<Refusal> ownershipRefusal(const PluginLeftoverRule& rule, const st
 // Why the finding may no longer be removed, checked in the order a user can act on.
 std::optional<Refusal> removalRefusal(const FolderItem& item) {
     if (!item.pluginLeftover) return Refusal{kRuleUnavailable};
-    const PluginLeftoverRule* rule = ruleWithID(item.pluginLeftover->ruleID);
+    const plugin_leftover::Rule* rule = ruleWithID(item.pluginLeftover->ruleID);
     if (rule == nullptr) return Refusal{kRuleUnavailable};
 
     const PluginLeftoverEnvironment& environment = item.pluginLeftover->environment;

@@ -1,5 +1,5 @@
-#include "discovery/PluginLeftoverRule.h"
 
+// The leftover rules: the supported products, their folders and the signs of an installed owner.
 #include <algorithm>
 
 #include "discovery/PluginLeftoverScannerInternal.h"
@@ -14,12 +14,12 @@ bool startsWithAny(const std::string& identifier, const std::vector<std::string>
                        [&](const std::string& prefix) { return lower.starts_with(prefix); });
 }
 
-bool pluginBelongs(const AudioPluginMetadata& plugin, const PluginLeftoverRule& rule) {
+bool pluginBelongs(const AudioPluginMetadata& plugin, const plugin_leftover::Rule& rule) {
     if (rule.ownerNames.count(plugin_leftover::normalizedName(text::lowercased(plugin.product)))) return true;
     return plugin.bundleIdentifier && startsWithAny(*plugin.bundleIdentifier, rule.ownerPrefixes);
 }
 
-std::vector<PluginLeftoverRule> buildRules() {
+std::vector<plugin_leftover::Rule> buildRules() {
     const std::vector<std::string> slatePrefixes = {"com.slatedigital.", "com.yme.slateaudio-center"};
     const std::set<std::string> slateNames = {"slatedigitalconnect", "slatedigitalvirtu", "stevenslateaudiocenter"};
     return {
@@ -36,9 +36,9 @@ std::vector<PluginLeftoverRule> buildRules() {
 
 }  // namespace
 
-bool PluginLeftoverRule::hasInstalledOwner(const std::vector<AudioPluginMetadata>& plugins,
-                                           const std::vector<std::string>& bundleIdentifiers,
-                                           const std::set<std::string>& names) const {
+bool plugin_leftover::Rule::hasInstalledOwner(const std::vector<AudioPluginMetadata>& plugins,
+                                              const std::vector<std::string>& bundleIdentifiers,
+                                              const std::set<std::string>& names) const {
     if (std::any_of(bundleIdentifiers.begin(), bundleIdentifiers.end(),
                     [&](const std::string& identifier) { return startsWithAny(identifier, ownerPrefixes); }))
         return true;
@@ -48,8 +48,8 @@ bool PluginLeftoverRule::hasInstalledOwner(const std::vector<AudioPluginMetadata
                        [&](const AudioPluginMetadata& plugin) { return pluginBelongs(plugin, *this); });
 }
 
-const std::vector<PluginLeftoverRule>& plugin_leftover::rules() {
-    static const std::vector<PluginLeftoverRule> table = buildRules();  // thread-safe one-time initialisation
+const std::vector<plugin_leftover::Rule>& plugin_leftover::rules() {
+    static const std::vector<plugin_leftover::Rule> table = buildRules();  // thread-safe one-time initialisation
     return table;
 }
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "discovery/PluginLeftoverFinding.h"
 #include "model/AllocatedSize.h"
 #include "model/FindingSort.h"
 #include "platform/FileSystem.h"
@@ -24,10 +23,10 @@ std::string protectedWarning(const std::string& path) {
 }
 
 // Rules with an existing folder and no installed owner (tested once, at the first such folder).
-std::vector<const PluginLeftoverRule*> candidateRules(const std::string& home,
-                                                      const std::vector<AudioPluginMetadata>& plugins,
-                                                      const plugin_leftover::ApplicationInventory& inventory) {
-    std::vector<const PluginLeftoverRule*> candidates;
+std::vector<const plugin_leftover::Rule*> candidateRules(const std::string& home,
+                                                        const std::vector<AudioPluginMetadata>& plugins,
+                                                        const plugin_leftover::ApplicationInventory& inventory) {
+    std::vector<const plugin_leftover::Rule*> candidates;
     for (const auto& rule : plugin_leftover::rules()) {
         bool anyExists = std::any_of(rule.paths.begin(), rule.paths.end(),
                                      [&](const std::string& path) { return fs::exists(paths::append(home, path)); });
@@ -44,7 +43,7 @@ bool isPlainFolder(const std::string& path) {
     return info && info->type == fs::ItemType::directory;
 }
 
-void addFindingsOfRule(const PluginLeftoverRule& rule, const std::string& home,
+void addFindingsOfRule(const plugin_leftover::Rule& rule, const std::string& home,
                        const PluginLeftoverEnvironment& environment, DiscoveryResult& result) {
     for (const auto& relativePath : rule.paths) {
         std::string candidate = paths::append(home, relativePath);
@@ -55,8 +54,8 @@ void addFindingsOfRule(const PluginLeftoverRule& rule, const std::string& home,
         }
         StorageMeasurement measurement = allocatedSize(candidate);
         if (measurement.bytes <= 0 || !measurement.isComplete) continue;
-        result.items.push_back(
-            makePluginLeftoverFinding(rule, relativePath, candidate, measurement.bytes, environment));
+        result.items.push_back(plugin_leftover::makePluginLeftoverFinding(rule, relativePath, candidate,
+                                                                          measurement.bytes, environment));
     }
 }
 

@@ -1,6 +1,5 @@
-#include "discovery/ProjectOutputDetector.h"
-
 #include "discovery/ProjectOutputDetectorInternal.h"
+
 #include "discovery/RunningToolMonitor.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
@@ -32,7 +31,7 @@ OutputProject makeOutputProject(const std::string& projectFolder, const std::opt
                                 const ProcessListing& runningToolDirectories) {
     OutputProject project;
     project.path = paths::resolveSymlinks(projectFolder);
-    project.name = ProjectOutputDetector::projectName(project.path, packageManifest);
+    project.name = projectName(project.path, packageManifest);
     project.restriction = RunningToolMonitor::restriction(project.path, runningToolDirectories);
     project.runningNote = runningToolDirectories.isAvailable() ? "" : kRunningNote;
     return project;
@@ -49,9 +48,9 @@ std::vector<std::string> projectEntries(const std::string& projectPath) {
 
 }  // namespace
 
-BuildOutputDiscovery ProjectOutputDetector::detect(const std::string& projectFolder,
-                                                   const std::optional<json::Json>& packageManifest,
-                                                   const ProcessListing& runningToolDirectories) {
+BuildOutputDiscovery project_output::detect(const std::string& projectFolder,
+                                            const std::optional<json::Json>& packageManifest,
+                                            const ProcessListing& runningToolDirectories) {
     const OutputProject project = makeOutputProject(projectFolder, packageManifest, runningToolDirectories);
     BuildOutputDiscovery collector;
     const auto dependencies = dependencyNames(packageManifest);
@@ -69,8 +68,8 @@ BuildOutputDiscovery ProjectOutputDetector::detect(const std::string& projectFol
     return collector;
 }
 
-std::string ProjectOutputDetector::projectName(const std::string& resolvedFolder,
-                                               const std::optional<json::Json>& packageManifest) {
+std::string project_output::projectName(const std::string& resolvedFolder,
+                                        const std::optional<json::Json>& packageManifest) {
     if (packageManifest) {
         if (auto name = json::stringFor(*packageManifest, "name")) return *name;
     }

@@ -15,7 +15,7 @@ bool isArtifact(FindingKind kind) { return kind == FindingKind::distributionArti
 
 std::string subtitle(const OutputProject& project, const std::string& reason, FindingKind kind, bool isComplete) {
     return "Project: " + project.path + ". " + reason + " " + (isArtifact(kind) ? kKeepOriginalsAdvice : kRebuildAdvice) +
-           project.runningNote + (isComplete ? "" : ProjectOutputDetector::kPartialSizeNote);
+           project.runningNote + (isComplete ? "" : kPartialSizeNote);
 }
 
 bool isStrictlyInside(const std::string& path, const std::string& folder) {

@@ -1,19 +1,52 @@
 #pragma once
-// Helpers shared by the files of the project output detector (see ProjectOutputDetector.h).
-// Not for other layers: they call ProjectOutputDetector::detect().
+// The project output detector: finds the generated outputs inside one recognised project
+// folder: web build folders (Next.js, Vite, React), Android debug outputs, Xcode build
+// intermediates and the distribution artifacts next to an Xcode project. Every output needs
+// the evidence its framework's build writes; a folder name alone never counts. Reads files only.
+// The project scan (see ProjectScanner.h) hands it every project it recognises; not for
+// other layers: they call ProjectScanner::scanProjects().
+//
+// The implementation is split by subject:
+//   ProjectOutputDetector.cpp         entry and per-project values
+//   ProjectOutputDetectorFinding.cpp  the shared rule that turns an output into a finding
+//   ProjectOutputDetectorFiles.cpp    small-file readers and link-aware type tests
+//   ProjectOutputDetectorWeb.cpp      Next.js, Vite and React rules
+//   ProjectOutputDetectorAndroid.cpp  Android debug APK outputs and debug intermediates
+//   ProjectOutputDetectorXcode.cpp    Xcode intermediates and distribution artifacts
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "discovery/ProjectOutputDetector.h"
+#include "discovery/DiscoveryResult.h"
 #include "model/FindingKind.h"
+#include "model/ProcessListing.h"
 #include "model/Refusal.h"
 #include "platform/Json.h"
 #include "platform/PropertyList.h"
 #include "platform/ReadLimits.h"
 
 namespace klarvesta::project_output {
+
+// What one detection found: findings in the order found, warnings in the order produced,
+// and the standardised path of every reported output (claimed, so it is reported once).
+struct BuildOutputDiscovery : DiscoveryResult {
+    std::set<std::string> outputPaths;
+};
+
+// Ends the subtitle of a finding whose size could be measured only in part.
+constexpr const char* kPartialSizeNote = " Size is partial: some files could not be read.";
+
+// --- Entry (ProjectOutputDetector.cpp) ---
+// The outputs of one project folder; every finding carries the running-tool restriction
+// of the project, or a note when the listing is unavailable.
+[[nodiscard]] BuildOutputDiscovery detect(const std::string& projectFolder,
+                                          const std::optional<json::Json>& packageManifest,
+                                          const ProcessListing& runningToolDirectories);
+// The text under "name" of the manifest, else the last component of the resolved folder.
+[[nodiscard]] std::string projectName(const std::string& resolvedFolder,
+                                      const std::optional<json::Json>& packageManifest);
 
 // Values fixed once per detection and shared by every finding of the project.
 struct OutputProject {

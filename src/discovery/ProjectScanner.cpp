@@ -5,7 +5,7 @@
 #include <set>
 #include <string_view>
 
-#include "discovery/ProjectOutputDetector.h"
+#include "discovery/ProjectOutputDetectorInternal.h"
 #include "discovery/ProjectScannerInternal.h"
 #include "discovery/RunningToolMonitor.h"
 #include "platform/FileSystem.h"
@@ -56,7 +56,8 @@ void inspectProject(const std::string& folder, const std::vector<fs::WalkEntry>&
     auto manifest = project_scan::readPackageManifest(folder);
     if (!manifest && !hasOtherProjectMarker(children)) return;
 
-    BuildOutputDiscovery outputs = ProjectOutputDetector::detect(folder, manifest, state.runningToolDirectories);
+    project_output::BuildOutputDiscovery outputs =
+        project_output::detect(folder, manifest, state.runningToolDirectories);
     for (auto& item : outputs.items) state.findings.push_back(std::move(item));
     for (auto& warning : outputs.warnings) state.warnings.push_back(std::move(warning));
     state.claimed.insert(outputs.outputPaths.begin(), outputs.outputPaths.end());

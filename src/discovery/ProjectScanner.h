@@ -3,7 +3,8 @@
 // depth and reports their generated outputs, distribution artifacts and installed
 // dependency folders. Reads the file system only.
 //
-// Helpers shared by these files are declared in ProjectScannerInternal.h.
+// Helpers shared by these files are declared in ProjectScannerInternal.h; the output detector
+// that every recognised project is handed to is declared in ProjectOutputDetectorInternal.h.
 //   ProjectScanner.cpp              the walk and project recognition
 //   ProjectScannerDependencies.cpp  "node_modules" findings and the reinstall hint
 //   ProjectScannerResult.cpp        end processing: outer findings win, path order

@@ -1,7 +1,7 @@
 #include <array>
 #include <cstddef>
 
-#include "discovery/ProjectOutputDetector.h"
+#include "discovery/ProjectOutputDetectorInternal.h"
 #include "discovery/ProjectScannerInternal.h"
 #include "discovery/RunningToolMonitor.h"
 #include "model/AllocatedSize.h"
@@ -68,10 +68,10 @@ std::optional<FolderItem> dependencyFinding(const std::string& projectPath,
     const StorageMeasurement size = allocatedSize(modules);
     if (size.bytes < 1) return std::nullopt;
 
-    const std::string name = ProjectOutputDetector::projectName(projectPath, packageManifest) + " — node_modules";
+    const std::string name = project_output::projectName(projectPath, packageManifest) + " — node_modules";
     const std::string subtitle = "Project: " + projectPath + ". Stop its servers and builds before removal. " +
                                  reinstallHint(projectPath, root) +
-                                 (size.isComplete ? "" : ProjectOutputDetector::kPartialSizeNote);
+                                 (size.isComplete ? "" : project_output::kPartialSizeNote);
     FolderItem item = makeFinding(name, modules, size.bytes, CleanupCategory::projectDependencies,
                                   SafetyTier::developer, FindingKind::dependencies, subtitle);
     item.projectPath = projectPath;

@@ -57,7 +57,7 @@ std::vector<std::string> lsofArguments() {
 }  // namespace
 
 ProcessListing RunningToolMonitor::runningToolDirectories() {
-    auto result = platform::runProcess(lsofPath(), lsofArguments());
+    auto result = platform::runProcess(running_tools::lsofPath(), lsofArguments());
     if (!result || result->exitStatus != 0) return ProcessListing::unavailable();
     if (!text::isValidUtf8(result->output)) return ProcessListing::unavailable();
     return ProcessListing::of(running_tools::parseLsofOutput(result->output));
@@ -86,17 +86,17 @@ std::optional<Refusal> RunningToolMonitor::restriction(const std::string& projec
     const std::string project = paths::resolveSymlinks(projectPath);
     for (const auto& directory : runningDirectories.entries()) {
         if (directory == project || directory.starts_with(project + "/") || project.starts_with(directory + "/"))
-            return Refusal{kRestriction};
+            return Refusal{running_tools::kRestriction};
     }
     return std::nullopt;
 }
 
-std::string RunningToolMonitor::lsofPath() {
+std::string running_tools::lsofPath() {
     std::lock_guard lock(lsofPathMutex());
     return lsofPathOverride().empty() ? std::string(KLARVESTA_LSOF_PATH) : lsofPathOverride();
 }
 
-void RunningToolMonitor::setLsofPath(const std::string& path) {
+void running_tools::setLsofPath(const std::string& path) {
     std::lock_guard lock(lsofPathMutex());
     lsofPathOverride() = path;
 }

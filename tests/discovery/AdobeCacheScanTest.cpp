@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "discovery/AdobeCacheScanner.h"
+#include "discovery/AdobeCacheScannerInternal.h"
 #include "platform/Locations.h"
 #include "support/Fixture.h"
 
@@ -36,7 +37,7 @@ protected:
 
     DiscoveryResult scan(const std::vector<AdobeCacheLocation>& custom = {},
                          const ProcessListing& running = ProcessListing::of({})) const {
-        return AdobeCacheScanner::scan(home, custom, running);
+        return adobe_cache::scan(home, custom, running);
     }
 };
 
@@ -210,9 +211,9 @@ TEST(UnprivilegedAdobeCacheScan, UnreadableRootWarnsFirstAndUnreadableFolderKeep
     setMode(custom + "/locked", 0);
 
     DiscoveryResult result =
-        AdobeCacheScanner::scan(home, {{dir / "gone", AdobeCacheType::premiereMedia},
-                                       {custom, AdobeCacheType::premiereMedia}},
-                                ProcessListing::of({}));
+        adobe_cache::scan(home, {{dir / "gone", AdobeCacheType::premiereMedia},
+                                 {custom, AdobeCacheType::premiereMedia}},
+                          ProcessListing::of({}));
     setMode(root, 0755);
     setMode(custom + "/locked", 0755);
     EXPECT_EQ(result.warnings, (Names{"Could not inspect After Effects cache location: " + root,

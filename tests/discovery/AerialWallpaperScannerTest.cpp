@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "discovery/AerialWallpaperScanner.h"
+#include "discovery/AerialWallpaperScannerInternal.h"
 #include "platform/Locations.h"
 #include "support/Fixture.h"
 #include "support/WallpaperFixtures.h"
@@ -60,7 +61,7 @@ protected:
                                               content({choice(kScreenSaverProvider, encoded(dict({})))}))));
     }
 
-    std::vector<FolderItem> scan() const { return AerialWallpaperScanner::scan(home, customer); }
+    std::vector<FolderItem> scan() const { return aerial_wallpaper::scan(home, customer); }
 };
 
 const FolderItem* findingFor(const std::vector<FolderItem>& items, const std::string& assetID) {
@@ -127,7 +128,7 @@ TEST_F(AerialWallpaperScannerTest, LinkedVideoFolderYieldsNothing) {
     makeAllocatedFile(dir / ("real-root/Customer/" + kIdB + ".mov"), 8192);
     makeSymlink(dir / "real-root", dir / "linked-root");
 
-    EXPECT_TRUE(AerialWallpaperScanner::scan(home, dir / "linked-root/Customer").empty());
+    EXPECT_TRUE(aerial_wallpaper::scan(home, dir / "linked-root/Customer").empty());
 }
 
 TEST_F(AerialWallpaperScannerTest, NamesAndSubtitlesFromTheCatalogs) {
@@ -264,7 +265,7 @@ TEST(UnprivilegedAerialWallpaperScanner, VideoInAnUnwritableFolderRequiresAdmini
     makeAllocatedFile(customer + "/" + kIdB + ".mov", 4096);
     setMode(customer, 0555);
 
-    auto items = AerialWallpaperScanner::scan(dir / "home", customer);
+    auto items = aerial_wallpaper::scan(dir / "home", customer);
     setMode(customer, 0755);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_FALSE(findingFor(items, kIdA)->requiresSudo);

@@ -1,7 +1,6 @@
 // Reading a bundle's information list and module information, and the metadata rules.
 #include <gtest/gtest.h>
 
-#include "discovery/AudioPluginModuleInfo.h"
 #include "discovery/AudioPluginScanner.h"
 #include "discovery/AudioPluginScannerInternal.h"
 #include "support/Fixture.h"
@@ -222,7 +221,7 @@ TEST(AudioPluginModuleInfo, OverridesVendorAndSingleAudioModuleName) {
         SCOPED_TRACE(c.label);
         auto moduleInfo = json::parse(c.moduleInfo);
         ASSERT_TRUE(moduleInfo);
-        plist::Value source = applyModuleInfo(info, *moduleInfo);
+        plist::Value source = audio_plugin::applyModuleInfo(info, *moduleInfo);
         EXPECT_EQ(source.stringFor("CFBundleVendor"), c.vendor);
         EXPECT_EQ(source.stringFor("CFBundleDisplayName"), c.displayName);
     }
@@ -231,7 +230,7 @@ TEST(AudioPluginModuleInfo, OverridesVendorAndSingleAudioModuleName) {
 TEST(AudioPluginModuleInfo, StartsFromAnEmptySourceWithoutInformationList) {
     auto moduleInfo = json::parse(R"({"Factory Info": {"Vendor": "Module Vendor"}})");
     ASSERT_TRUE(moduleInfo);
-    plist::Value source = applyModuleInfo(std::nullopt, *moduleInfo);
+    plist::Value source = audio_plugin::applyModuleInfo(std::nullopt, *moduleInfo);
     ASSERT_TRUE(source.isDictionary());
     EXPECT_EQ(source.dictionary.size(), 1u);
     EXPECT_EQ(source.stringFor("CFBundleVendor"), "Module Vendor");

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "discovery/AudioPluginScanner.h"
+#include "discovery/AudioPluginScannerInternal.h"
 #include "model/AllocatedSize.h"
 #include "model/FileSnapshot.h"
 #include "platform/Paths.h"
@@ -30,8 +31,8 @@ protected:
     std::string sharedFolder(const std::string& relative) const {
         return root / ("Library/Audio/Plug-Ins/" + relative);
     }
-    std::vector<AudioPluginScanner::Location> fixtureLocations() const {
-        return AudioPluginScanner::locations(home.path(), root / "Library");
+    std::vector<audio_plugin::Location> fixtureLocations() const {
+        return audio_plugin::locations(home.path(), root / "Library");
     }
     static plist::Value info(const std::string& name, const std::string& identifier) {
         return stringDictionary(
@@ -49,8 +50,8 @@ protected:
 };
 
 TEST_F(AudioPluginWalk, LocationsAreTheUserFoldersThenTheSharedOnes) {
-    auto locations = AudioPluginScanner::locations("/Users/a", "/Library");
-    const std::vector<AudioPluginScanner::Location> expected = {
+    auto locations = audio_plugin::locations("/Users/a", "/Library");
+    const std::vector<audio_plugin::Location> expected = {
         {"/Users/a/Library/Audio/Plug-Ins/Components", AudioPluginFormat::au, false},
         {"/Users/a/Library/Audio/Plug-Ins/VST", AudioPluginFormat::vst2, false},
         {"/Users/a/Library/Audio/Plug-Ins/VST3", AudioPluginFormat::vst3, false},
@@ -76,7 +77,7 @@ TEST_F(AudioPluginWalk, FindsBundlesOfTheFolderFormatOnly) {
     makeSymlink(userFolder("VST3/Verb.VST3"), userFolder("VST3/Linked.vst3"));
     makeSymlink(userFolder("VST3/Verb.VST3"), userFolder("VST3/Linked.component"));
 
-    auto result = AudioPluginScanner::scan(fixtureLocations(), true);
+    auto result = audio_plugin::scan(fixtureLocations(), true);
 
     EXPECT_EQ(result.warnings,
               std::vector<std::string>{"Skipped linked plugin bundle: " + userFolder("VST3/Linked.vst3")});
@@ -109,7 +110,7 @@ TEST_F(AudioPluginWalk, EqualSizesAreOrderedByPath) {
     makeBundle(sharedFolder("VST3/B.vst3"), info("B", "com.acme.b"), 4096);
     makeBundle(sharedFolder("VST3/A.vst3"), info("A", "com.acme.a"), 4096);
     makeBundle(userFolder("VST3/C.vst3"), info("C", "com.acme.c"), 4096);
-    auto result = AudioPluginScanner::scan(fixtureLocations(), true);
+    auto result = audio_plugin::scan(fixtureLocations(), true);
     ASSERT_EQ(result.items.size(), 3u);
     std::vector<std::string> paths;
     for (const auto& item : result.items) paths.push_back(item.path);
@@ -124,7 +125,7 @@ TEST_F(AudioPluginWalk, LinkedLocationIsSkippedWithAWarning) {
     makeSymlink(root / "elsewhere", userFolder("VST3"));
     makeBundle(sharedFolder("VST3/Shared.vst3"), info("Shared", "com.acme.shared"));
 
-    auto result = AudioPluginScanner::scan(fixtureLocations(), true);
+    auto result = audio_plugin::scan(fixtureLocations(), true);
     EXPECT_EQ(result.warnings, std::vector<std::string>{"Skipped linked plugin location: " + userFolder("VST3")});
     EXPECT_EQ(products(result.installedIdentities), std::vector<std::string>{"Shared"});
 }
@@ -134,7 +135,7 @@ TEST_F(AudioPluginWalk, EachRealFolderIsVisitedOnce) {
     auto locations = fixtureLocations();
     locations.push_back(locations[2]);  // the user's VST3 folder again
     locations.push_back({userFolder("VST3/Vendor"), AudioPluginFormat::vst3, false});
-    auto result = AudioPluginScanner::scan(locations, true);
+    auto result = audio_plugin::scan(locations, true);
     EXPECT_EQ(result.installedIdentities.size(), 1u);
     EXPECT_EQ(result.items.size(), 1u);
 }
@@ -145,8 +146,8 @@ TEST_F(AudioPluginWalk, WithoutItemsNothingIsMeasuredButIdentitiesAndWarningsSta
     makeBundle(userFolder("Components/Three.component"), info("Three", "com.acme.three"));
     makeSymlink(userFolder("Components/One.component"), userFolder("Components/Four.component"));
 
-    auto full = AudioPluginScanner::scan(fixtureLocations(), true);
-    auto bare = AudioPluginScanner::scan(fixtureLocations(), false);
+    auto full = audio_plugin::scan(fixtureLocations(), true);
+    auto bare = audio_plugin::scan(fixtureLocations(), false);
     EXPECT_EQ(full.items.size(), 3u);
     EXPECT_TRUE(bare.items.empty());
     EXPECT_EQ(bare.installedIdentities, full.installedIdentities);
@@ -157,7 +158,7 @@ TEST_F(AudioPluginWalk, WithoutItemsNothingIsMeasuredButIdentitiesAndWarningsSta
 
 TEST_F(AudioPluginWalk, EmptyBundleIsAnIdentityWithoutFinding) {
     makeBundle(userFolder("VST/Empty.vst"), std::nullopt, 0);
-    auto result = AudioPluginScanner::scan(fixtureLocations(), true);
+    auto result = audio_plugin::scan(fixtureLocations(), true);
     EXPECT_TRUE(result.items.empty());
     ASSERT_EQ(result.installedIdentities.size(), 1u);
     EXPECT_EQ(result.installedIdentities[0].product, "Empty");
@@ -169,7 +170,7 @@ TEST_F(AudioPluginWalk, AppleASAFBundlesAreLeftOutEntirely) {
     makeBundle(userFolder("Components/Spatial.component"),
                withComponents(stringDictionary({}), {"Apple: ASAF Spatial"}));
     makeBundle(userFolder("Components/Asafety.component"), info("Asafety", "com.acme.asafety"));
-    auto result = AudioPluginScanner::scan(fixtureLocations(), true);
+    auto result = audio_plugin::scan(fixtureLocations(), true);
     EXPECT_EQ(products(result.installedIdentities), std::vector<std::string>{"Asafety"});
     EXPECT_EQ(result.items.size(), 1u);
 }
@@ -179,7 +180,7 @@ TEST_F(AudioPluginWalk, SubtitleNotesFollowTheMetadata) {
                withComponents(stringDictionary({{"CFBundleIdentifier", "com.acme.multi"}}), {"Acme: A", "Acme: B"}));
     makeBundle(userFolder("Components/Single.component"), withComponents(stringDictionary({}), {"Acme: Single"}));
     makeBundle(userFolder("Components/Bare.component"), std::nullopt);
-    auto result = AudioPluginScanner::scan(fixtureLocations(), true);
+    auto result = audio_plugin::scan(fixtureLocations(), true);
     std::map<std::string, std::string> subtitles;
     for (const auto& item : result.items) subtitles[paths::lastComponent(item.path)] = item.subtitle;
     EXPECT_EQ(subtitles["Multi.component"], kBaseSubtitle +
@@ -199,7 +200,7 @@ TEST_F(AudioPluginWalk, ModuleInformationOverridesOnlyInVST3Folders) {
     makeBundle(userFolder("Components/Mod.component"), std::nullopt);
     testing::writeModuleInfo(userFolder("Components/Mod.component"), moduleInfo);
 
-    auto result = AudioPluginScanner::scan(fixtureLocations(), true);
+    auto result = audio_plugin::scan(fixtureLocations(), true);
     ASSERT_EQ(result.items.size(), 2u);
     for (const auto& item : result.items) {
         SCOPED_TRACE(item.path);
@@ -217,7 +218,7 @@ TEST_F(AudioPluginWalk, GroupsOneProductAcrossFormats) {
     makeBundle(sharedFolder("Components/Reverb.component"), info("Reverb", "com.acme.reverb.component"));
     makeBundle(userFolder("VST/Reverb.vst"),
                stringDictionary({{"CFBundleName", "Reverb"}, {"CFBundleVendor", "Acme"}}));
-    auto result = AudioPluginScanner::scan(fixtureLocations(), true);
+    auto result = audio_plugin::scan(fixtureLocations(), true);
     ASSERT_EQ(result.items.size(), 3u);
     for (const auto& item : result.items) EXPECT_EQ(item.audioPlugin->resolvedGroupKey, "bundle:com.acme.reverb");
     for (const auto& identity : result.installedIdentities) EXPECT_FALSE(identity.resolvedGroupKey);
@@ -231,7 +232,7 @@ TEST_F(AudioPluginWalk, OddNamesAndSpecialFilesAreHandled) {
     ASSERT_EQ(::mkfifo(userFolder("VST3/Fifo.vst3/Contents/Resources/moduleinfo.json").c_str(), 0644), 0);
     testing::makeAllocatedFile(userFolder("VST3/Fifo.vst3/payload"), 4096);
 
-    auto result = AudioPluginScanner::scan(fixtureLocations(), true);
+    auto result = audio_plugin::scan(fixtureLocations(), true);
 
     EXPECT_EQ(products(result.installedIdentities), (std::vector<std::string>{"Caf\xE9 \xFF", "Fifo"}));
     ASSERT_EQ(result.items.size(), 2u);

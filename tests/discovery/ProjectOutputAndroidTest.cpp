@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "discovery/ProjectOutputDetector.h"
 #include "discovery/ProjectOutputDetectorInternal.h"
 #include "support/Fixture.h"
 #include "support/ProjectFixtures.h"
@@ -27,8 +26,8 @@ protected:
 
     void SetUp() override { writeFile(module + "/build.gradle", "plugins { id 'com.android.application' }\n"); }
 
-    BuildOutputDiscovery detect() {
-        return ProjectOutputDetector::detect(module, std::nullopt, ProcessListing::of({}));
+    project_output::BuildOutputDiscovery detect() {
+        return project_output::detect(module, std::nullopt, ProcessListing::of({}));
     }
 
     // A metadata file at `folder` (relative to the module) with its APKs.

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "discovery/ProjectOutputDetector.h"
 #include "discovery/ProjectOutputDetectorInternal.h"
 #include "discovery/ProjectScanner.h"
 #include "discovery/ProjectScannerInternal.h"
@@ -45,8 +44,8 @@ protected:
 TEST_P(ViteBuiltProject, DistIsReportedAsViteOutput) {
     const bool withManifest = std::string(GetParam()) == "with-manifest";
     ASSERT_EQ(fs::exists(project + "/dist/.vite/manifest.json"), withManifest) << "fixture built with the wrong option";
-    auto found = ProjectOutputDetector::detect(project, project_scan::readPackageManifest(project),
-                                               ProcessListing::of({}));
+    auto found = project_output::detect(project, project_scan::readPackageManifest(project),
+                                        ProcessListing::of({}));
     ASSERT_EQ(found.items.size(), 1u);
     EXPECT_EQ(found.items[0].path, project + "/dist");
     EXPECT_EQ(found.items[0].name, "vite-fixture — Vite build output");

@@ -2,9 +2,8 @@
 
 #include <filesystem>
 
-#include "discovery/ProjectOutputDetector.h"
 #include "discovery/ProjectOutputDetectorInternal.h"
-#include "discovery/RunningToolMonitor.h"
+#include "discovery/RunningToolMonitorInternal.h"
 #include "support/Fixture.h"
 #include "support/ProjectFixtures.h"
 
@@ -25,11 +24,11 @@ protected:
     TempDir dir;
     std::string project = dir / "site";
 
-    BuildOutputDiscovery detect(const std::vector<std::string>& dependencies,
-                                const ProcessListing& running = ProcessListing::of({})) {
+    project_output::BuildOutputDiscovery detect(const std::vector<std::string>& dependencies,
+                                                const ProcessListing& running = ProcessListing::of({})) {
         testing::writePackageJson(project, "site", dependencies);
-        return ProjectOutputDetector::detect(project, project_output::readJSONDictionary(project + "/package.json"),
-                                             running);
+        return project_output::detect(project, project_output::readJSONDictionary(project + "/package.json"),
+                                      running);
     }
 
 };
@@ -66,7 +65,7 @@ TEST_F(WebOutput, FailedToolCheckAddsTheRunningNoteAndARunningToolAddsTheRestric
 
     auto busy = detect({"vite"}, ProcessListing::of({project + "/src"}));
     ASSERT_EQ(busy.items.size(), 1u);
-    EXPECT_EQ(busy.items[0].removalRestriction, std::optional<std::string>(RunningToolMonitor::kRestriction));
+    EXPECT_EQ(busy.items[0].removalRestriction, std::optional<std::string>(running_tools::kRestriction));
     EXPECT_FALSE(busy.items[0].subtitle.ends_with(kRunningNote));
 }
 
@@ -125,8 +124,8 @@ TEST_F(WebOutput, ViteEvidence) {
         const std::string site = caseDir / "site";
         testing::writePackageJson(site, "", {"vite"});
         c.build(site + "/dist");
-        auto found = ProjectOutputDetector::detect(site, project_output::readJSONDictionary(site + "/package.json"),
-                                                   ProcessListing::of({}));
+        auto found = project_output::detect(site, project_output::readJSONDictionary(site + "/package.json"),
+                                            ProcessListing::of({}));
         EXPECT_EQ(found.items.size(), c.found ? 1u : 0u) << c.description;
     }
 }
@@ -139,17 +138,17 @@ TEST_F(WebOutput, LinkedDistAndDependencyUnderAnotherKeyGiveNothing) {
     TempDir other;
     testing::makeViteDist(other / "site/dist");
     writeFile(other / "site/package.json", "{\"peerDependencies\": {\"vite\": \"*\"}}");
-    auto found = ProjectOutputDetector::detect(
+    auto found = project_output::detect(
         other / "site", project_output::readJSONDictionary(other / "site/package.json"), ProcessListing::of({}));
     EXPECT_TRUE(found.items.empty());
-    EXPECT_TRUE(ProjectOutputDetector::detect(other / "site", std::nullopt, ProcessListing::of({})).items.empty());
+    EXPECT_TRUE(project_output::detect(other / "site", std::nullopt, ProcessListing::of({})).items.empty());
 }
 
 TEST_F(WebOutput, FindingsAreNamedAfterTheFolderWithoutATextName) {
     testing::makeViteDist(project + "/dist");
     writeFile(project + "/package.json", "{\"name\": 42, \"dependencies\": {\"vite\": \"5\"}}");
-    auto found = ProjectOutputDetector::detect(project, project_output::readJSONDictionary(project + "/package.json"),
-                                               ProcessListing::of({}));
+    auto found = project_output::detect(project, project_output::readJSONDictionary(project + "/package.json"),
+                                        ProcessListing::of({}));
     ASSERT_EQ(found.items.size(), 1u);
     EXPECT_EQ(found.items[0].name, "site — Vite build output");
 }
@@ -170,7 +169,7 @@ TEST_F(WebOutput, NextBuildIdMustHoldText) {
         testing::writePackageJson(caseDir / "site", "", {"next"});
         writeFile(caseDir / "site/.next/BUILD_ID", buildId);
         makeAllocatedFile(caseDir / "site/.next/cache/blob", 4096);
-        auto found = ProjectOutputDetector::detect(
+        auto found = project_output::detect(
             caseDir / "site", project_output::readJSONDictionary(caseDir / "site/package.json"),
             ProcessListing::of({}));
         EXPECT_TRUE(found.items.empty()) << "BUILD_ID '" << buildId << "'";
@@ -197,8 +196,8 @@ TEST_F(WebOutput, UnreadableDistDirLiteralsWarnOncePerFile) {
         writeFile(site + "/" + c.file, c.config);
         writeFile(site + "/build/BUILD_ID", "abc");
         writeFile(site + "/a/BUILD_ID", "abc");
-        auto found = ProjectOutputDetector::detect(site, project_output::readJSONDictionary(site + "/package.json"),
-                                                   ProcessListing::of({}));
+        auto found = project_output::detect(site, project_output::readJSONDictionary(site + "/package.json"),
+                                            ProcessListing::of({}));
         EXPECT_TRUE(found.items.empty()) << c.config;
         EXPECT_EQ(found.warnings, std::vector<std::string>{kNextWarning}) << c.config;
     }

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "discovery/ProjectOutputDetector.h"
+#include "discovery/ProjectOutputDetectorInternal.h"
 #include "support/Fixture.h"
 #include "support/ProjectFixtures.h"
 
@@ -29,8 +29,8 @@ protected:
 
     void SetUp() override { testing::makeXcodeProject(project); }
 
-    BuildOutputDiscovery detect() {
-        return ProjectOutputDetector::detect(project, std::nullopt, ProcessListing::of({}));
+    project_output::BuildOutputDiscovery detect() {
+        return project_output::detect(project, std::nullopt, ProcessListing::of({}));
     }
 
 };
@@ -85,7 +85,7 @@ TEST_F(XcodeOutput, ArtifactWalk) {
         const std::string app = caseDir / "App";
         testing::makeXcodeProject(app);
         c.make(app + "/" + c.relative);
-        auto found = ProjectOutputDetector::detect(app, std::nullopt, ProcessListing::of({}));
+        auto found = project_output::detect(app, std::nullopt, ProcessListing::of({}));
         if (!c.label) {
             EXPECT_TRUE(found.items.empty()) << c.relative;
             continue;

@@ -6,7 +6,7 @@
 
 #include "discovery/ProjectScanner.h"
 #include "discovery/ProjectScannerInternal.h"
-#include "discovery/RunningToolMonitor.h"
+#include "discovery/RunningToolMonitorInternal.h"
 #include "support/Fixture.h"
 #include "support/ProjectFixtures.h"
 
@@ -202,7 +202,7 @@ TEST_F(ProjectScan, RunningToolsRestrictAndAFailedCheckNotesOutputsOnly) {
         auto result = ProjectScanner::scanProjects({dir.path()});
         ASSERT_EQ(result.items.size(), 2u);
         for (const auto& item : result.items)
-            EXPECT_EQ(item.removalRestriction, std::optional<std::string>(RunningToolMonitor::kRestriction)) << item.path;
+            EXPECT_EQ(item.removalRestriction, std::optional<std::string>(running_tools::kRestriction)) << item.path;
     }
     FakeLsof failing("", 1);
     auto result = ProjectScanner::scanProjects({dir.path()});

@@ -6,6 +6,7 @@
 
 #include "discovery/ProjectScanner.h"
 #include "discovery/RunningToolMonitor.h"
+#include "discovery/RunningToolMonitorInternal.h"
 #include "platform/FileSystem.h"
 #include "support/Fixture.h"
 #include "support/ProjectFixtures.h"
@@ -37,7 +38,7 @@ TEST(RunningToolLsof, RunningNodeRestrictsItsProjectOnly) {
     const FolderItem* idleModules = testing::findingAt(result.items, idle + "/node_modules");
     ASSERT_NE(busyModules, nullptr);
     ASSERT_NE(idleModules, nullptr);
-    EXPECT_EQ(busyModules->removalRestriction, std::optional<std::string>(RunningToolMonitor::kRestriction));
+    EXPECT_EQ(busyModules->removalRestriction, std::optional<std::string>(running_tools::kRestriction));
     EXPECT_FALSE(idleModules->removalRestriction.has_value());
 }
 

@@ -16,7 +16,7 @@ using testing::TempDir;
 const std::string kRestriction =
     "A development or build tool is running from this project or its workspace. Stop it and rescan before cleanup.";
 
-TEST(RunningToolMonitor, RestrictionTextIsExact) { EXPECT_EQ(std::string(RunningToolMonitor::kRestriction).size(), 109u); }
+TEST(RunningToolMonitor, RestrictionTextIsExact) { EXPECT_EQ(std::string(running_tools::kRestriction).size(), 109u); }
 
 struct ParseCase {
     const char* description;
@@ -112,10 +112,10 @@ TEST(RunningToolMonitor, FailedListingIsAbsentAndEmptyListingIsPresent) {
         EXPECT_TRUE(directories.entries().empty());
     }
     TempDir dir;
-    RunningToolMonitor::setLsofPath(dir / "missing-lsof");
+    running_tools::setLsofPath(dir / "missing-lsof");
     EXPECT_FALSE(RunningToolMonitor::runningToolDirectories().isAvailable()) << "tool cannot start";
-    RunningToolMonitor::setLsofPath("");
-    EXPECT_EQ(RunningToolMonitor::lsofPath(), KLARVESTA_LSOF_PATH);
+    running_tools::setLsofPath("");
+    EXPECT_EQ(running_tools::lsofPath(), KLARVESTA_LSOF_PATH);
 }
 
 }  // namespace

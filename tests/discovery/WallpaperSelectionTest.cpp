@@ -3,6 +3,7 @@
 #include <random>
 
 #include "discovery/AerialWallpaperScanner.h"
+#include "discovery/AerialWallpaperScannerInternal.h"
 #include "platform/Uuid.h"
 #include "support/Fixture.h"
 #include "support/WallpaperFixtures.h"
@@ -17,7 +18,7 @@ const std::string kUpperID = "0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D";
 const std::string kOtherID = "11111111-2222-4333-8444-555555555555";
 
 WallpaperSelection parse(const Value& root, plist::Format format = plist::Format::binary) {
-    return AerialWallpaperScanner::parseWallpaperSelection(storeBytes(root, format));
+    return aerial_wallpaper::parseWallpaperSelection(storeBytes(root, format));
 }
 
 void expectUntrusted(const WallpaperSelection& s) {
@@ -43,7 +44,7 @@ TEST(WallpaperSelection, UndecodableBytesAreUntrusted) {
          {std::string(), std::string("just some text\n"), truncated, noise, std::string("bplist00") + noise,
           sharedReferenceBomb(48), deeplyNestedBinary(200000), selfContainingBinary(), deeplyNestedXml(200000)}) {
         SCOPED_TRACE(bytes.size());
-        expectUntrusted(AerialWallpaperScanner::parseWallpaperSelection(bytes));
+        expectUntrusted(aerial_wallpaper::parseWallpaperSelection(bytes));
     }
 }
 
@@ -60,7 +61,7 @@ TEST(WallpaperSelection, CorruptedStoresNeverCrash) {
             for (int flips = 1 + static_cast<int>(random() % 8); flips > 0; --flips)
                 bytes[random() % bytes.size()] = static_cast<char>(random());
             if (random() % 4 == 0) bytes.resize(random() % bytes.size());
-            WallpaperSelection s = AerialWallpaperScanner::parseWallpaperSelection(bytes);
+            WallpaperSelection s = aerial_wallpaper::parseWallpaperSelection(bytes);
             if (s.isComplete) ++trusted;
             // Whatever survives the corruption, only UUID texts are reported.
             for (const auto& id : s.assetIDs) EXPECT_TRUE(Uuid::parse(id).has_value()) << id;
@@ -178,8 +179,8 @@ TEST(WallpaperSelection, NullShuffleChangesNothing) {
     WallpaperSelection state;
     state.isComplete = true;
     std::int64_t providers = 0;
-    AerialWallpaperScanner::collectWallpaperReferences(dict({{"Shuffle", null}, {"Provider", text(kImageProvider)}}),
-                                                       false, 0, state, providers);
+    aerial_wallpaper::collectWallpaperReferences(dict({{"Shuffle", null}, {"Provider", text(kImageProvider)}}),
+                                                 false, 0, state, providers);
     EXPECT_FALSE(state.hasShuffle);
     EXPECT_TRUE(state.isComplete);
     EXPECT_EQ(providers, 1);
@@ -275,7 +276,7 @@ TEST(WallpaperSelection, DataReferencedOverAndOverIsReadOnce) {
     for (int i = 0; i < 2; ++i) level = sharedDataArray(level, 255, false);
     std::string bytes = sharedDataArray(level, 255, true);
     ASSERT_LT(bytes.size(), 4096u);
-    WallpaperSelection s = AerialWallpaperScanner::parseWallpaperSelection(bytes);
+    WallpaperSelection s = aerial_wallpaper::parseWallpaperSelection(bytes);
     EXPECT_EQ(s.assetIDs, std::set<std::string>{kUpperID});
     EXPECT_FALSE(s.hasShuffle);
     EXPECT_TRUE(s.isComplete);

@@ -1,7 +1,7 @@
 // The Android output detection: the input is at once the Gradle file, the Android manifest
 // and the APK output metadata of a module with a debug APK.
 #include "FuzzFiles.h"
-#include "discovery/ProjectOutputDetector.h"
+#include "discovery/ProjectOutputDetectorInternal.h"
 
 using namespace klarvesta;
 
@@ -11,6 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::writeScratchFile("app/src/main/AndroidManifest.xml", input);
     fuzz::writeScratchFile("app/build/outputs/apk/debug/output-metadata.json", input);
     fuzz::writeScratchFile("app/build/outputs/apk/debug/app-debug.apk", "apk");
-    (void)ProjectOutputDetector::detect(fuzz::scratchFolder() + "/app", std::nullopt, ProcessListing::unavailable());
+    (void)project_output::detect(fuzz::scratchFolder() + "/app", std::nullopt, ProcessListing::unavailable());
     return 0;
 }

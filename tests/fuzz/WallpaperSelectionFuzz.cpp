@@ -1,8 +1,8 @@
 // The wallpaper selection store.
 #include "FuzzFiles.h"
-#include "discovery/AerialWallpaperScanner.h"
+#include "discovery/AerialWallpaperScannerInternal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    klarvesta::AerialWallpaperScanner::parseWallpaperSelection(klarvesta::fuzz::inputText(data, size));
+    (void)klarvesta::aerial_wallpaper::parseWallpaperSelection(klarvesta::fuzz::inputText(data, size));
     return 0;
 }

@@ -2,7 +2,7 @@
 // and, at the same time, every configuration file and build manifest it reads, in a project
 // whose fixed package.json names Next.js, Vite and react-scripts.
 #include "FuzzFiles.h"
-#include "discovery/ProjectOutputDetector.h"
+#include "discovery/ProjectOutputDetectorInternal.h"
 
 using namespace klarvesta;
 
@@ -24,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* file : kInputFiles) fuzz::writeScratchFile(std::string("web/") + file, input);
     const std::string project = fuzz::scratchFolder() + "/web";
     auto manifest = json::parse(input);
-    (void)ProjectOutputDetector::projectName(project, manifest);
-    (void)ProjectOutputDetector::detect(project, manifest, ProcessListing::unavailable());
-    (void)ProjectOutputDetector::detect(
+    (void)project_output::projectName(project, manifest);
+    (void)project_output::detect(project, manifest, ProcessListing::unavailable());
+    (void)project_output::detect(
         project, json::parse(R"({"dependencies":{"next":"1","vite":"1","react-scripts":"1"}})"),
         ProcessListing::unavailable());
     return 0;

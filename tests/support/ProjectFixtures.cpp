@@ -14,7 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "discovery/RunningToolMonitor.h"
+#include "discovery/RunningToolMonitorInternal.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
 
@@ -39,10 +39,10 @@ FakeLsof::FakeLsof(const std::string& output, int exitStatus) {
                                "exit " + std::to_string(exitStatus) + "\n";
     writeFile(dir_ / "lsof", script);
     setMode(dir_ / "lsof", 0755);
-    RunningToolMonitor::setLsofPath(dir_ / "lsof");
+    running_tools::setLsofPath(dir_ / "lsof");
 }
 
-FakeLsof::~FakeLsof() { RunningToolMonitor::setLsofPath(""); }
+FakeLsof::~FakeLsof() { running_tools::setLsofPath(""); }
 
 int FakeLsof::calls() const {
     const std::string text = readText(dir_ / "calls");
