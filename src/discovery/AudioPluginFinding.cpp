@@ -1,5 +1,6 @@
 // The finding of an installed plug-in bundle and its review text.
 #include "discovery/AudioPluginScannerInternal.h"
+#include "discovery/FindingNotes.h"
 
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
@@ -11,7 +12,6 @@ constexpr const char* kSubtitle =
     "Installed plugin bundle. Existing projects may require this exact format and version.";
 constexpr const char* kInferredPublisherNote = " Publisher is inferred from the bundle identifier.";
 constexpr const char* kMissingMetadataNote = " Bundle metadata is missing or unreadable; verify this bundle in Finder.";
-constexpr const char* kPartialSizeNote = " Size is partial: some files could not be read.";
 
 std::string componentNote(std::int64_t count) {
     return " Contains " + std::to_string(count) + " Audio Unit components; removal affects the entire bundle.";

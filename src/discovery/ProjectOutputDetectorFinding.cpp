@@ -1,3 +1,4 @@
+#include "discovery/FindingNotes.h"
 #include "discovery/ProjectOutputDetectorInternal.h"
 
 #include "model/AllocatedSize.h"

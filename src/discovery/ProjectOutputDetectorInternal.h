@@ -35,9 +35,6 @@ struct BuildOutputDiscovery : DiscoveryResult {
     std::set<std::string> outputPaths;
 };
 
-// Ends the subtitle of a finding whose size could be measured only in part.
-constexpr const char* kPartialSizeNote = " Size is partial: some files could not be read.";
-
 // --- Entry (ProjectOutputDetector.cpp) ---
 // The outputs of one project folder; every finding carries the running-tool restriction
 // of the project, or a note when the listing is unavailable.

@@ -1,6 +1,7 @@
 #include <array>
 #include <cstddef>
 
+#include "discovery/FindingNotes.h"
 #include "discovery/ProjectOutputDetectorInternal.h"
 #include "discovery/ProjectScannerInternal.h"
 #include "discovery/RunningToolMonitor.h"
@@ -71,7 +72,7 @@ std::optional<FolderItem> dependencyFinding(const std::string& projectPath,
     const std::string name = project_output::projectName(projectPath, packageManifest) + " — node_modules";
     const std::string subtitle = "Project: " + projectPath + ". Stop its servers and builds before removal. " +
                                  reinstallHint(projectPath, root) +
-                                 (size.isComplete ? "" : project_output::kPartialSizeNote);
+                                 (size.isComplete ? "" : kPartialSizeNote);
     FolderItem item = makeFinding(name, modules, size.bytes, CleanupCategory::projectDependencies,
                                   SafetyTier::developer, FindingKind::dependencies, subtitle);
     item.projectPath = projectPath;

@@ -1,7 +1,6 @@
 // Group keys across the plug-in findings of one walk.
 #include <gtest/gtest.h>
 
-#include "discovery/AudioPluginScanner.h"
 #include "discovery/AudioPluginScannerInternal.h"
 
 namespace klarvesta {

@@ -1,7 +1,6 @@
 // Reading a bundle's information list and module information, and the metadata rules.
 #include <gtest/gtest.h>
 
-#include "discovery/AudioPluginScanner.h"
 #include "discovery/AudioPluginScannerInternal.h"
 #include "support/Fixture.h"
 #include "support/PluginFixtures.h"
