@@ -3,10 +3,10 @@
 //
 // The operations live in three files; the scan below a given home folder, the folder check
 // and the process-list parser are declared in AdobeCacheScannerInternal.h:
-//   AdobeCacheScanner.cpp                discover() and the scan: candidates and findings
-//   AdobeCacheFolderValidation.cpp       validateFolder(): does a folder hold only cache files
-//   AdobeCacheRunningApplications.cpp    runningApplications() and its restriction text, with the
-//                                        process-list parser
+//   AdobeCacheScanner.cpp                      discover() and the scan: candidates and findings
+//   AdobeCacheScannerFolderValidation.cpp      validateFolder(): does a folder hold only cache files
+//   AdobeCacheScannerRunningApplications.cpp   runningApplications() and its restriction text, with
+//                                              the process-list parser
 #include <optional>
 #include <string>
 #include <vector>

@@ -21,7 +21,7 @@ public:
                                               const PluginLeftoverEnvironment& environment);
 
     // Before removal: nothing when the finding may still be removed, else the reason why not.
-    // (PluginLeftoverRevalidation.cpp)
+    // (PluginLeftoverScannerRevalidation.cpp)
     [[nodiscard]] static std::optional<Refusal> revalidate(const FolderItem& item);
 };
 
