@@ -1,7 +1,8 @@
 // The main window over N generated findings, offscreen. For each N it prints:
 //  - how long after the scan result arrives the dashboard is shown (rebuilt and painted),
 //  - how long one click on a finding's check box takes to show (row, totals, bottom bar and
-//    category check box), and how long "Select All" takes,
+//    category check box), how long "Select All" takes and how long the confirmation sheet
+//    over every finding takes to open,
 //  - the longest single event the main thread handled, the longest the window could not answer.
 // Every figure is wall time on the main thread, events served until the window is drawn.
 // It also checks what it clicked had its effect, and exits 1 when not; it never checks a time.
@@ -29,6 +30,7 @@
 #include "services/UpdateChecker.h"
 #include "ui/ContentView.h"
 #include "ui/MemorySettingsStore.h"
+#include "ui/widgets/CleanupConfirmationSheet.h"
 #include "ui/widgets/FolderRow.h"
 #include "ui/widgets/MainWindow.h"
 
@@ -97,6 +99,7 @@ struct Figures {
     double toggleMaxMs = 0;
     double selectAllMs = 0;
     double deselectAllMs = 0;
+    double confirmationMs = 0;  // the confirmation sheet over every finding selected
     double longestEventMs = 0;
     QString longestEvent;  // its type and receiver
 };
@@ -219,8 +222,21 @@ private:
         const auto unrestricted = std::count_if(model.items().begin(), model.items().end(),
                                                 [](const FolderItem& item) { return !item.removalRestriction; });
         if (model.selectedCount() != unrestricted) return fail("\"Select All\" did not select every finding");
+        if (!measureConfirmation(window, figures)) return false;
         figures.deselectAllMs = timedClick(deselectAll);
         if (model.selectedCount() != 0) return fail("\"Deselect All\" left findings selected");
+        return true;
+    }
+
+    // Opens the confirmation sheet over the whole selection, then cancels it.
+    bool measureConfirmation(MainWindow& window, Figures& figures) {
+        auto* clean = window.findChild<QPushButton*>("cleanButton");
+        if (!clean || !clean->isEnabled()) return fail("no clean button to press");
+        figures.confirmationMs = timedClick(clean);
+        auto* sheet = window.findChild<CleanupConfirmationSheet*>();
+        if (!sheet || !sheet->isVisible()) return fail("the confirmation sheet did not open");
+        sheet->cancel();
+        drain();
         return true;
     }
 
@@ -258,10 +274,10 @@ int main(int argc, char** argv) {
         Figures figures;
         if (!Run(app, count).measure(figures)) return 1;
         std::printf("findings %5d: dashboard shown %.1f ms (median of %d scan results), check-box toggle %.1f ms "
-                    "(mean of %d, max %.1f), Select All %.1f ms, Deselect All %.1f ms, longest main-thread event "
-                    "%.1f ms (event %s)\n",
+                    "(mean of %d, max %.1f), Select All %.1f ms, confirmation of all %.1f ms, Deselect All %.1f ms, "
+                    "longest main-thread event %.1f ms (event %s)\n",
                     count, figures.shownMs, kScanResults, figures.toggleMeanMs, kToggles, figures.toggleMaxMs,
-                    figures.selectAllMs, figures.deselectAllMs, figures.longestEventMs,
+                    figures.selectAllMs, figures.confirmationMs, figures.deselectAllMs, figures.longestEventMs,
                     qPrintable(figures.longestEvent));
         std::fflush(stdout);
     }

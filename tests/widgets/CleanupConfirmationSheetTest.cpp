@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <memory>
 #include <optional>
 
@@ -90,6 +92,41 @@ TEST(CleanupConfirmationSheet, ListsFindingsThenTheWarningsOfTheRequest) {
     };
     EXPECT_EQ(texts, expected);
     EXPECT_EQ(harness.acknowledgment(), nullptr);
+}
+
+// Thousands of selected findings: only the rows in view are built, and scrolling to the end
+// of the list brings the last finding's row.
+TEST(CleanupConfirmationSheet, AVeryLongSelectionBuildsOnlyTheRowsInView) {
+    constexpr int kCount = 3000;
+    std::vector<FolderItem> items;
+    for (int i = 0; i < kCount; ++i) items.push_back(finding("/h/Library/Caches/cache-" + std::to_string(i), 4096));
+    SheetHarness harness(items);
+    // Labels shown whose text ends with `tail` (a finding's name, and its path).
+    auto countShown = [&](const QString& tail) {
+        int shown = 0;
+        for (QLabel* label : harness.sheet->findChildren<QLabel*>())
+            if (label->text().endsWith(tail) && label->isVisibleTo(harness.sheet.get())) ++shown;
+        return shown;
+    };
+    auto rowsBuilt = [&] {
+        int rows = 0;
+        for (QLabel* label : harness.sheet->findChildren<QLabel*>()) rows += label->text().startsWith("cache-");
+        return rows;
+    };
+    EXPECT_EQ(countShown("cache-0"), 2) << "the first finding's name and path";
+    EXPECT_LT(rowsBuilt(), 100) << "rows far out of view were built";
+    EXPECT_EQ(countShown("cache-2999"), 0);
+
+    auto* list = harness.sheet->findChild<QScrollArea*>("findingList");
+    ASSERT_NE(list, nullptr);
+    QScrollBar* bar = list->verticalScrollBar();
+    for (int round = 0; round < 50 && countShown("cache-2999") == 0; ++round) {
+        bar->setValue(bar->maximum());
+        testing::settle();
+    }
+    EXPECT_EQ(countShown("cache-2999"), 2) << "the last finding's name and path";
+    EXPECT_EQ(countShown("cache-0"), 0) << "the first row was kept though far out of view";
+    EXPECT_LT(rowsBuilt(), 100);
 }
 
 TEST(CleanupConfirmationSheet, ArtifactsNeedTheAcknowledgmentBeforeConfirming) {

@@ -13,9 +13,11 @@
 
 #include "model/ByteSizeText.h"
 #include "model/CleanupConfirmation.h"
+#include "ui/widgets/LazyColumn.h"
 #include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/ViewParts.h"
+#include "ui/widgets/WrappedText.h"
 
 namespace klarvesta {
 namespace {
@@ -38,6 +40,13 @@ const char* const kBullet = "\u2022 ";
 
 constexpr int kWidth = 580;
 constexpr int kListMaximumHeight = 400;
+
+// The height of a finding's row before it is built: its name and path wrapped at `width`
+// (the column measures a built row again).
+int findingRowHeight(const FolderItem& item, int width) {
+    return wrapping::height(viewparts::text(item.name), style::font(TextStyle::headline), width) +
+           spacing::kLineSpacing + wrapping::height(viewparts::text(item.path), style::font(TextStyle::caption), width);
+}
 
 QFrame* divider() {
     auto* line = new QFrame;
@@ -82,7 +91,7 @@ QWidget* CleanupConfirmationSheet::buildFindingList() {
     auto* column = new QVBoxLayout(list);
     column->setSpacing(spacing::kFindingListSpacing);
     column->setContentsMargins(0, 0, 0, 0);
-    for (const auto& item : items_) column->addWidget(buildFindingRow(item));
+    column->addWidget(buildFindingRows());
     column->addWidget(divider());
     column->addWidget(buildWarnings());
     if (containsDistributionArtifacts(items_)) {
@@ -107,6 +116,14 @@ QWidget* CleanupConfirmationSheet::buildFindingList() {
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setMaximumHeight(kListMaximumHeight);
     return scroll;
+}
+
+// Only the rows on screen exist as widgets, so that a selection of thousands of findings opens
+// as fast as a short one.
+QWidget* CleanupConfirmationSheet::buildFindingRows() {
+    auto height = [this](int index, int width) { return findingRowHeight(items_[index], width); };
+    auto make = [this](int index) { return buildFindingRow(items_[index]); };
+    return new LazyColumn(static_cast<int>(items_.size()), spacing::kFindingListSpacing, height, make);
 }
 
 QWidget* CleanupConfirmationSheet::buildFindingRow(const FolderItem& item) {

@@ -41,6 +41,7 @@ public:
 
 private:
     QWidget* buildFindingList();
+    QWidget* buildFindingRows();
     QWidget* buildFindingRow(const FolderItem& item);
     QWidget* buildWarnings();
     QWidget* buildMethodPicker();
