@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -99,6 +104,92 @@ TEST_F(LazyColumnTest, AnEntryThatGrowsIsMeasuredAgain) {
     column->builtEntries().at(1)->findChild<QWidget*>("extra")->show();
     EXPECT_TRUE(serveEventsUntil([&] { return column->height() == before + 100; }, 2000)) << column->height();
     EXPECT_EQ(column->builtEntries().at(2)->y(), 2 * step() + 100);
+}
+
+// A column of entries with one button each, between a button before it and one after it.
+class LazyColumnFocusTest : public ::testing::Test {
+protected:
+    static constexpr int kButtons = 60;
+
+    void SetUp() override {
+        auto* content = new QWidget;
+        auto* layout = new QVBoxLayout(content);
+        layout->addWidget(before = new QPushButton("before"));
+        auto make = [](int index) -> QWidget* {
+            auto* entry = new QWidget;
+            auto* row = new QVBoxLayout(entry);
+            row->setContentsMargins(0, 0, 0, 0);
+            auto* button = new QPushButton(QString::number(index));
+            button->setFixedHeight(kEstimate);
+            row->addWidget(button);
+            return entry;
+        };
+        layout->addWidget(column = new LazyColumn(kButtons, kSpacing, [](int, int) { return kEstimate; }, make));
+        layout->addWidget(after = new QPushButton("after"));
+        area.setWidget(content);
+        area.setWidgetResizable(true);
+        area.resize(400, 300);
+        area.show();
+        QApplication::setActiveWindow(&area);
+        ASSERT_TRUE(serveEventsUntil([this] { return !column->builtEntries().empty(); }));
+        serveEventsFor(10);
+    }
+    // Presses `key` on the focused widget, as the keyboard would, and serves what it posted.
+    static void press(Qt::Key key) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QKeyEvent down(QEvent::KeyPress, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::sendEvent(target, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::sendEvent(target, &up);
+        serveEventsFor(5);
+    }
+    // The text of the button that has the focus.
+    QString focused() {
+        auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        return button ? button->text() : QString("(none)");
+    }
+    // Presses `key` until the focus reaches `last`, and lists where it went on the way.
+    QStringList tabUntil(Qt::Key key, const QString& last) {
+        QStringList visited;
+        for (int presses = 0; presses <= kButtons + 2 && focused() != last; ++presses) {
+            press(key);
+            visited.push_back(focused());
+        }
+        return visited;
+    }
+
+    QScrollArea area;
+    QPushButton* before = nullptr;
+    QPushButton* after = nullptr;
+    LazyColumn* column = nullptr;
+};
+
+TEST_F(LazyColumnFocusTest, TabVisitsEveryEntryInOrderAndScrollsItIntoView) {
+    QStringList expected;
+    for (int index = 0; index < kButtons; ++index) expected.push_back(QString::number(index));
+    expected.push_back("after");
+    before->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(tabUntil(Qt::Key_Tab, "after"), expected);
+    // Past the last widget the focus goes round to the start, not into an entry.
+    press(Qt::Key_Tab);
+    EXPECT_FALSE(column->isAncestorOf(QApplication::focusWidget())) << focused().toStdString();
+    after->setFocus(Qt::TabFocusReason);
+
+    // Backwards from the button after the column, through every entry, to the one before it.
+    std::reverse(expected.begin(), expected.end());
+    expected.removeFirst();
+    expected.push_back("before");
+    EXPECT_EQ(tabUntil(Qt::Key_Backtab, "before"), expected);
+}
+
+TEST_F(LazyColumnFocusTest, TheFocusedEntryIsScrolledIntoView) {
+    column->builtEntries().at(0)->findChild<QPushButton*>()->setFocus(Qt::TabFocusReason);
+    for (int presses = 0; presses < 30; ++presses) press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), "30");
+    QWidget* button = QApplication::focusWidget();
+    const QRect onViewport(button->mapTo(area.viewport(), QPoint(0, 0)), button->size());
+    EXPECT_TRUE(area.viewport()->rect().contains(onViewport)) << onViewport.y();
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "ui/widgets/LazyColumn.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
-#include <QAbstractScrollArea>
+#include <QFocusEvent>
+#include <QScrollArea>
 #include <algorithm>
 
 namespace klarvesta {
@@ -14,6 +16,12 @@ int ownHeight(const QWidget* entry, int width) {
     return entry->hasHeightForWidth() ? entry->heightForWidth(width) : entry->sizeHint().height();
 }
 
+// True for a widget that Tab can give the focus to.
+bool isTabStop(const QWidget* widget) {
+    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->focusProxy() && widget->isVisible() &&
+           widget->isEnabled();
+}
+
 }  // namespace
 
 LazyColumn::LazyColumn(int count, int spacing, EntryHeight height, EntryFactory make, QWidget* parent)
@@ -21,6 +29,7 @@ LazyColumn::LazyColumn(int count, int spacing, EntryHeight height, EntryFactory 
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 int LazyColumn::entryHeight(int index, int width) const {
@@ -167,6 +176,89 @@ void LazyColumn::showEntriesInView() {
     updating_ = false;
 }
 
+bool LazyColumn::focusNextPrevChild(bool next) {
+    QWidget* focus = QApplication::focusWidget();
+    const int index = entryHolding(focus);
+    if (index < 0) return QWidget::focusNextPrevChild(next);
+    QWidget* target = tabStopWithin(built_.at(index), focus, next);
+    if (!target) target = tabStopFrom(index + (next ? 1 : -1), next);
+    if (!target) target = tabStopOutside(next);
+    if (!target) return QWidget::focusNextPrevChild(next);
+    focusByKeyboard(target, next);
+    return true;
+}
+
+void LazyColumn::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    const bool next = event->reason() == Qt::TabFocusReason;
+    if (!next && event->reason() != Qt::BacktabFocusReason) return;
+    QWidget* target = tabStopFrom(next ? 0 : count_ - 1, next);
+    if (!target) target = tabStopOutside(next);
+    if (target) focusByKeyboard(target, next);
+}
+
+QWidget* LazyColumn::tabStopFrom(int index, bool next) {
+    for (int searched = 0; searched < kTabSearchLimit && index >= 0 && index < count_; ++searched) {
+        if (QWidget* stop = tabStopWithin(builtEntry(index), nullptr, next)) return stop;
+        index += next ? 1 : -1;
+    }
+    return nullptr;
+}
+
+int LazyColumn::entryHolding(const QWidget* widget) const {
+    for (const auto& [index, entry] : built_)
+        if (entry->isAncestorOf(widget)) return index;
+    return -1;
+}
+
+QWidget* LazyColumn::builtEntry(int index) {
+    if (!built_.count(index)) {
+        build(index);
+        if (remeasure(index)) {
+            layOutTops();
+            updateGeometry();
+        }
+        placeBuiltEntries();
+    }
+    return built_.at(index);
+}
+
+std::vector<QWidget*> LazyColumn::tabStopsOf(QWidget* entry, bool usableNow) {
+    std::vector<QWidget*> stops;
+    for (QWidget* widget = entry->nextInFocusChain(); widget != entry; widget = widget->nextInFocusChain()) {
+        const bool takesTab = (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+        if (takesTab && entry->isAncestorOf(widget) && (!usableNow || isTabStop(widget))) stops.push_back(widget);
+    }
+    return stops;
+}
+
+QWidget* LazyColumn::tabStopWithin(QWidget* entry, QWidget* from, bool next) {
+    std::vector<QWidget*> stops = tabStopsOf(entry, true);
+    if (!next) std::reverse(stops.begin(), stops.end());
+    if (!from) return stops.empty() ? nullptr : stops.front();
+    const auto at = std::find(stops.begin(), stops.end(), from);
+    return at == stops.end() || at + 1 == stops.end() ? nullptr : *(at + 1);
+}
+
+QWidget* LazyColumn::tabStopOutside(bool next) const {
+    const QWidget* self = this;
+    for (QWidget* widget = next ? nextInFocusChain() : previousInFocusChain(); widget != self;
+         widget = next ? widget->nextInFocusChain() : widget->previousInFocusChain()) {
+        if (!isAncestorOf(widget) && isTabStop(widget)) return widget;
+    }
+    return nullptr;
+}
+
+void LazyColumn::focusByKeyboard(QWidget* widget, bool next) {
+    widget->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    for (QWidget* ancestor = widget->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(ancestor)) {
+            area->ensureWidgetVisible(widget);
+            break;
+        }
+    }
+}
+
 void LazyColumn::build(int index) {
     QWidget* entry = make_(index);
     if (!entry) entry = new QWidget;
@@ -174,6 +266,23 @@ void LazyColumn::build(int index) {
     entry->installEventFilter(this);
     built_[index] = entry;
     entry->show();
+    placeInFocusChain(index);
+}
+
+void LazyColumn::placeInFocusChain(int index) {
+    QWidget* previous = this;
+    for (auto before = built_.find(index); before != built_.begin();) {
+        --before;
+        const std::vector<QWidget*> stops = tabStopsOf(before->second, false);
+        if (!stops.empty()) {
+            previous = stops.back();
+            break;
+        }
+    }
+    for (QWidget* stop : tabStopsOf(built_.at(index), false)) {
+        QWidget::setTabOrder(previous, stop);
+        previous = stop;
+    }
 }
 
 void LazyColumn::drop(int index) {

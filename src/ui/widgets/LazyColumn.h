@@ -21,6 +21,8 @@ public:
     static constexpr int kMargin = 300;
     // Entries are never sized for less width than this.
     static constexpr int kNarrowestWidth = 240;
+    // How many entries in a row without a tab stop Tab passes over before it leaves the column.
+    static constexpr int kTabSearchLimit = 64;
 
     LazyColumn(int count, int spacing, EntryHeight height, EntryFactory make, QWidget* parent = nullptr);
 
@@ -39,6 +41,13 @@ protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab and Shift+Tab go through the entries in their order, building the next entry when it
+    // is not built yet and scrolling it into view; past the last (or first) entry they go on to
+    // the widget after (or before) the column.
+    bool focusNextPrevChild(bool next) override;
+    // The column itself is a stop of the focus chain, just before its entries' widgets: Tab
+    // arriving here goes on to the first entry, Shift+Tab to the last.
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     int entryHeight(int index, int width) const;
@@ -56,6 +65,26 @@ private:
     void scheduleShowEntries();
     // True for the widget a scroll area moves when it scrolls.
     static bool isScrolledContent(const QWidget* widget);
+    // The index of the built entry that holds `widget`, or -1.
+    int entryHolding(const QWidget* widget) const;
+    // The entry at `index`, built and placed if it was not.
+    QWidget* builtEntry(int index);
+    // The widgets of `entry` that Tab may focus, in the order of the focus chain; with
+    // `usableNow`, only those visible and enabled now.
+    static std::vector<QWidget*> tabStopsOf(QWidget* entry, bool usableNow);
+    // The widget that takes the focus after (or before) `from` inside `entry`; nullptr when
+    // `from` is its last (or first) such widget. A null `from` asks for the first (or last).
+    static QWidget* tabStopWithin(QWidget* entry, QWidget* from, bool next);
+    // The first tab stop from entry `index` on, in the direction of `next`, building entries as
+    // needed; nullptr when a few entries in a row have none.
+    QWidget* tabStopFrom(int index, bool next);
+    // Puts a newly built entry's widgets into the focus chain after those of the built entry
+    // before it (or after the column), so that the chain follows the entries' order.
+    void placeInFocusChain(int index);
+    // The first widget taking the focus after (or before) the column and its entries.
+    QWidget* tabStopOutside(bool next) const;
+    // Focuses `widget` as Tab (or Shift+Tab) does and scrolls it into view.
+    void focusByKeyboard(QWidget* widget, bool next);
 
     int count_;
     int spacing_;
