@@ -4,13 +4,16 @@
 // saved as a screenshot for review.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <cstdio>
 #include <stdexcept>
 
 #include "Shots.h"
@@ -19,6 +22,7 @@
 #include "ui/widgets/BottomBar.h"
 #include "ui/widgets/CleanupResultSheet.h"
 #include "ui/widgets/ElidedLabel.h"
+#include "ui/widgets/FolderRow.h"
 #include "ui/widgets/MainWindow.h"
 
 namespace klarvesta::testing {
@@ -235,6 +239,58 @@ TEST_F(MainWindowAtRealSizes, AFailedCleanupShowsASheetSayingItWasNotCarriedOut)
     EXPECT_TRUE(summary.endsWith("Error: the volume was unmounted")) << summary.toStdString();
     EXPECT_EQ(pathsOf(harness.view->items()), std::vector<std::string>{"/c/a"});
     EXPECT_TRUE(harness.view->items().front().isSelected);
+}
+
+// With more findings than the window shows, Tab goes from a section's check box to its first
+// row, then from row to row in the order shown, on to the next section and its rows, far past
+// the rows built at first; each row it reaches is scrolled into view.
+TEST_F(MainWindowAtRealSizes, TabWalksThroughEveryRowInOrder) {
+    constexpr int kCaches = 60;
+    constexpr int kTools = 20;
+    std::vector<FolderItem> findings;
+    auto add = [&findings](CleanupCategory category, const char* stem, int i, int count) {
+        char path[64];
+        std::snprintf(path, sizeof path, "/c/%s-%03d", stem, i);
+        findings.push_back(findingIn(category, path, (count - i) * 100'000));
+    };
+    for (int i = 0; i < kCaches; ++i) add(CleanupCategory::safeCaches, "cache", i, kCaches);
+    for (int i = 0; i < kTools; ++i) add(CleanupCategory::developerTools, "tool", i, kTools);
+    open(findings, QSize(1000, 700));
+    auto* scroll = window->findChild<QScrollArea*>("panelsScrollArea");
+    ASSERT_TRUE(scroll);
+    ASSERT_LT(window->findChildren<FolderRow*>().size(), findings.size()) << "every row was built at once";
+    auto rowOf = [](QWidget* widget) -> FolderRow* {
+        for (; widget; widget = widget->parentWidget())
+            if (auto* row = qobject_cast<FolderRow*>(widget)) return row;
+        return nullptr;
+    };
+    // From the first section's own check box, just above its rows.
+    QCheckBox* categoryBox = nullptr;
+    for (auto* box : window->findChildren<QCheckBox*>("categoryCheckbox"))
+        if (box->isVisible() && (!categoryBox || box->mapTo(window.get(), QPoint()).y() <
+                                                     categoryBox->mapTo(window.get(), QPoint()).y()))
+            categoryBox = box;
+    ASSERT_TRUE(categoryBox);
+    QApplication::setActiveWindow(window.get());
+    categoryBox->setFocus(Qt::TabFocusReason);
+
+    std::vector<std::string> reached;
+    for (int press = 0; press < 10 * int(findings.size()) && reached.size() < findings.size(); ++press) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        if (window->bottomBar()->isAncestorOf(focus)) break;  // past the dashboard
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(focus, &down);
+        serveEventsFor(2);
+        FolderRow* row = rowOf(QApplication::focusWidget());
+        if (!row || (!reached.empty() && row->item().path == reached.back())) continue;
+        reached.push_back(row->item().path);
+        const QRect onViewport(row->mapTo(scroll->viewport(), QPoint()), QSize(row->width(), 1));
+        EXPECT_TRUE(scroll->viewport()->rect().intersects(onViewport)) << row->item().path;
+    }
+    std::vector<std::string> expected;
+    for (const FolderItem& finding : findings) expected.push_back(finding.path);
+    EXPECT_EQ(reached, expected);
 }
 
 }  // namespace
