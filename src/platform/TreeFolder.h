@@ -2,6 +2,8 @@
 // The folders of a tree, opened by handle. Every folder below the root is opened beneath a
 // handle already held, never through a link, never onto another mounted file system and never
 // outside the tree, so a folder swapped for a link or a mount after it was listed is not entered.
+// Where the kernel has no openat2 (before Linux 5.6) the same rules hold, checked a component
+// at a time.
 // A folder waiting to be read holds no handle of its own; it names an anchor handle it shares
 // with its neighbours.
 #include <memory>

@@ -3,13 +3,22 @@
 #include "platform/Walk.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/openat2.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/TreeMeasure.h"
 #include "support/ChildProcess.h"
 #include "support/DeepChain.h"
 #include "support/Fixture.h"
@@ -24,6 +33,25 @@ using testing::writeFile;
 
 std::string relative(const std::string& root, const std::string& path) {
     return path == root ? "." : path.substr(root.size() + 1);
+}
+
+// Makes every later openat2 of this process fail with ENOSYS, as on a kernel before 5.6 (a
+// seccomp filter; children only). False when the filter could not be installed.
+bool withoutOpenat2() {
+    struct sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat2, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOSYS & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    struct sock_fprog program {};
+    program.len = static_cast<unsigned short>(sizeof filter / sizeof filter[0]);
+    program.filter = filter;
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return false;
+    if (::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) return false;
+    struct open_how how {};
+    how.flags = O_RDONLY | O_DIRECTORY;
+    return ::syscall(SYS_openat2, AT_FDCWD, "/", &how, sizeof how) < 0 && errno == ENOSYS;
 }
 
 TEST(Walk, EachFolderIsAnnouncedOnceReadBeforeAnyOfItsEntriesIsReported) {
@@ -108,6 +136,52 @@ TEST(Walk, ATreeDeeperThanAPathCanNameIsWalkedWholeWithFewFoldersOpen) {
         if (folders != 2500 || files != 25 || deepest != 2500)
             failure += std::to_string(folders) + " folders, " + std::to_string(files) + " files, depth " +
                        std::to_string(deepest);
+        return failure;
+    });
+    EXPECT_TRUE(report.passed) << report.text;
+}
+
+// On a kernel without openat2 the walk and the measurement keep their rules: every folder is
+// read, none through a parent swapped for a link, and the sizes add up as with openat2.
+TEST(Walk, WithoutOpenat2FoldersAreStillOpenedBeneathTheTreeOnly) {
+    TempDir dir;
+    const std::string root = dir / "tree";
+    writeFile(root + "/a/b/inside.txt", "x");
+    writeFile(root + "/a/c/d/deep.txt", "x");
+    writeFile(dir / "outside/b/secret.txt", "x");
+    makeDirs(dir / "deep");
+    const testing::DeepChain chain(dir / "deep", 1200, 100);  // paths past one anchor's length
+    const fs::TreeSize measured = fs::measureFolderTree(root, {nullptr, 0});
+    const fs::TreeSize deepMeasured = fs::measureFolderTree(dir / "deep", {nullptr, 0});
+
+    const auto report = testing::runInChild([&]() -> std::string {
+        if (!withoutOpenat2()) return "openat2 could not be filtered out";
+        std::string failure;
+        if (fs::measureFolderTree(root, {nullptr, 0}) != measured) failure += "tree measured differently; ";
+        if (fs::measureFolderTree(dir / "deep", {nullptr, 0}) != deepMeasured) failure += "deep chain measured differently; ";
+        std::vector<std::string> seen;
+        std::vector<std::pair<std::string, int>> errors;
+        fs::walk(
+            root, {},
+            [&](const fs::WalkEntry& entry) {
+                seen.push_back(relative(root, entry.path));
+                if (entry.path == root + "/a/b") {
+                    std::rename((root + "/a").c_str(), (root + "/a-moved").c_str());
+                    ::symlink((dir / "outside").c_str(), (root + "/a").c_str());
+                }
+                return fs::WalkAction::proceed;
+            },
+            [&](const std::string& path, int error) {
+                errors.emplace_back(relative(root, path), error);
+                return true;
+            });
+        const std::vector<std::string> expectedSeen = {"a", "a/b", "a/c"};
+        if (seen != expectedSeen) failure += "walked " + std::to_string(seen.size()) + " entries; ";
+        // Refused as a link (ELOOP) or as no folder (ENOTDIR), depending on how it was opened.
+        std::string refused;
+        for (const auto& [path, error] : errors)
+            refused += path + (error == ELOOP || error == ENOTDIR ? " refused; " : " failed otherwise; ");
+        if (refused != "a/b refused; a/c refused; ") failure += "errors: " + refused;
         return failure;
     });
     EXPECT_TRUE(report.passed) << report.text;
