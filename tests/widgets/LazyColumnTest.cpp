@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -134,14 +133,9 @@ protected:
         ASSERT_TRUE(serveEventsUntil([this] { return !column->builtEntries().empty(); }));
         serveEventsFor(10);
     }
-    // Presses `key` on the focused widget, as the keyboard would, and serves what it posted.
+    // Presses `key` on the focused widget and serves what it posted.
     static void press(Qt::Key key) {
-        QWidget* target = QApplication::focusWidget();
-        ASSERT_NE(target, nullptr);
-        QKeyEvent down(QEvent::KeyPress, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
-        QApplication::sendEvent(target, &down);
-        QKeyEvent up(QEvent::KeyRelease, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
-        QApplication::sendEvent(target, &up);
+        userKey(key);
         serveEventsFor(5);
     }
     // The text of the button that has the focus.

@@ -6,7 +6,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -279,8 +278,7 @@ TEST_F(MainWindowAtRealSizes, TabWalksThroughEveryRowInOrder) {
         QWidget* focus = QApplication::focusWidget();
         ASSERT_TRUE(focus);
         if (window->bottomBar()->isAncestorOf(focus)) break;  // past the dashboard
-        QKeyEvent down(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QApplication::sendEvent(focus, &down);
+        userKey(Qt::Key_Tab);
         serveEventsFor(2);
         FolderRow* row = rowOf(QApplication::focusWidget());
         if (!row || (!reached.empty() && row->item().path == reached.back())) continue;

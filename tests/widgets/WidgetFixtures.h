@@ -1,6 +1,7 @@
 #pragma once
 // Findings and helpers shared by the view tests.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QWidget>
@@ -70,6 +71,18 @@ inline void userClick(QWidget* widget) {
     QApplication::sendEvent(widget, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &release);
+}
+
+// A key pressed and released on the focused widget, as the keyboard delivers it (Shift held for
+// Backtab).
+inline void userKey(Qt::Key key) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_TRUE(target);
+    const Qt::KeyboardModifiers modifiers = key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(target, &release);
 }
 
 inline QString labelText(QWidget* root, const QString& name) {
