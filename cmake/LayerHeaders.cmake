@@ -6,18 +6,29 @@
 # own headers and those of the layers it links. An include that runs up the layers does not
 # compile ("scan/Scanner.h: No such file or directory" from src/model), and neither does one of
 # a header missing from its library's list.
+#
+# A header whose name ends in "Internal.h" goes to a second root, build/layers/<target>_internal,
+# that only the library itself sees, and code that links <target>_internal: its own tests.
 function(klarvesta_layer_headers target folder)
   set(root ${CMAKE_BINARY_DIR}/layers/${target})
-  file(REMOVE_RECURSE ${root})
-  file(MAKE_DIRECTORY ${root}/${folder})
+  set(internal_root ${CMAKE_BINARY_DIR}/layers/${target}_internal)
+  file(REMOVE_RECURSE ${root} ${internal_root})
+  file(MAKE_DIRECTORY ${root}/${folder} ${internal_root}/${folder})
   get_target_property(source_dir ${target} SOURCE_DIR)
   get_target_property(sources ${target} SOURCES)
   foreach(source IN LISTS sources)
     if(source MATCHES "\\.h$")
       cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} OUTPUT_VARIABLE header)
       cmake_path(GET header FILENAME name)
-      file(CREATE_LINK ${header} ${root}/${folder}/${name} SYMBOLIC)
+      if(name MATCHES "Internal\\.h$")
+        file(CREATE_LINK ${header} ${internal_root}/${folder}/${name} SYMBOLIC)
+      else()
+        file(CREATE_LINK ${header} ${root}/${folder}/${name} SYMBOLIC)
+      endif()
     endif()
   endforeach()
-  target_include_directories(${target} PUBLIC ${root})
+  target_include_directories(${target} PUBLIC ${root} PRIVATE ${internal_root})
+  add_library(${target}_internal INTERFACE)
+  target_include_directories(${target}_internal INTERFACE ${internal_root})
+  target_link_libraries(${target}_internal INTERFACE ${target})
 endfunction()

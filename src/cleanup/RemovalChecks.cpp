@@ -23,7 +23,6 @@ constexpr const char* kWallpaperMetadataUnavailable =
 constexpr const char* kCommandUnsupported = "Command-based cleanup does not support this removal choice.";
 constexpr const char* kAdministratorRequired =
     "Administrator access is required. This item was left untouched; reveal it in Finder to manage it.";
-constexpr const char* kIncompleteMeasurement = "Some files could not be inspected. Check permissions and rescan.";
 constexpr const char* kChangedWhileMeasured =
     "Folder changed while being inspected. Stop the associated app and rescan.";
 
@@ -83,7 +82,7 @@ CheckVerdict RemovalChecks::check(const FolderItem& item, const std::string& tar
         if (auto refusal = run()) return refused(std::move(*refusal));
 
     StorageMeasurement measured = allocatedSize(targetPath);
-    if (!measured.isComplete) return refused(Refusal{kIncompleteMeasurement});
+    if (!measured.isComplete) return refused(Refusal{kIncompleteInspection});
     auto lastSeen = unchangedItem(item);
     if (!lastSeen) return refused(Refusal{kChangedWhileMeasured});
     if (auto refusal = discovererRechecksAgain(item)) return refused(std::move(*refusal));

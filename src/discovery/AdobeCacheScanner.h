@@ -16,13 +16,12 @@
 #include "model/FolderItem.h"
 #include "model/ProcessListing.h"
 #include "model/Refusal.h"
+#include "platform/SystemTools.h"
 
 namespace klarvesta {
 
 class AdobeCacheScanner {
 public:
-    static constexpr const char* kProcessStatusTool = "/bin/ps";
-
     // The findings for the current user's home folder and the given custom locations.
     // Lists the running applications once, then scans.
     [[nodiscard]] static DiscoveryResult discover(const std::vector<AdobeCacheLocation>& customLocations);
@@ -32,7 +31,7 @@ public:
     // unique and sorted. Nothing when the tool cannot be started, exits with a status other
     // than 0 or prints something that is not UTF-8: then the listing is unavailable.
     [[nodiscard]] static ProcessListing runningApplications(
-        const std::string& processStatusTool = kProcessStatusTool);
+        const std::string& processStatusTool = system_tools::kProcessStatus);
 
     // Nothing when `folder` is a real, unlinked folder that holds only cache files of
     // `type` (and ".DS_Store"), at least one of them; otherwise the refusal saying why not.

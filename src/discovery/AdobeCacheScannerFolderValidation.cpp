@@ -20,7 +20,6 @@ constexpr const char* kNotAFolderText =
     "This is not an accessible, unlinked cache folder. Check the location in Adobe's settings.";
 constexpr const char* kNotListableText =
     "This folder could not be inspected. Use Adobe's built-in cleanup or check permissions.";
-constexpr const char* kUnreadableEntriesText = "Some files could not be inspected. Check permissions and rescan.";
 constexpr const char* kNothingRecognisedText =
     "No supported cache files were identified. Confirm the exact cache folder in Adobe's settings.";
 constexpr const char* kLinksText = "This folder contains links. Review it in Finder or use Adobe's built-in cleanup.";
@@ -88,7 +87,7 @@ std::optional<Refusal> inspectContents(const std::string& folder, AdobeCacheType
         errors.handler());
     if (!listed) return Refusal{kNotListableText};
     if (offence) return offence;
-    if (errors.failed) return Refusal{kUnreadableEntriesText};
+    if (errors.failed) return Refusal{kIncompleteInspection};
     if (recognised == 0) return Refusal{kNothingRecognisedText};
     return std::nullopt;
 }

@@ -10,6 +10,7 @@
 
 #include "platform/Paths.h"
 #include "platform/Process.h"
+#include "platform/SystemTools.h"
 #include "platform/Text.h"
 
 namespace klarvesta {
@@ -93,7 +94,7 @@ std::optional<Refusal> RunningToolMonitor::restriction(const std::string& projec
 
 std::string running_tools::lsofPath() {
     std::lock_guard lock(lsofPathMutex());
-    return lsofPathOverride().empty() ? std::string(KLARVESTA_LSOF_PATH) : lsofPathOverride();
+    return lsofPathOverride().empty() ? std::string(system_tools::kListOpenFiles) : lsofPathOverride();
 }
 
 void running_tools::setLsofPath(const std::string& path) {

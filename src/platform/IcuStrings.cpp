@@ -1,4 +1,4 @@
-#include "platform/IcuStrings.h"
+#include "platform/IcuStringsInternal.h"
 
 namespace klarvesta::text {
 

@@ -3,7 +3,7 @@
 #include <unicode/regex.h>
 #include <utility>
 
-#include "platform/IcuStrings.h"
+#include "platform/IcuStringsInternal.h"
 
 namespace klarvesta::text {
 namespace {

@@ -6,7 +6,7 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
-#include "platform/IcuStrings.h"
+#include "platform/IcuStringsInternal.h"
 
 namespace klarvesta::text {
 namespace {

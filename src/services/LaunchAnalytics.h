@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
-#include <QVariant>
 #include <memory>
 #include <optional>
 
@@ -18,10 +17,6 @@ class UserDefaults;
 
 class LaunchAnalytics : public QObject {
     Q_OBJECT
-    // A null QVariant when the user was never asked, else a bool.
-    Q_PROPERTY(QVariant consent READ consentValue NOTIFY consentChanged)
-    Q_PROPERTY(bool showingConsent READ showingConsent NOTIFY showingConsentChanged)
-    Q_PROPERTY(bool isConfigured READ isConfigured CONSTANT)
 
 public:
     static constexpr const char* kConsentKey = "com.zel.klarvesta.analytics.consent";
@@ -53,7 +48,6 @@ public:
     void sendFirstLaunchIfNeeded();
 
     std::optional<bool> consent() const { return consent_; }
-    QVariant consentValue() const { return consent_ ? QVariant(*consent_) : QVariant(); }
     bool showingConsent() const { return showingConsent_; }
     bool isConfigured() const { return isConfigured_; }
     const std::optional<QUrl>& endpoint() const { return endpoint_; }

@@ -18,19 +18,6 @@ struct FeedVerdict;
 
 class UpdateChecker : public QObject {
     Q_OBJECT
-    Q_PROPERTY(bool isChecking READ isChecking NOTIFY isCheckingChanged)
-    Q_PROPERTY(bool updateAvailable READ updateAvailable NOTIFY updateAvailableChanged)
-    Q_PROPERTY(QString latestVersion READ latestVersion NOTIFY latestVersionChanged)
-    Q_PROPERTY(QString releaseNotes READ releaseNotes NOTIFY releaseNotesChanged)
-    Q_PROPERTY(QUrl downloadURL READ downloadURLValue NOTIFY downloadURLChanged)
-    Q_PROPERTY(bool showingUpdateAlert READ showingUpdateAlert WRITE setShowingUpdateAlert NOTIFY showingUpdateAlertChanged)
-    Q_PROPERTY(bool upToDateAlert READ upToDateAlert WRITE setUpToDateAlert NOTIFY upToDateAlertChanged)
-    Q_PROPERTY(bool showingCheckError READ showingCheckError WRITE setShowingCheckError NOTIFY showingCheckErrorChanged)
-    Q_PROPERTY(QString checkErrorMessage READ checkErrorMessage NOTIFY checkErrorMessageChanged)
-    Q_PROPERTY(QUrl updateURL READ updateURL CONSTANT)
-    Q_PROPERTY(QString currentVersion READ currentVersion CONSTANT)
-    Q_PROPERTY(qint64 currentBuild READ currentBuild CONSTANT)
-    Q_PROPERTY(QString macOSVersion READ macOSVersion CONSTANT)
 
 public:
     // `macOSVersion` absent: the running system's "<major>.<minor>.<patch>".

@@ -31,32 +31,6 @@ struct UuidHash {
 
 class ContentView : public QObject {
     Q_OBJECT
-    Q_PROPERTY(std::vector<klarvesta::FolderItem> items READ items NOTIFY itemsChanged)
-    Q_PROPERTY(klarvesta::DiskSpaceInfo diskInfo READ diskInfo NOTIFY diskInfoChanged)
-    Q_PROPERTY(bool isScanning READ isScanning NOTIFY isScanningChanged)
-    Q_PROPERTY(bool isCleaning READ isCleaning NOTIFY isCleaningChanged)
-    Q_PROPERTY(std::string statusMessage READ statusMessage NOTIFY statusMessageChanged)
-    Q_PROPERTY(double cleanupProgress READ cleanupProgress NOTIFY cleanupProgressChanged)
-    Q_PROPERTY(std::string currentlyCleaningName READ currentlyCleaningName
-                   NOTIFY currentlyCleaningNameChanged)
-    Q_PROPERTY(std::optional<klarvesta::CleanupRequest> cleanupRequest READ cleanupRequest
-                   NOTIFY cleanupRequestChanged)
-    Q_PROPERTY(bool showingResultAlert READ showingResultAlert WRITE setShowingResultAlert
-                   NOTIFY showingResultAlertChanged)
-    Q_PROPERTY(std::optional<klarvesta::CleanupResult> lastResult READ lastResult
-                   NOTIFY lastResultChanged)
-    Q_PROPERTY(std::vector<klarvesta::FolderItem> pendingItems READ pendingItems NOTIFY pendingItemsChanged)
-    Q_PROPERTY(std::optional<klarvesta::RemovalMethod> pendingRemovalMethod READ pendingRemovalMethod
-                   NOTIFY pendingRemovalMethodChanged)
-    Q_PROPERTY(bool pendingArtifactAcknowledgment READ pendingArtifactAcknowledgment
-                   NOTIFY pendingArtifactAcknowledgmentChanged)
-    Q_PROPERTY(std::string adobeLocationsData READ adobeLocationsData NOTIFY adobeLocationsDataChanged)
-    Q_PROPERTY(std::vector<std::string> projectFolders READ projectFolders NOTIFY projectFoldersChanged)
-    Q_PROPERTY(std::vector<std::string> projectWarnings READ projectWarnings NOTIFY projectWarningsChanged)
-    Q_PROPERTY(std::vector<std::string> scanWarnings READ scanWarnings NOTIFY scanWarningsChanged)
-    Q_PROPERTY(std::vector<std::string> excludedPaths READ excludedPaths NOTIFY excludedPathsChanged)
-    Q_PROPERTY(std::string storedAudioWorkstations READ storedAudioWorkstations
-                   WRITE setStoredAudioWorkstations NOTIFY storedAudioWorkstationsChanged)
 
 public:
     // Reads the stored project folders and excluded paths once, measures the volume and

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cleanup/CleanupResult.h"
+#include "support/Printers.h"
 
 namespace klarvesta {
 namespace {

@@ -8,6 +8,7 @@
 #include "discovery/RunningToolMonitor.h"
 #include "discovery/RunningToolMonitorInternal.h"
 #include "platform/FileSystem.h"
+#include "platform/SystemTools.h"
 #include "support/Fixture.h"
 #include "support/ProjectFixtures.h"
 
@@ -17,7 +18,7 @@ namespace {
 using testing::TempDir;
 
 TEST(RunningToolLsof, RunningNodeRestrictsItsProjectOnly) {
-    ASSERT_TRUE(fs::exists(KLARVESTA_LSOF_PATH)) << "the list-open-files tool is not installed";
+    ASSERT_TRUE(fs::exists(system_tools::kListOpenFiles)) << "the list-open-files tool is not installed";
     TempDir dir;
     const std::string busy = dir / "projects/busy";
     const std::string idle = dir / "projects/idle";

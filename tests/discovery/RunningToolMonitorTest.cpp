@@ -3,6 +3,7 @@
 #include "discovery/RunningToolMonitor.h"
 #include "discovery/RunningToolMonitorInternal.h"
 #include "platform/Process.h"
+#include "platform/SystemTools.h"
 #include "support/Fixture.h"
 #include "support/ProjectFixtures.h"
 
@@ -16,7 +17,10 @@ using testing::TempDir;
 const std::string kRestriction =
     "A development or build tool is running from this project or its workspace. Stop it and rescan before cleanup.";
 
-TEST(RunningToolMonitor, RestrictionTextIsExact) { EXPECT_EQ(std::string(running_tools::kRestriction).size(), 109u); }
+TEST(RunningToolMonitor, RestrictionTextIsExact) {
+    EXPECT_EQ(std::string(running_tools::kRestriction), kRestriction);
+    EXPECT_EQ(kRestriction.size(), 109u);
+}
 
 struct ParseCase {
     const char* description;
@@ -115,7 +119,7 @@ TEST(RunningToolMonitor, FailedListingIsAbsentAndEmptyListingIsPresent) {
     running_tools::setLsofPath(dir / "missing-lsof");
     EXPECT_FALSE(RunningToolMonitor::runningToolDirectories().isAvailable()) << "tool cannot start";
     running_tools::setLsofPath("");
-    EXPECT_EQ(running_tools::lsofPath(), KLARVESTA_LSOF_PATH);
+    EXPECT_EQ(running_tools::lsofPath(), std::string(system_tools::kListOpenFiles));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "model/AudioPlugin.h"
 #include "model/FolderItem.h"
+#include "support/Printers.h"
 
 namespace klarvesta {
 namespace {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/FindingSort.h"
+#include "support/Printers.h"
 
 namespace klarvesta {
 namespace {

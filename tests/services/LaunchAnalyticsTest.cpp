@@ -230,7 +230,8 @@ TEST_F(LaunchAnalyticsTest, ObserversHearConsentAndPromptChanges) {
     QObject::connect(analytics.get(), &LaunchAnalytics::showingConsentChanged,
                      [&](bool value) { events.push_back(value ? "prompt" : "no prompt"); });
     QObject::connect(analytics.get(), &LaunchAnalytics::consentChanged, [&] {
-        events.push_back("consent " + analytics->consentValue().toString().toStdString());
+        const auto consent = analytics->consent();
+        events.push_back(std::string("consent ") + (!consent ? "never asked" : *consent ? "true" : "false"));
     });
     analytics->start();
     analytics->setConsent(false);

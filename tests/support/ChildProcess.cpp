@@ -1,5 +1,6 @@
 #include "support/ChildProcess.h"
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -63,6 +64,37 @@ ChildReport forkAndRun(const std::function<int(std::string&)>& child) {
     return {code == kPassed, code == kSkipped, text};
 }
 
+// Writes `text` to a file of /proc/self; false when it cannot be written whole.
+bool writeProcFile(const char* path, const std::string& text) {
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    return written;
+}
+
+// A new mount namespace. Without the right to make one (a user other than root), a new user
+// namespace in which this user is root is made with it, which grants that right over the new
+// mount namespace only. False, with the reason in `text`, when neither can be made.
+bool enterPrivateMountNamespace(std::string& text) {
+    if (::unshare(CLONE_NEWNS) == 0) return true;
+    const int refused = errno;
+    const uid_t uid = ::getuid();
+    const gid_t gid = ::getgid();
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+        text = std::string("unshare(CLONE_NEWNS): ") + std::strerror(refused) +
+               "; unshare(CLONE_NEWUSER | CLONE_NEWNS): " + std::strerror(errno);
+        return false;
+    }
+    if (!writeProcFile("/proc/self/setgroups", "deny") ||
+        !writeProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+        !writeProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")) {
+        text = std::string("mapping the user into the new user namespace: ") + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 int verdict(const std::function<std::string()>& body, std::string& text) {
     text = body();
     return text.empty() ? kPassed : kFailed;
@@ -76,10 +108,7 @@ ChildReport runInChild(const std::function<std::string()>& body) {
 
 ChildReport runInPrivateMountNamespace(const std::function<std::string()>& body) {
     return forkAndRun([&](std::string& text) {
-        if (::unshare(CLONE_NEWNS) != 0) {
-            text = std::string("unshare(CLONE_NEWNS): ") + std::strerror(errno);
-            return kSkipped;
-        }
+        if (!enterPrivateMountNamespace(text)) return kSkipped;
         if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
             text = std::string("making the mounts private: ") + std::strerror(errno);
             return kSkipped;

@@ -17,8 +17,9 @@ struct ChildReport {
 ChildReport runInChild(const std::function<std::string()>& body);
 
 // The same inside a new mount namespace in which every mount is private, so that bind mounts
-// made by the body are seen by nobody else and disappear when it ends. Skipped, with the
-// reason, when the namespace cannot be made (no CAP_SYS_ADMIN, say).
+// made by the body are seen by nobody else and disappear when it ends. A user who may not make
+// one gets it inside a new user namespace, as root of that namespace (files of the user then
+// show as owned by uid 0 there). Skipped, with the reason, when neither can be made.
 ChildReport runInPrivateMountNamespace(const std::function<std::string()>& body);
 
 // Bind-mounts the folder `source` onto `target` (inside such a namespace); "" or the error.

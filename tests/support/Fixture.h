@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/PropertyList.h"
+#include "support/Printers.h"
 
 namespace klarvesta::testing {
 

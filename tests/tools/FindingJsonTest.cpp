@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FindingJson.h"
+#include "support/Printers.h"
 
 namespace klarvesta::cli {
 namespace {

@@ -17,6 +17,8 @@
 
 #include "ui/ContentView.h"
 #include "ui/MemorySettingsStore.h"
+#include "support/Printers.h"
+#include "support/QtPrinters.h"
 
 namespace klarvesta::testing {
 

@@ -2,6 +2,7 @@
 
 #include "ContentViewHarness.h"
 #include "ui/ScanMerge.h"
+#include "support/Printers.h"
 
 namespace klarvesta {
 namespace {

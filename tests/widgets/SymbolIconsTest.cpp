@@ -6,7 +6,7 @@
 #include <QImage>
 #include <set>
 
-#include "../ui/ContentViewHarness.h"
+#include "ui/ContentViewHarness.h"
 #include "UserInput.h"
 #include "model/CleanupCategory.h"
 #include "ui/widgets/CleanupConfirmationSheet.h"

@@ -28,8 +28,8 @@
 
 #include "Shots.h"
 
-// Texts in failure messages as text, not as lists of code units.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+#include "support/Printers.h"
+#include "support/QtPrinters.h"
 
 namespace klarvesta::testing {
 

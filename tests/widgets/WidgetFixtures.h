@@ -9,11 +9,11 @@
 #include <ostream>
 #include <string>
 
-#include "../ui/ContentViewHarness.h"
+#include "ui/ContentViewHarness.h"
 #include "model/FolderItem.h"
 
-// Readable QString values in test failures.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+#include "support/Printers.h"
+#include "support/QtPrinters.h"
 
 namespace klarvesta::testing {
 
