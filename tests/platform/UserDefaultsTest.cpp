@@ -27,6 +27,7 @@ using testing::TempDir;
 std::string contentsOf(const std::string& path) { return fs::readFile(path, 1 << 20).value_or("<unreadable>"); }
 
 const std::string kProjectFolders = "com.zel.klarvesta.projectFolders";
+const std::string kExcludedPaths = "com.zel.klarvesta.excludedPaths";
 
 double threadCpuSeconds() {
     std::timespec t{};
@@ -268,9 +269,10 @@ TEST_F(UserDefaultsTest, SharedListsPastTheSettingsBudgetReadCheaplyOnceAndGiveW
     EXPECT_LT(spent, 0.05) << "twelve reads of a 355-byte settings file";
     EXPECT_EQ(defaults.decodeCount(), 1u);
 
-    ASSERT_TRUE(defaults.setStringArray(kProjectFolders, {"/p"}));
+    // A change of another key, which would keep the shared lists.
+    ASSERT_TRUE(defaults.setStringArray(kExcludedPaths, {"/p"}));
     EXPECT_EQ(contentsOf(file + ".corrupt"), bytes);
-    EXPECT_EQ(UserDefaults(file).stringArray(kProjectFolders), std::vector<std::string>{"/p"});
+    EXPECT_EQ(UserDefaults(file).stringArray(kExcludedPaths), std::vector<std::string>{"/p"});
 }
 
 TEST_F(UserDefaultsTest, AnUnchangedFileIsDecodedOnceAndAChangedOneAgain) {
