@@ -3,13 +3,14 @@
 // data) kept in one property-list file.
 //
 // Every read looks at the file as it is now (decoding it again only when it changed on disk),
-// and every change re-reads the file under a lock
-// before writing it back atomically, so two stores on the same file (in one process or in
-// several) never lose each other's keys. A value of another type than the one asked for reads
-// as absent. A file that cannot be decoded, or that would cost more than a settings file
-// should once decoded (read_limits::kSettingsDecodeBudget), reads as empty; the next change moves it aside to
-// "<file>.corrupt" (or "<file>.corrupt-2", ...) before writing a fresh file, so it is never
-// silently overwritten. A file that exists but cannot be read is never written over.
+// and every change re-reads the file under a lock before writing it back atomically, so two
+// stores on the same file (in one process or in several) never lose each other's keys. A value
+// of another type than the one asked for reads as absent. A file that cannot be decoded, or
+// that would cost more than settings should once decoded (read_limits::kSettingsDecodeBudget),
+// reads as empty; the next change moves it aside to "<file>.corrupt" (or "<file>.corrupt-2",
+// ...) before writing a fresh file, so it is never silently overwritten. A change that would
+// make the file cost more than that is refused. A file that exists but cannot be read is never
+// written over.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
