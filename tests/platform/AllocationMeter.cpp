@@ -12,7 +12,8 @@ std::atomic<std::size_t> inUse{0};
 std::atomic<std::size_t> peak{0};
 
 void counted(void* block) {
-    const std::size_t now = inUse.fetch_add(malloc_usable_size(block)) + malloc_usable_size(block);
+    const std::size_t size = malloc_usable_size(block);
+    const std::size_t now = inUse.fetch_add(size) + size;
     std::size_t seen = peak.load();
     while (now > seen && !peak.compare_exchange_weak(seen, now)) {
     }

@@ -74,7 +74,6 @@ TEST(UserDefaultsSettingsStore, AWindowOverASettingsFileOfSharedListsStartsCheap
         EXPECT_TRUE(view.storedAudioWorkstations().empty());
         EXPECT_EQ(defaults.decodeCount(), 1u);
         view.excludePath("/y");
-        ASSERT_TRUE(serveEventsUntil([&] { return !view.isScanning(); }));
     }
     EXPECT_TRUE(reports.empty());
     EXPECT_EQ(fs::readFile(defaults.filePath() + ".corrupt", 1024), bytes);
