@@ -31,4 +31,21 @@ inline constexpr std::size_t kMountInfoBytes = 16 * 1024 * 1024;
 // The settings file (a larger one is treated as undecodable).
 inline constexpr std::size_t kSettingsFileBytes = 16 * 1024 * 1024;
 
+// What the settings file may cost once decoded, in bytes of the decoded tree as
+// plist::DecodeBudget counts them: room for a few lists of tens of thousands of paths. A file
+// that would cost more is treated as undecodable, and no change is written that would.
+inline constexpr std::size_t kSettingsDecodeBudget = 16 * 1024 * 1024;
+
+// The budget every JSON document is decoded under, whatever its source. Past it the document
+// reads as malformed. A decoded value costs at most about 160 bytes (an empty object as the
+// member of another), so a document of n bytes costs at most about 20 n bytes once decoded,
+// plus a few megabytes for the values every document may hold.
+
+// Arrays and objects nest at most this deep.
+inline constexpr std::size_t kJsonMaxNesting = 512;
+// Values every document may hold, however short.
+inline constexpr std::size_t kJsonBaseValues = 16'384;
+// One more value for every this many bytes of the document.
+inline constexpr std::size_t kJsonBytesPerValue = 8;
+
 }  // namespace klarvesta::read_limits

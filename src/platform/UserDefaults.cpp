@@ -24,30 +24,6 @@ namespace {
 constexpr const char* kDomainFolder = "klarvesta";
 constexpr const char* kDomainFileName = "com.zel.klarvesta.plist";
 
-// ---- Reading the domain file ----
-
-enum class FileState { missing, decoded, undecodable, unreadable };
-
-struct DomainFile {
-    FileState state = FileState::missing;
-    plist::Value root = plist::Value::makeDictionary({});
-};
-
-DomainFile readDomain(const std::string& path) {
-    // O_NONBLOCK: a FIFO put in the file's place must not hang the reader.
-    fs::Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!fd.valid()) return {errno == ENOENT ? FileState::missing : FileState::unreadable};
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) return {FileState::unreadable};
-    if (!S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) > read_limits::kSettingsFileBytes)
-        return {FileState::undecodable};
-    std::string bytes;
-    if (!fd.readAll(bytes, read_limits::kSettingsFileBytes)) return {FileState::unreadable};
-    auto root = plist::parse(bytes);
-    if (!root || !root->isDictionary()) return {FileState::undecodable};
-    return {FileState::decoded, std::move(*root)};
-}
-
 // ---- Writing the domain file ----
 
 // An exclusive lock on "<file>.lock", held while the file is read, changed and replaced.
@@ -124,10 +100,12 @@ void putValue(plist::Value& root, const std::string& key, std::optional<plist::V
     if (value) entries.emplace_back(key, std::move(*value));
 }
 
-// The bytes to write, or nullopt when they would not read back as a dictionary.
+// The bytes to write, or nullopt when they would not read back as a dictionary within the
+// settings budget.
 std::optional<std::string> encodeDomain(const plist::Value& root) {
     std::string bytes = plist::serialize(root, plist::Format::xml);
-    auto decoded = plist::parse(bytes);
+    plist::DecodeBudget budget(read_limits::kSettingsDecodeBudget);
+    auto decoded = plist::parse(bytes, budget);
     if (!decoded || !decoded->isDictionary() || decoded->dictionary.size() != root.dictionary.size())
         return std::nullopt;
     return bytes;
@@ -153,22 +131,22 @@ std::string UserDefaults::standardFilePath() {
 }
 
 std::optional<bool> UserDefaults::boolean(const std::string& key) const {
-    DomainFile file = readDomain(filePath_);
-    const plist::Value* value = file.root.find(key);
+    auto file = reader_.read(filePath_);
+    const plist::Value* value = file->root.find(key);
     if (value == nullptr || value->type != plist::Value::Type::boolean) return std::nullopt;
     return value->boolean;
 }
 
 std::optional<std::string> UserDefaults::string(const std::string& key) const {
-    DomainFile file = readDomain(filePath_);
-    const plist::Value* value = file.root.find(key);
+    auto file = reader_.read(filePath_);
+    const plist::Value* value = file->root.find(key);
     if (value == nullptr || !value->isString()) return std::nullopt;
     return value->string;
 }
 
 std::optional<std::vector<std::string>> UserDefaults::stringArray(const std::string& key) const {
-    DomainFile file = readDomain(filePath_);
-    const plist::Value* value = file.root.find(key);
+    auto file = reader_.read(filePath_);
+    const plist::Value* value = file->root.find(key);
     if (value == nullptr || !value->isArray()) return std::nullopt;
     std::vector<std::string> texts;
     texts.reserve(value->array.size());
@@ -180,15 +158,14 @@ std::optional<std::vector<std::string>> UserDefaults::stringArray(const std::str
 }
 
 std::optional<std::string> UserDefaults::data(const std::string& key) const {
-    DomainFile file = readDomain(filePath_);
-    const plist::Value* value = file.root.find(key);
+    auto file = reader_.read(filePath_);
+    const plist::Value* value = file->root.find(key);
     if (value == nullptr || !value->isData()) return std::nullopt;
     return value->string;
 }
 
 bool UserDefaults::contains(const std::string& key) const {
-    DomainFile file = readDomain(filePath_);
-    return file.root.find(key) != nullptr;
+    return reader_.read(filePath_)->root.find(key) != nullptr;
 }
 
 bool UserDefaults::setBoolean(const std::string& key, bool value) {
@@ -224,16 +201,17 @@ bool UserDefaults::store(const std::string& key, std::optional<plist::Value> val
     {
         DomainLock lock(path);
         if (!lock.locked()) return false;
-        DomainFile file = readDomain(path);
-        if (file.state == FileState::unreadable) return false;
-        if (file.state == FileState::undecodable) {
+        auto file = reader_.read(path);
+        if (file->state == DomainFile::State::unreadable) return false;
+        if (file->state == DomainFile::State::undecodable) {
             std::string keptAside = keepAside(path);
             if (keptAside.empty()) return false;
             std::lock_guard guard(mutex_);
             keptAsidePath_ = keptAside;
         }
-        putValue(file.root, key, std::move(value));
-        auto bytes = encodeDomain(file.root);
+        plist::Value root = file->root;
+        putValue(root, key, std::move(value));
+        auto bytes = encodeDomain(root);
         if (!bytes || !replaceAtomically(path, *bytes)) return false;
     }
     notify(key);
@@ -251,6 +229,8 @@ void UserDefaults::removeObserver(ObserverId id) {
     std::lock_guard guard(mutex_);
     observers_.erase(id);
 }
+
+std::size_t UserDefaults::decodeCount() const { return reader_.decodeCount(); }
 
 std::string UserDefaults::lastKeptAsidePath() const {
     std::lock_guard guard(mutex_);

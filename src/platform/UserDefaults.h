@@ -2,12 +2,15 @@
 // The application's defaults domain: a typed key-value store (boolean, string, string array,
 // data) kept in one property-list file.
 //
-// Every read looks at the file as it is now, and every change re-reads the file under a lock
-// before writing it back atomically, so two stores on the same file (in one process or in
-// several) never lose each other's keys. A value of another type than the one asked for reads
-// as absent. A file that cannot be decoded reads as empty; the next change moves it aside to
-// "<file>.corrupt" (or "<file>.corrupt-2", ...) before writing a fresh file, so it is never
-// silently overwritten. A file that exists but cannot be read is never written over.
+// Every read looks at the file as it is now (decoding it again only when it changed on disk),
+// and every change re-reads the file under a lock before writing it back atomically, so two
+// stores on the same file (in one process or in several) never lose each other's keys. A value
+// of another type than the one asked for reads as absent. A file that cannot be decoded, or
+// that would cost more than settings should once decoded (read_limits::kSettingsDecodeBudget),
+// reads as empty; the next change moves it aside to "<file>.corrupt" (or "<file>.corrupt-2",
+// ...) before writing a fresh file, so it is never silently overwritten. A change that would
+// make the file cost more than that is refused. A file that exists but cannot be read is never
+// written over.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -17,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/DomainFileReader.h"
 #include "platform/PropertyList.h"
 
 namespace klarvesta {
@@ -61,12 +65,15 @@ public:
 
     // Where the last undecodable file was moved by this store ("" when none was).
     std::string lastKeptAsidePath() const;
+    // How many times this store has decoded its file.
+    std::size_t decodeCount() const;
 
 private:
     bool store(const std::string& key, std::optional<plist::Value> value);
     void notify(const std::string& key);
 
     std::string filePath_;
+    DomainFileReader reader_;
     mutable std::mutex mutex_;
     std::map<ObserverId, Observer> observers_;
     ObserverId nextObserverId_ = 1;

@@ -218,12 +218,15 @@ TEST_F(ProjectScan, RunningToolsRestrictAndAFailedCheckNotesOutputsOnly) {
 }
 
 TEST_F(ProjectScan, HostileManifestsNeitherCrashNorCount) {
-    // Deep nesting, a pipe named package.json, and a link to a device.
+    // Deep nesting (in an object of just under 16 MiB, too), a pipe named package.json, and a
+    // link to a device.
     writeFile(dir / "deep/package.json", std::string(200'000, '[') + std::string(200'000, ']'));
+    const std::size_t levels = (16 * 1024 * 1024 - 8) / 2;
+    writeFile(dir / "nested/package.json", "{\"a\":" + std::string(levels, '[') + std::string(levels, ']') + "}");
     testing::makeDirs(dir / "pipe");
     ASSERT_EQ(::mkfifo((dir / "pipe/package.json").c_str(), 0644), 0);
     testing::makeSymlink("/dev/zero", dir / "device/package.json");
-    for (const std::string folder : {"deep", "pipe", "device"})
+    for (const std::string folder : {"deep", "nested", "pipe", "device"})
         makeAllocatedFile(dir / folder + "/node_modules/m/index.js", 4096);
     auto result = ProjectScanner::scanProjects({dir.path()});
     EXPECT_TRUE(result.items.empty());

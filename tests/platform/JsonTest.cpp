@@ -2,10 +2,56 @@
 
 #include <limits>
 
+#include "AllocationMeter.h"
 #include "platform/Json.h"
+#include "platform/JsonFile.h"
+#include "platform/ReadLimits.h"
+#include "support/Fixture.h"
 
 namespace klarvesta {
 namespace {
+
+// What decoding may cost at most for each byte of the document (plus what any document may
+// hold), measured through operator new.
+constexpr std::size_t kMostCostPerByte = 20;
+constexpr std::size_t kMostCostOfAnyDocument = 4 * 1024 * 1024;
+constexpr std::size_t kSixteenMiB = 16 * 1024 * 1024;
+
+std::string repeated(const std::string& piece, std::size_t times) {
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+// {"a":[[[ ... ]]]}: one level for every two bytes.
+std::string nestedArrays(std::size_t bytes) {
+    const std::size_t levels = (bytes - 6) / 2;
+    return "{\"a\":" + std::string(levels, '[') + std::string(levels, ']') + "}";
+}
+
+// {"!!!!":{},"!!!\"":{},...}: a map entry and an empty map for every ten bytes, the most
+// costly shape per byte that a document within the budget can have.
+std::string emptyObjectMembers(std::size_t bytes) {
+    std::string out = "{";
+    for (std::size_t i = 0; out.size() < bytes; ++i) {
+        std::string key;
+        for (std::size_t rest = i, place = 0; place < 4; ++place, rest /= 90) {
+            const char digit = static_cast<char>('#' + rest % 90);
+            key += digit < '\\' ? digit : static_cast<char>(digit + 1);  // no escapes
+        }
+        out += (i ? ",\"" : "\"") + key + "\":{}";
+    }
+    return out + "}";
+}
+
+// A package.json with one dependency for every 24 bytes or so.
+std::string packageManifest(std::size_t bytes, std::size_t& dependencies) {
+    std::string out = "{\"name\": \"big\", \"dependencies\": {";
+    for (dependencies = 0; out.size() < bytes; ++dependencies)
+        out += (dependencies ? ",\"dep-" : "\"dep-") + std::to_string(dependencies) + "\": \"^1.2.3\"";
+    return out + "}}";
+}
 
 TEST(Json, IntegersStayExactIn64Bits) {
     auto v = json::parse(R"({"max": 9223372036854775807, "min": -9223372036854775808,
@@ -28,12 +74,66 @@ TEST(Json, MalformedInputGivesNothing) {
         EXPECT_FALSE(json::parse(text)) << text;
 }
 
-TEST(Json, DeepNestingNeitherCrashesNorFails) {
-    const std::size_t depth = 1'000'000;
-    auto v = json::parse(std::string(depth, '[') + std::string(depth, ']'));
+TEST(Json, TreesAreBuiltAsTheTextSays) {
+    auto v = json::parse(R"({"a": [1, -2, 2.5, "x", true, null, {}, [[]]], "b": {"c": {"d": []}}, "a2": 0})");
     ASSERT_TRUE(v);
-    EXPECT_TRUE(v->is_array());
-    EXPECT_FALSE(json::parse(std::string(depth, '[') + std::string(depth - 1, ']')));
+    EXPECT_EQ(*v, json::Json::parse(R"({"a": [1, -2, 2.5, "x", true, null, {}, [[]]], "b": {"c": {"d": []}},
+                                        "a2": 0})"));
+    EXPECT_EQ(json::parse(R"({"k": 1, "k": 2})"), json::Json({{"k", 2}})) << "the last of repeated keys wins";
+    EXPECT_EQ(json::parse("  \"top\" "), json::Json("top"));
+}
+
+TEST(Json, NestingStopsAtItsLimit) {
+    const std::size_t limit = read_limits::kJsonMaxNesting;
+    auto deepest = json::parse(std::string(limit, '[') + std::string(limit, ']'));
+    ASSERT_TRUE(deepest);
+    const json::Json* inner = &*deepest;
+    for (std::size_t level = 1; level < limit; ++level) inner = &inner->at(0);
+    EXPECT_EQ(*inner, json::Json::array());
+    EXPECT_FALSE(json::parse(std::string(limit + 1, '[') + std::string(limit + 1, ']')));
+    EXPECT_FALSE(json::parse(std::string(limit, '[') + "{\"a\":1}" + std::string(limit, ']')));
+    EXPECT_FALSE(json::parse(std::string(1'000'000, '[') + std::string(1'000'000, ']')));
+}
+
+TEST(Json, CostlyShapesCostAtMostASmallMultipleOfTheirSize) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool read;
+    };
+    const Case cases[] = {
+        {"nested arrays", nestedArrays(kSixteenMiB), false},
+        {"empty arrays", "[" + repeated("[],", kSixteenMiB / 3) + "[]]", false},
+        {"small numbers", "[" + repeated("1,", kSixteenMiB / 2) + "1]", false},
+        {"empty objects as members", emptyObjectMembers(kSixteenMiB), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::AllocationMeter meter;
+        EXPECT_EQ(json::parse(c.text).has_value(), c.read);
+        EXPECT_LE(meter.peakGrowth(), kMostCostPerByte * c.text.size() + kMostCostOfAnyDocument);
+    }
+}
+
+TEST(Json, OrdinaryDocumentsAreReadWhateverTheirSize) {
+    std::size_t dependencies = 0;
+    const std::string manifest = packageManifest(kSixteenMiB - 1024, dependencies);
+    testing::AllocationMeter meter;
+    auto v = json::parse(manifest);
+    ASSERT_TRUE(v);
+    EXPECT_LE(meter.peakGrowth(), kMostCostPerByte * manifest.size());
+    EXPECT_EQ((*v)["dependencies"].size(), dependencies);
+    EXPECT_EQ((*v)["dependencies"]["dep-" + std::to_string(dependencies - 1)], "^1.2.3");
+}
+
+TEST(Json, ANestedArrayManifestReadsAsUnreadable) {
+    testing::TempDir dir;
+    const std::string path = dir / "package.json";
+    testing::writeFile(path, nestedArrays(read_limits::kPackageManifestBytes - 1));
+    testing::AllocationMeter meter;
+    EXPECT_FALSE(json::readJsonObject(path, read_limits::kPackageManifestBytes));
+    // The file is read whole; decoding adds next to nothing.
+    EXPECT_LE(meter.peakGrowth(), 2 * read_limits::kPackageManifestBytes);
 }
 
 TEST(Json, StringForTakesOnlyTextMembersOfObjects) {

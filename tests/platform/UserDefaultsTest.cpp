@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <regex>
 #include <thread>
 
 #include "platform/FileSystem.h"
 #include "platform/Locations.h"
 #include "platform/PropertyList.h"
+#include "platform/PropertyListGuard.h"
 #include "platform/UserDefaults.h"
 #include "support/Fixture.h"
+#include "support/SettingsFixtures.h"
 #include "support/WallpaperFixtures.h"
 
 namespace klarvesta {
@@ -19,6 +25,18 @@ using plist::Value;
 using testing::TempDir;
 
 std::string contentsOf(const std::string& path) { return fs::readFile(path, 1 << 20).value_or("<unreadable>"); }
+
+const std::string kProjectFolders = "com.zel.klarvesta.projectFolders";
+const std::string kExcludedPaths = "com.zel.klarvesta.excludedPaths";
+
+double threadCpuSeconds() {
+    std::timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// A store remembers a decode only for a file whose last change is older than a clock tick.
+void letTheFileAge() { std::this_thread::sleep_for(std::chrono::milliseconds(120)); }
 
 class UserDefaultsTest : public ::testing::Test {
 protected:
@@ -230,6 +248,72 @@ TEST_F(UserDefaultsTest, LinkedFileStaysLinkedAndItsTargetIsWritten) {
     EXPECT_EQ(link->type, fs::ItemType::symlink);
     EXPECT_EQ(UserDefaults(target).boolean("new"), true);
     EXPECT_EQ(UserDefaults(target).boolean("kept"), true);
+}
+
+TEST_F(UserDefaultsTest, SharedListsPastTheSettingsBudgetReadCheaplyOnceAndGiveWayToTheNextChange) {
+    const std::string bytes = testing::sharedListLevels(kProjectFolders);
+    ASSERT_EQ(bytes.size(), 355u);
+    ASSERT_EQ(plist::checkBinary(bytes, plist::kMaxNesting + 1, plist::kDefaultDecodeBudget).verdict,
+              plist::GuardVerdict::accepted)
+        << "within the budget of property lists in general";
+    testing::writeFile(file, bytes);
+    letTheFileAge();
+    UserDefaults defaults(file);
+
+    const double start = threadCpuSeconds();
+    for (int launchRead = 0; launchRead < 6; ++launchRead) {
+        EXPECT_FALSE(defaults.stringArray(kProjectFolders));
+        EXPECT_FALSE(defaults.contains(kProjectFolders));
+    }
+    const double spent = threadCpuSeconds() - start;
+    EXPECT_LT(spent, 0.05) << "twelve reads of a 355-byte settings file";
+    EXPECT_EQ(defaults.decodeCount(), 1u);
+
+    // A change of another key, which would keep the shared lists.
+    ASSERT_TRUE(defaults.setStringArray(kExcludedPaths, {"/p"}));
+    EXPECT_EQ(contentsOf(file + ".corrupt"), bytes);
+    EXPECT_EQ(UserDefaults(file).stringArray(kExcludedPaths), std::vector<std::string>{"/p"});
+}
+
+TEST_F(UserDefaultsTest, AnUnchangedFileIsDecodedOnceAndAChangedOneAgain) {
+    UserDefaults writer(file);
+    ASSERT_TRUE(writer.setString("text", "one"));
+    letTheFileAge();
+    UserDefaults defaults(file);
+    for (int read = 0; read < 5; ++read) EXPECT_EQ(defaults.string("text"), "one");
+    EXPECT_EQ(defaults.decodeCount(), 1u);
+
+    // Rewritten in place with the same size and the same modification time.
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    const std::string sameSize = std::regex_replace(contentsOf(file), std::regex("one"), "six");
+    ASSERT_NE(sameSize, contentsOf(file));
+    testing::writeFile(file, sameSize);
+    const std::timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    EXPECT_EQ(defaults.string("text"), "six");
+
+    // Replaced by another store.
+    ASSERT_TRUE(writer.setString("text", "two"));
+    EXPECT_EQ(defaults.string("text"), "two");
+    EXPECT_EQ(defaults.decodeCount(), 3u);
+}
+
+TEST_F(UserDefaultsTest, AChangeTheFileCouldNotReadBackIsRefusedAndTheFileKeptAsItWas) {
+    UserDefaults defaults(file);
+    ASSERT_TRUE(defaults.setString("text", "kept"));
+    const std::string before = contentsOf(file);
+
+    EXPECT_FALSE(defaults.setData("huge", std::string(13 * 1000 * 1000, 'x')));
+    std::vector<std::string> paths;
+    for (int i = 0; i < 200'000; ++i) paths.push_back("/Users/someone/Projects/p" + std::to_string(i));
+    EXPECT_FALSE(defaults.setStringArray(kProjectFolders, paths));
+
+    EXPECT_EQ(contentsOf(file), before);
+    EXPECT_EQ(defaults.string("text"), "kept");
+    paths.resize(1000);
+    ASSERT_TRUE(defaults.setStringArray(kProjectFolders, paths)) << "a long list of paths fits";
+    EXPECT_EQ(UserDefaults(file).stringArray(kProjectFolders), paths);
 }
 
 TEST(UserDefaultsStandardFile, LivesUnderTheConfigurationFolder) {

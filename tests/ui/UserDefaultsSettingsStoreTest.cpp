@@ -1,8 +1,13 @@
 // The window model over the application's real defaults file.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "ContentViewHarness.h"
+#include "platform/FileSystem.h"
 #include "support/Fixture.h"
+#include "support/SettingsFixtures.h"
 #include "ui/StoredLists.h"
 #include "ui/UserDefaultsSettingsStore.h"
 
@@ -49,6 +54,60 @@ TEST(UserDefaultsSettingsStore, TheStoredListsSurviveInTheDefaultsFileAndCorrupt
     EXPECT_EQ(reread.stringArray(kExcludedPathsKey), (std::vector<std::string>{"/x", "/y"}));
     EXPECT_EQ(reread.stringArray(kProjectFoldersKey), std::vector<std::string>{});
     EXPECT_EQ(reread.data(kAdobeCacheLocationsKey), std::optional<std::string>("[]"));
+}
+
+TEST(UserDefaultsSettingsStore, AWindowOverASettingsFileOfSharedListsStartsCheaplyAndStoresItsChanges) {
+    TempDir dir;
+    UserDefaults defaults(dir / "config/com.zel.klarvesta.plist");
+    const std::string bytes = testing::sharedListLevels(kProjectFoldersKey);
+    testing::writeFile(defaults.filePath(), bytes);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));  // older than a clock tick
+    std::vector<std::string> reports;
+    auto store = std::make_shared<UserDefaultsSettingsStore>(
+        defaults, [&](const std::string& message) { reports.push_back(message); });
+
+    auto script = std::make_shared<testing::Script>();
+    {
+        ContentView view(testing::scriptedServices(script, store));
+        EXPECT_TRUE(view.projectFolders().empty());
+        EXPECT_TRUE(view.adobeLocations().empty());
+        EXPECT_TRUE(view.storedAudioWorkstations().empty());
+        EXPECT_EQ(defaults.decodeCount(), 1u);
+        view.excludePath("/y");
+    }
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(fs::readFile(defaults.filePath() + ".corrupt", 1024), bytes);
+    EXPECT_EQ(UserDefaults(defaults.filePath()).stringArray(kExcludedPathsKey), std::vector<std::string>{"/y"});
+}
+
+TEST(UserDefaultsSettingsStore, AChangeTheFileCannotTakeIsKeptForTheRunAndReported) {
+    TempDir dir;
+    testing::writeFile(dir / "config", "a file where the settings folder belongs");
+    UserDefaults defaults(dir / "config/com.zel.klarvesta.plist");
+    std::vector<std::string> reports;
+    UserDefaultsSettingsStore store(defaults, [&](const std::string& message) { reports.push_back(message); });
+    std::vector<std::string> heard;
+    store.addObserver([&](const std::string& key) { heard.push_back(key); });
+
+    store.setStringArray(kExcludedPathsKey, {"/x"});
+    store.setData(kAdobeCacheLocationsKey, "[]");
+    store.setString(kAudioWorkstationsKey, "logic");
+    EXPECT_EQ(store.stringArray(kExcludedPathsKey), std::vector<std::string>{"/x"});
+    EXPECT_EQ(store.data(kAdobeCacheLocationsKey), std::optional<std::string>("[]"));
+    EXPECT_EQ(store.string(kAudioWorkstationsKey), std::optional<std::string>("logic"));
+    EXPECT_EQ(heard, (std::vector<std::string>{kExcludedPathsKey, kAdobeCacheLocationsKey, kAudioWorkstationsKey}));
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_NE(reports[0].find(defaults.filePath()), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find(kExcludedPathsKey), std::string::npos) << reports[0];
+
+    // Once the file can be written, the next change goes to it.
+    ::unlink((dir / "config").c_str());
+    store.setStringArray(kExcludedPathsKey, {"/y"});
+    EXPECT_EQ(reports.size(), 3u);
+    EXPECT_EQ(UserDefaults(defaults.filePath()).stringArray(kExcludedPathsKey), std::vector<std::string>{"/y"});
+    EXPECT_EQ(store.stringArray(kExcludedPathsKey), std::vector<std::string>{"/y"});
+    EXPECT_EQ(store.string(kAudioWorkstationsKey), std::optional<std::string>("logic"));
+    EXPECT_EQ(heard.back(), kExcludedPathsKey);
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+#include "platform/DomainFileReader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <ctime>
+
+#include "platform/Descriptor.h"
+#include "platform/ReadLimits.h"
+
+namespace klarvesta {
+namespace {
+
+std::shared_ptr<const DomainFile> withState(DomainFile::State state) {
+    auto file = std::make_shared<DomainFile>();
+    file->state = state;
+    return file;
+}
+
+std::shared_ptr<const DomainFile> decode(const std::string& bytes) {
+    plist::DecodeBudget budget(read_limits::kSettingsDecodeBudget);
+    auto root = plist::parse(bytes, budget);
+    if (!root || !root->isDictionary()) return withState(DomainFile::State::undecodable);
+    auto file = std::make_shared<DomainFile>();
+    file->state = DomainFile::State::decoded;
+    file->root = std::move(*root);
+    return file;
+}
+
+// File times come from a clock that ticks every few milliseconds, so a change made in the
+// same tick as the last one may leave every time as it was. A version is remembered only
+// once its last change is this much older than the read.
+constexpr std::int64_t kTimestampTickNanoseconds = 50'000'000;
+
+bool sameTime(const std::timespec& a, const std::timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+std::int64_t nanoseconds(const std::timespec& t) { return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
+
+bool changedWellBefore(const std::timespec& changed, const std::timespec& now) {
+    return nanoseconds(changed) + kTimestampTickNanoseconds < nanoseconds(now);
+}
+
+}  // namespace
+
+bool DomainFileReader::Identity::operator==(const Identity& other) const {
+    return device == other.device && inode == other.inode && size == other.size &&
+           sameTime(modified, other.modified) && sameTime(changed, other.changed);
+}
+
+std::shared_ptr<const DomainFile> DomainFileReader::read(const std::string& path) const {
+    std::timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    // O_NONBLOCK: a FIFO put in the file's place must not hang the reader.
+    fs::Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.valid()) return withState(errno == ENOENT ? DomainFile::State::missing : DomainFile::State::unreadable);
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) return withState(DomainFile::State::unreadable);
+    if (!S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) > read_limits::kSettingsFileBytes)
+        return withState(DomainFile::State::undecodable);
+
+    const Identity identity{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+    std::lock_guard guard(mutex_);
+    if (lastIdentity_ == identity) return last_;
+    std::string bytes;
+    if (!fd.readAll(bytes, read_limits::kSettingsFileBytes)) return withState(DomainFile::State::unreadable);
+    ++decodeCount_;
+    auto file = decode(bytes);
+    if (!changedWellBefore(info.st_ctim, now)) return file;
+    last_ = file;
+    lastIdentity_ = identity;
+    return file;
+}
+
+std::size_t DomainFileReader::decodeCount() const {
+    std::lock_guard guard(mutex_);
+    return decodeCount_;
+}
+
+}  // namespace klarvesta
