@@ -145,5 +145,25 @@ TEST(UnprivilegedRemoval, ReportsAFolderThatCannotBeEmptied) {
     EXPECT_TRUE(present(dir / "tree/locked/file.txt"));
 }
 
+// No private folder can be made beside the item, so nothing of it may be touched: not even
+// the files of a folder that could be emptied.
+TEST(UnprivilegedRemoval, AnItemInAFolderThatCannotBeWrittenIsLeftWhole) {
+    ASSERT_FALSE(testing::runningAsRoot());
+    TempDir dir;
+    testing::writeFile(dir / "locked/cache/file.txt", "x");
+    testing::writeFile(dir / "locked/note.txt", "x");
+    testing::setMode(dir / "locked", 0555);
+    const std::string before = testing::treeListing(dir.path());
+
+    for (const std::string& item : {dir / "locked/cache", dir / "locked/note.txt"}) {
+        auto outcome = fs::removeItem(item);
+
+        ASSERT_FALSE(outcome.removed()) << item;
+        EXPECT_NE(failureText(outcome.failure).find("Permission denied"), std::string::npos)
+            << failureText(outcome.failure);
+        EXPECT_EQ(testing::treeListing(dir.path()), before) << item;
+    }
+}
+
 }  // namespace
 }  // namespace klarvesta
