@@ -180,20 +180,15 @@ std::optional<Failure> removeStaged(const RemovalTarget& target, const RemovalSt
 
 // The outcome of a staging move that did not bring the target in.
 RemovalOutcome notTaken(RemovalStaging::Take take, const RemovalTarget& target, RemovalStaging& staging) {
-    switch (take) {
-        case RemovalStaging::Take::failed: {
-            const int error = staging.error();
-            staging.remove();
-            return {failure(target.path, error)};
-        }
-        case RemovalStaging::Take::changed:
-            staging.remove();
-            return {failure(target.path, kChangedReason), true};
-        default:
-            // Not lost: the object that came in its place stays where it can be found.
-            return {failure(target.path, std::string(kChangedReason) + "; the item found in its place is in " +
-                                             staging.path())};
+    if (take == RemovalStaging::Take::stranded) {
+        // Not lost: the object that came in its place stays where it can be found.
+        return {failure(target.path,
+                        std::string(kChangedReason) + "; the item found in its place is in " + staging.path())};
     }
+    const int error = staging.error();
+    staging.remove();
+    if (take == RemovalStaging::Take::changed) return {failure(target.path, kChangedReason), true};
+    return {failure(target.path, error)};
 }
 
 }  // namespace
