@@ -83,14 +83,31 @@ std::string readAll(int fd) {
     return text;
 }
 
+// True when strace can trace a program here (ptrace may be refused in a sandbox).
+bool straceCanTrace() {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        ::execlp("strace", "strace", "-qq", "-o", "/dev/null", "true", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 }  // namespace
 
 std::string heldProgramUnavailable() {
     const char* path = std::getenv("PATH");
     std::istringstream folders(path ? path : "/usr/bin:/bin");
-    for (std::string folder; std::getline(folders, folder, ':');)
-        if (!folder.empty() && ::access((folder + "/strace").c_str(), X_OK) == 0) return "";
-    return "strace is not installed";
+    bool installed = false;
+    for (std::string folder; std::getline(folders, folder, ':') && !installed;)
+        installed = !folder.empty() && ::access((folder + "/strace").c_str(), X_OK) == 0;
+    if (!installed) return "strace is not installed";
+    static const bool canTrace = straceCanTrace();
+    return canTrace ? "" : "strace cannot trace a program here (ptrace refused)";
 }
 
 HeldProgram::HeldProgram(const std::vector<std::string>& argv, HeldCall call) : call_(std::move(call)) {
