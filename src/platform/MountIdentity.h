@@ -15,8 +15,17 @@ struct MountKey {
     bool operator==(const MountKey&) const = default;
 };
 
-// The mount key of `name` relative to the folder handle `dirfd` (links are not followed);
-// an empty `name` means the handle itself. nullopt when the item cannot be queried.
+// An item's mount key together with its inode, from one query.
+struct MountedItem {
+    MountKey mount;
+    std::uint64_t inode = 0;
+};
+
+// The mount key and inode of `name` relative to the folder handle `dirfd` (links are not
+// followed); an empty `name` means the handle itself. nullopt when the item cannot be queried.
+std::optional<MountedItem> mountedItemAt(int dirfd, const char* name);
+
+// The mount key alone, as mountedItemAt gives it.
 std::optional<MountKey> mountKeyAt(int dirfd, const char* name);
 
 // The mount key of the item at `path` (a link at the end is not followed).

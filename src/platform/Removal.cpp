@@ -5,16 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <random>
 #include <vector>
 
 #include "platform/FolderReader.h"
 #include "platform/MountIdentity.h"
 #include "platform/Paths.h"
 #include "platform/RemovalTarget.h"
-#include "platform/RenameWithoutReplacing.h"
+#include "platform/RemovalStaging.h"
 
 namespace klarvesta::fs {
 namespace {
@@ -25,6 +23,9 @@ constexpr const char* kPrefix = "Could not remove ";
 constexpr std::size_t kMaxOpenFolders = 32;
 
 constexpr int kReadFolder = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// Why nothing was removed when no staging folder could be made beside the item.
+constexpr const char* kNoStagingReason = "could not make a private folder beside it to remove it from: ";
 
 Failure failure(const std::string& path, const std::string& reason) {
     return Failure{std::string(kPrefix) + path + ": " + reason};
@@ -71,7 +72,7 @@ public:
     TreeEmptying(const RemovalTarget& target, MountKey mount) : target_(target), mount_(mount) {}
 
     std::optional<Failure> run() {
-        // The folder is read through its own handle, never by name again.
+        // The folder is read through its own handle, never by name.
         Descriptor fd(::openat(target_.item.get(), ".", kReadFolder));
         if (!fd.valid()) return failure(target_.path, errno);
         auto entries = listEntries(fd.get());
@@ -124,12 +125,15 @@ private:
             }
             return failure(path, errno);
         }
-        auto info = itemInfoAt(fd.get(), "");
-        if (!info) return failure(path, errno);
-        if (info->device != mount_.device) return failure(path, kMountPointReason);
+        // A mount may have arrived between the question and the opening: asked again of what
+        // was opened, by mount identity, since a bind mount of the same disk keeps its device.
+        const auto opened = mountedItemAt(fd.get(), "");
+        if (!opened) return failure(path, errno);
+        if (crossesMount(mount_, opened->mount)) return failure(path, kMountPointReason);
         auto entries = listEntries(fd.get());
         if (!entries) return failure(path, errno);
-        stack_.push_back(Frame{name, path, info->device, info->inode, std::move(fd), std::move(*entries), 0});
+        stack_.push_back(
+            Frame{name, path, opened->mount.device, opened->inode, std::move(fd), std::move(*entries), 0});
         if (stack_.size() > kMaxOpenFolders) stack_[stack_.size() - 1 - kMaxOpenFolders].fd.reset();
         return std::nullopt;
     }
@@ -160,24 +164,30 @@ private:
     std::vector<Frame> stack_;
 };
 
-// A name in the item's folder that nobody else uses.
-std::string privateName() {
-    std::random_device random;
-    char name[64];
-    std::snprintf(name, sizeof name, ".klarvesta-removing-%08x%08x", random(), random());
-    return name;
+// Empties a staged folder, or nothing for a file or link, and removes the item from the
+// staging folder, where nobody else can change its name.
+std::optional<Failure> removeStaged(const RemovalTarget& target, const RemovalStaging& staging) {
+    const bool isFolder = target.info.type == ItemType::directory;
+    if (isFolder) {
+        const auto mount = mountKeyAt(target.item.get(), "");
+        if (!mount) return failure(target.path, errno);
+        if (auto error = TreeEmptying(target, *mount).run()) return error;
+    }
+    if (::unlinkat(staging.fd(), target.name.c_str(), isFolder ? AT_REMOVEDIR : 0) != 0)
+        return failure(target.path, errno);
+    return std::nullopt;
 }
 
-// A file or link is first renamed to a private name in its folder, which makes sure that the
-// object unlinked is the target even when its name changes hands meanwhile (see moveTarget).
-RemovalOutcome unlinkFile(const RemovalTarget& target) {
-    const std::string aside = privateName();
-    const TargetMove move = moveTarget(target, target.parent.get(), aside);
-    if (move.status == TargetMove::Status::failed) return {failure(target.path, move.error)};
-    if (move.status == TargetMove::Status::changed) return {failure(target.path, kChangedReason), true};
-    if (::unlinkat(target.parent.get(), aside.c_str(), 0) == 0) return {};
-    const int error = errno;
-    renameWithoutReplacing(target.parent.get(), aside, target.parent.get(), target.name);
+// The outcome of a staging move that did not bring the target in.
+RemovalOutcome notTaken(RemovalStaging::Take take, const RemovalTarget& target, RemovalStaging& staging) {
+    if (take == RemovalStaging::Take::stranded) {
+        // Not lost: the object that came in its place stays where it can be found.
+        return {failure(target.path,
+                        std::string(kChangedReason) + "; the item found in its place is in " + staging.path())};
+    }
+    const int error = staging.error();
+    staging.remove();
+    if (take == RemovalStaging::Take::changed) return {failure(target.path, kChangedReason), true};
     return {failure(target.path, error)};
 }
 
@@ -187,16 +197,18 @@ RemovalOutcome removeItem(const std::string& path, const std::optional<ItemInfo>
     TargetOpening opening = openRemovalTarget(path, expected);
     if (!opening.target) return {failure(paths::standardize(path), opening.reason), opening.changed};
     const RemovalTarget& target = *opening.target;
-    const bool isFolder = target.info.type == ItemType::directory;
-    if (isFolder) {
-        const auto mount = mountKeyAt(target.item.get(), "");
-        if (!mount) return {failure(target.path, errno)};
-        if (auto error = TreeEmptying(target, *mount).run()) return {error};
+    RemovalStaging staging(target);
+    if (!staging.valid())
+        return {failure(target.path, std::string(kNoStagingReason) + std::strerror(staging.error()))};
+    const RemovalStaging::Take take = staging.take();
+    if (take != RemovalStaging::Take::moved) return notTaken(take, target, staging);
+    if (auto error = removeStaged(target, staging)) {
+        // What is left goes back to its place, or stays where it can be found.
+        if (!staging.putBack()) return {Failure{error->text + "; what is left of it is in " + staging.path()}};
+        staging.remove();
+        return {error};
     }
-    if (!isFolder) return unlinkFile(target);
-    // Only an empty folder can be removed, so a folder swapped in now would fail here.
-    if (!stillNamesTarget(target)) return {failure(target.path, kChangedReason)};
-    if (::unlinkat(target.parent.get(), target.name.c_str(), AT_REMOVEDIR) != 0) return {failure(target.path, errno)};
+    staging.remove();
     return {};
 }
 

@@ -25,10 +25,17 @@ struct RemovalOutcome {
 // - An item that is or holds a mount point of another file system (bind mounts included) is
 //   refused before anything is deleted, and the walk never enters one that appears later.
 // - A symbolic link inside the tree is removed as a link; its target is never touched.
+// - Before anything of it is removed, the item is moved into a private staging folder made
+//   beside it (RemovalStaging.h) and must arrive there as the object checked; another object
+//   that arrived instead goes back where it was and the outcome is `changed`. Emptying and
+//   unlinking happen inside that folder, where no other user can change a name. When no
+//   staging folder can be made (a folder this user may not write to), nothing is touched.
+// - A folder opened while emptying must lie on the item's own mount, asked before it is opened
+//   and checked again, by mount identity, on its handle.
 // - At most a fixed number of folders is held open whatever the depth: a deeper folder's
 //   parent is opened again through ".." and must have the device and inode it had.
-// - The item's name is removed from its folder only while it still names the object that was
-//   emptied.
+// - After a failure, what is left of the item goes back to its place; should that place be
+//   taken, it stays in the staging folder, which the failure names.
 // Returns the first failure (what was removed before it stays removed).
 RemovalOutcome removeItem(const std::string& path, const std::optional<ItemInfo>& expected = std::nullopt);
 

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <limits.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 #include "platform/Descriptor.h"
 #include "platform/FileSystem.h"
 #include "platform/Removal.h"
+#include "platform/RemovalStaging.h"
 #include "support/ChildProcess.h"
 #include "support/Fixture.h"
 #include "support/TreeListing.h"
@@ -129,6 +131,31 @@ TEST(Removal, ATreeDeeperThanTheOpenFileLimitIsRemovedWhole) {
     EXPECT_EQ(testing::treeListing(dir / "outside"), outside);
 }
 
+// The staging folder's name carries the item's name, shortened to fit: an item whose own name
+// is as long as a name may be is still removed, and no UTF-8 sequence is cut in two.
+TEST(Removal, AnItemWithTheLongestNameIsRemoved) {
+    std::string accented = "x";
+    for (int i = 0; i < 127; ++i) accented += "\xC3\xA9";  // "é", two bytes each
+    for (const std::string& name : {std::string(NAME_MAX, 'n'), accented}) {
+        TempDir dir;
+        testing::writeFile(dir / ("data/" + name + "/inner.txt"), "x");
+
+        EXPECT_EQ(failureText(fs::removeItem(dir / ("data/" + name)).failure), "");
+        EXPECT_EQ(testing::treeListing(dir / "data"), "");
+
+        const std::string staging = fs::RemovalStaging::nameFor(name);
+        const std::string prefix = ".klarvesta-removing-";
+        ASSERT_LE(staging.size(), std::size_t{NAME_MAX});
+        ASSERT_TRUE(staging.starts_with(prefix)) << staging;
+        const std::string kept = staging.substr(prefix.size(), staging.rfind('-') - prefix.size());
+        EXPECT_TRUE(name.starts_with(kept)) << kept;
+        EXPECT_FALSE(kept.empty());
+        if (name == accented) {
+            EXPECT_EQ((kept.size() - 1) % 2, 0u) << "a UTF-8 sequence was cut";
+        }
+    }
+}
+
 TEST(Removal, RefusesTheRoot) { EXPECT_FALSE(fs::removeItem("/").removed()); }
 
 TEST(UnprivilegedRemoval, ReportsAFolderThatCannotBeEmptied) {
@@ -143,6 +170,26 @@ TEST(UnprivilegedRemoval, ReportsAFolderThatCannotBeEmptied) {
     EXPECT_NE(failureText(outcome.failure).find("Permission denied"), std::string::npos)
         << failureText(outcome.failure);
     EXPECT_TRUE(present(dir / "tree/locked/file.txt"));
+}
+
+// No private folder can be made beside the item, so nothing of it may be touched: not even
+// the files of a folder that could be emptied.
+TEST(UnprivilegedRemoval, AnItemInAFolderThatCannotBeWrittenIsLeftWhole) {
+    ASSERT_FALSE(testing::runningAsRoot());
+    TempDir dir;
+    testing::writeFile(dir / "locked/cache/file.txt", "x");
+    testing::writeFile(dir / "locked/note.txt", "x");
+    testing::setMode(dir / "locked", 0555);
+    const std::string before = testing::treeListing(dir.path());
+
+    for (const std::string& item : {dir / "locked/cache", dir / "locked/note.txt"}) {
+        auto outcome = fs::removeItem(item);
+
+        ASSERT_FALSE(outcome.removed()) << item;
+        EXPECT_NE(failureText(outcome.failure).find("Permission denied"), std::string::npos)
+            << failureText(outcome.failure);
+        EXPECT_EQ(testing::treeListing(dir.path()), before) << item;
+    }
 }
 
 }  // namespace

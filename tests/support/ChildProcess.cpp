@@ -1,6 +1,7 @@
 #include "support/ChildProcess.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -104,6 +105,16 @@ int verdict(const std::function<std::string()>& body, std::string& text) {
 
 ChildReport runInChild(const std::function<std::string()>& body) {
     return forkAndRun([&](std::string& text) { return verdict(body, text); });
+}
+
+ChildReport runInChildAsUser(unsigned uid, unsigned gid, const std::function<std::string()>& body) {
+    return forkAndRun([&](std::string& text) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 || ::setresuid(uid, uid, uid) != 0) {
+            text = std::string("changing the user id: ") + std::strerror(errno);
+            return kFailed;
+        }
+        return verdict(body, text);
+    });
 }
 
 ChildReport runInPrivateMountNamespace(const std::function<std::string()>& body) {

@@ -16,6 +16,10 @@ struct ChildReport {
 // Runs `body` in a forked child; its text is its verdict ("" = passed).
 ChildReport runInChild(const std::function<std::string()>& body);
 
+// The same under another user and group id (the child drops every supplementary group); the
+// caller must be root.
+ChildReport runInChildAsUser(unsigned uid, unsigned gid, const std::function<std::string()>& body);
+
 // The same inside a new mount namespace in which every mount is private, so that bind mounts
 // made by the body are seen by nobody else and disappear when it ends. A user who may not make
 // one gets it inside a new user namespace, as root of that namespace (files of the user then

@@ -1,0 +1,63 @@
+#pragma once
+// A private folder next to a removal target, that the target is moved into before anything of
+// it is removed. Inside it only this user can change names, so whatever is unlinked there by
+// name is the object that was checked, even when other users may write to the target's folder.
+// Should the process die half-way, the item is left, whole or in part, in a folder whose name
+// says what it holds (".klarvesta-removing-<name>-<random>"), beside the place it came from.
+#include <string>
+
+#include "platform/Descriptor.h"
+#include "platform/FileSystem.h"
+#include "platform/RemovalTarget.h"
+
+namespace klarvesta::fs {
+
+class RemovalStaging {
+public:
+    enum class Take {
+        moved,     // the target is in the staging folder under its own name
+        changed,   // the name was gone, or another object held it and went back where it was
+        stranded,  // another object held the name and could not go back (its place was taken again)
+        failed,    // nothing moved; errno of the rename in `error()`
+    };
+
+    // Makes the staging folder for `target` in the target's own folder (so that moving the
+    // target in is a rename on the same file system), mode 0700, owned by this user. Invalid,
+    // with errno set, when it cannot be made (a folder this user may not write to, say).
+    explicit RemovalStaging(const RemovalTarget& target);
+    RemovalStaging(const RemovalStaging&) = delete;
+    RemovalStaging& operator=(const RemovalStaging&) = delete;
+
+    bool valid() const { return folder_.valid(); }
+    int fd() const { return folder_.get(); }
+    const std::string& path() const { return path_; }
+    int error() const { return error_; }
+
+    // Moves the target in under its own name, never replacing anything, and checks through
+    // the staging folder's handle that the object that arrived is the target. Another object
+    // that arrived instead (its name changed hands meanwhile) is renamed back where it was.
+    Take take();
+
+    // Renames the staged item back to its place, never replacing anything; false (errno set)
+    // when the place is taken or the item is gone.
+    bool putBack();
+
+    // Removes the staging folder, which must be empty by now, while its name still names it.
+    void remove();
+
+    // The staging folder's name for an item called `itemName` (at most NAME_MAX bytes; a long
+    // item name is shortened, never in the middle of a UTF-8 sequence).
+    static std::string nameFor(const std::string& itemName);
+
+private:
+    bool holdsTarget() const;
+
+    const RemovalTarget& target_;
+    std::string name_;
+    std::string path_;
+    Descriptor folder_;
+    ItemInfo info_;
+    int error_ = 0;
+};
+
+}  // namespace klarvesta::fs
