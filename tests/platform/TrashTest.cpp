@@ -218,13 +218,13 @@ TEST(VolumeTrash, ChoosesTheSharedTrashOnlyWhenItIsSafe) {
             testing::setMode(top / "elsewhere", 01777);
             testing::makeSymlink(top / "elsewhere", top / ".Trash");
         }
-        auto chosen = trash::volumeTrashPath(top.path(), uid);
+        auto chosen = trash::openVolumeTrash(top.path(), uid);
         ASSERT_TRUE(chosen.has_value());
-        EXPECT_EQ(*chosen, top / c.expected);
+        EXPECT_EQ(chosen->path, top / c.expected);
         struct stat st {};
-        ASSERT_EQ(::lstat((*chosen + "/info").c_str(), &st), 0);
+        ASSERT_EQ(::lstat((chosen->path + "/info").c_str(), &st), 0);
         EXPECT_TRUE(S_ISDIR(st.st_mode));
-        ASSERT_EQ(::lstat(chosen->c_str(), &st), 0);
+        ASSERT_EQ(::lstat(chosen->path.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0700u);
     }
 }
@@ -235,7 +235,7 @@ TEST(VolumeTrash, RefusesAPersonalTrashThatIsALink) {
     testing::makeDirs(top / "elsewhere");
     testing::makeSymlink(top / "elsewhere", own);
 
-    EXPECT_EQ(trash::volumeTrashPath(top.path(), ::getuid()), std::nullopt);
+    EXPECT_FALSE(trash::openVolumeTrash(top.path(), ::getuid()).has_value());
     EXPECT_FALSE(present(top / "elsewhere/files"));
 }
 
