@@ -108,12 +108,14 @@ protected:
     // takes the lock once the holder has let go.
     void expectKeptOutBy(std::optional<LockHolder>& holder) {
         ASSERT_EQ(holder->failure(), "");
-        const auto start = Clock::now();
-        const TargetLock refused = PlatformRemovalOperations().lockTarget(item);
-        const auto waited = Clock::now() - start;
-        EXPECT_EQ(failureText(refused.failure), busy(item));
-        EXPECT_GE(waited, kWaitLimit);
-        EXPECT_LT(waited, kWaitLimit + kLeeway);
+        {
+            const auto start = Clock::now();
+            const TargetLock refused = PlatformRemovalOperations().lockTarget(item);
+            const auto waited = Clock::now() - start;
+            EXPECT_EQ(failureText(refused.failure), busy(item));
+            EXPECT_GE(waited, kWaitLimit);
+            EXPECT_LT(waited, kWaitLimit + kLeeway);
+        }
         holder.reset();
         EXPECT_EQ(failureText(PlatformRemovalOperations().lockTarget(item).failure), "");
     }
@@ -141,7 +143,7 @@ TEST_F(CleanupLock, KeepsOutAnotherUser) {
     ASSERT_EQ(::chown((dir / "other-home").c_str(), kOtherUser, kOtherUser), 0);
     std::optional<LockHolder> holder;
     holder.emplace(item, [&] {
-        ::setenv("HOME", (dir / "other-home").c_str(), 1);
+        locations::setHome(dir / "other-home");
         ::unsetenv("XDG_RUNTIME_DIR");
         if (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0)
             return std::string("setuid: ") + std::strerror(errno);
@@ -167,7 +169,7 @@ TEST_F(CleanupLock, NeedsNothingFromTheEnvironmentAndLeavesNothingBehind) {
     for (const auto& runtime : runtimes) {
         ScopedVariable runtimeVariable("XDG_RUNTIME_DIR", runtime);
         ScopedVariable cacheVariable("XDG_CACHE_HOME", std::nullopt);
-        locations::setHome(dir / "home");
+        if (!runtime) locations::setHome(dir / "home");  // where a cleanup's own files would go without one
         const std::string before = testing::treeListing(dir.path());
 
         std::optional<TargetLock> lock(PlatformRemovalOperations().lockTarget(item));
@@ -187,13 +189,13 @@ TEST_F(CleanerTest, RefusalsThatNeedNoItemComeBeforeTheLock) {
     testing::makeDirs(dir / "home/.Trash/Old");
     FolderItem home = testing::selectedFinding(dir / "home", "Home");
     FolderItem trashed = testing::selectedFinding(dir / "home/.Trash/Old", "Trashed");
-    FolderItem artifact = folder("Artifact");
+    FolderItem artifact = folder("Artifact", 1);
     artifact.kind = FindingKind::distributionArtifact;
-    FolderItem outer = folder("Outer");
-    FolderItem inner = folder("Outer/Inner");
-    FolderItem gone = folder("Gone/Cache");
+    FolderItem outer = folder("Outer", 1);
+    FolderItem inner = folder("Outer/Inner", 1);
+    FolderItem gone = folder("Gone/Cache", 1);
     ASSERT_EQ(::rename((dir / "data/Gone").c_str(), (dir / "data/Moved").c_str()), 0);
-    FolderItem free = folder("Free");
+    FolderItem free = folder("Free", 1);
     std::vector<fs::Descriptor> holders;
     for (const std::string& folder : {dir.path(), dir / "home/.Trash", dir / "data"}) {
         holders.emplace_back(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
