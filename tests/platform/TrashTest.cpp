@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
+#include <vector>
 #include <regex>
 
 #include "platform/FileSystem.h"
@@ -229,14 +231,50 @@ TEST(VolumeTrash, ChoosesTheSharedTrashOnlyWhenItIsSafe) {
     }
 }
 
-TEST(VolumeTrash, RefusesAPersonalTrashThatIsALink) {
-    TempDir top;
-    const std::string own = top / (".Trash-" + std::to_string(::getuid()));
-    testing::makeDirs(top / "elsewhere");
-    testing::makeSymlink(top / "elsewhere", own);
+// A personal trash folder, or one of its two folders, that is a link, that others may write to
+// or that belongs to another user is never used, and nothing is created through it.
+TEST(VolumeTrash, RefusesAPersonalTrashThatIsNotPrivate) {
+    const std::string own = ".Trash-" + std::to_string(::getuid());
+    struct Case {
+        std::string label;
+        std::function<void(const TempDir&)> prepare;
+    };
+    std::vector<Case> cases = {
+        {"a link", [&](const TempDir& top) { testing::makeSymlink(top / "elsewhere", top / own); }},
+        {"files is a link",
+         [&](const TempDir& top) {
+             testing::makeDirs(top / own);
+             testing::setMode(top / own, 0700);
+             testing::makeSymlink(top / "elsewhere", top / (own + "/files"));
+         }},
+        {"writable by others",
+         [&](const TempDir& top) {
+             testing::makeDirs(top / own);
+             testing::setMode(top / own, 0777);
+         }},
+        {"info writable by the group",
+         [&](const TempDir& top) {
+             testing::makeDirs(top / (own + "/info"));
+             testing::setMode(top / own, 0700);
+             testing::setMode(top / (own + "/info"), 0770);
+         }},
+    };
+    if (testing::runningAsRoot())
+        cases.push_back({"another user's", [&](const TempDir& top) {
+                             testing::makeDirs(top / own);
+                             testing::setMode(top / own, 0700);
+                             ASSERT_EQ(::chown((top / own).c_str(), 65534, 65534), 0);
+                         }});
+    for (const auto& c : cases) {
+        TempDir top;
+        testing::makeDirs(top / "elsewhere");
+        c.prepare(top);
 
-    EXPECT_FALSE(trash::openVolumeTrash(top.path(), ::getuid()).has_value());
-    EXPECT_FALSE(present(top / "elsewhere/files"));
+        EXPECT_FALSE(trash::openVolumeTrash(top.path(), ::getuid()).has_value()) << c.label;
+        EXPECT_FALSE(present(top / "elsewhere/files")) << c.label;
+        EXPECT_FALSE(present(top / "elsewhere/info")) << c.label;
+    }
+    if (!testing::runningAsRoot()) GTEST_SKIP() << "the case of another user's folder needs root to make one";
 }
 
 }  // namespace
