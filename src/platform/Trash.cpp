@@ -80,7 +80,8 @@ std::optional<TrashFolder> openTrashLayout(int parent, const std::string& name, 
     return folder;
 }
 
-// A real folder (not a link) with the sticky bit, so that no user can rename another's entry.
+// A real folder (not a link) with the sticky bit, in which only its owner can rename another
+// user's entry (which is why the entries are then held by handle).
 bool isStickyFolder(int folder) {
     struct stat st {};
     return ::fstat(folder, &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) != 0;
