@@ -24,7 +24,7 @@ Descriptor openForLocking(const std::string& folder) {
 
 }  // namespace
 
-RemovalLock::Attempt RemovalLock::acquire(const std::string& path, std::chrono::milliseconds waitLimit) {
+RemovalLock::Attempt RemovalLock::acquire(const std::string& path) {
     const std::string prefix = "Could not lock " + path + " for removal: ";
     Descriptor folder = openForLocking(paths::parent(paths::standardize(path)));
     if (!folder.valid()) {
@@ -32,7 +32,7 @@ RemovalLock::Attempt RemovalLock::acquire(const std::string& path, std::chrono::
         return {std::nullopt, Failure{prefix + std::strerror(error)},
                 error == ENOENT || error == ENOTDIR || error == ELOOP};
     }
-    const auto deadline = std::chrono::steady_clock::now() + waitLimit;
+    const auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
     while (::flock(folder.get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         if (errno != EWOULDBLOCK) return {std::nullopt, Failure{prefix + std::strerror(errno)}};

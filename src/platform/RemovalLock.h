@@ -21,9 +21,9 @@ public:
 
     // An exclusive flock on the folder holding `path`, reached from "/" one component at a
     // time without following a link and opened for reading (flock needs more than an O_PATH
-    // handle). Waits at most `waitLimit` for another holder, polling, then fails with
+    // handle). Waits at most kWaitLimit for another holder, polling, then fails with
     // "Could not lock <path> for removal: another cleanup is removing it."
-    static Attempt acquire(const std::string& path, std::chrono::milliseconds waitLimit = kWaitLimit);
+    static Attempt acquire(const std::string& path);
 
 private:
     explicit RemovalLock(Descriptor folder) : folder_(std::move(folder)) {}
