@@ -137,6 +137,8 @@ TEST(TrashSwap, AnotherUsersSwapAtAnyInstantNeverReceivesTheItem) {
     if (!testing::runningAsRoot())
         GTEST_SKIP() << "needs root: the other user's swap runs under uid " << kOtherUser
                      << " and the volume is a bind mount";
+    if (!testing::runStoppedAtSystemCall(1, [] { return std::string(); }, [] {}).reachedStop)
+        GTEST_SKIP() << "this process may not trace its children (ptrace), so no instant can be held";
     const std::string uid = std::to_string(::getuid());
     const Case cases[] = {
         {"a shared .Trash that belongs to another user", "home",
