@@ -45,7 +45,8 @@ std::string asOtherUser(const std::function<std::string()>& change) {
 // a trash folder of the other user's own, open to everyone, takes its name.
 std::string replaceWithOwn(const std::string& folder, const std::string& name) {
     const std::string path = folder + "/" + name;
-    if (::rename(path.c_str(), (path + "-taken").c_str()) != 0 && errno != ENOENT) return failedWith("rename " + path);
+    if (::rename(path.c_str(), (path + "-taken").c_str()) != 0 && errno != ENOENT)
+        return failedWith("rename " + path);
     for (const std::string& made : {path, path + "/files", path + "/info"})
         if (::mkdir(made.c_str(), 0777) != 0 || ::chmod(made.c_str(), 0777) != 0) return failedWith("mkdir " + made);
     return "";
@@ -79,13 +80,15 @@ bool ownedByUs(const std::string& path) {
 std::string itemAccountedFor(const std::string& volume, const Case& c, const std::string& outcome) {
     const std::string item = volume + "/data/Cache";
     if (outcome != "moved") {
-        if (fs::readFile(item + "/file.txt", 100) != kContent) return "the move failed (" + outcome + ") but the item is gone";
+        if (fs::readFile(item + "/file.txt", 100) != kContent)
+            return "the move failed (" + outcome + ") but the item is gone";
         return "";
     }
     for (const auto& folder : c.ownTrashFolders) {
         const std::string trash = volume + "/" + folder;
         if (fs::readFile(trash + "/files/Cache/file.txt", 100) != kContent) continue;
-        if (!ownedByUs(trash) || !ownedByUs(trash + "/files")) return "the item went to a folder of another user: " + trash;
+        if (!ownedByUs(trash) || !ownedByUs(trash + "/files"))
+            return "the item went to a folder of another user: " + trash;
         if (!fs::itemInfo(trash + "/info/Cache.trashinfo")) return "the item in " + trash + " has no information file";
         return "";
     }
@@ -123,11 +126,12 @@ std::string sweep(const testing::TempDir& dir, const std::string& volume, const 
             });
         const std::string at = c.label + ", swap at system call " + std::to_string(call) + ": ";
         if (!run.finished) return at + "the move did not end: " + run.text;
-        if (!run.reachedStop) return call > 1 ? "" : at + "the move made no system call";
+        // Past the move's last call nothing was swapped, and the item must simply have moved.
+        if (!run.reachedStop) return run.text == "moved" ? "" : at + "without a swap the move failed: " + run.text;
         if (!swapFailure.empty()) return at + "the other user's swap failed: " + swapFailure;
         if (listingOutside(volume, c) != afterSwap)
-            return at + "something outside the item and the user's trash changed (outcome: " + run.text + ")\nafter the swap:\n" +
-                   afterSwap + "after the move:\n" + listingOutside(volume, c);
+            return at + "something outside the item and the user's trash changed (outcome: " + run.text +
+                   ")\nafter the swap:\n" + afterSwap + "after the move:\n" + listingOutside(volume, c);
         if (auto problem = itemAccountedFor(volume, c, run.text); !problem.empty()) return at + problem;
     }
     return c.label + ": the move never ended its system calls";
