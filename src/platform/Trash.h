@@ -26,8 +26,8 @@ struct TrashOutcome {
 // The item is held the way fs::removeItem holds it (RemovalTarget.h): its folder is reached
 // without following a link, it must still be `expected` when that is given, and an item that
 // is or holds a mount point is refused. The trash is held the same way (TrashFolder), and
-// every later step works relative to its handles, so a trash folder renamed away and replaced
-// after it was checked is never written to. The ".trashinfo" file is created first (O_EXCL)
+// every later step works relative to its handles, so a folder that another user puts in place
+// of a trash folder after it was checked is never written to. The ".trashinfo" file is created first (O_EXCL)
 // and written completely, then the item is renamed in without replacing anything, while its
 // name still names the object held; should another object have been renamed in, it goes back
 // at once. A name already used in the trash gets a number ("report.pdf", "report.2.pdf", ...).
