@@ -51,14 +51,9 @@ CleanupResult Cleaner::performRemoval(const std::vector<FolderItem>& items, Remo
         report(progress, item, static_cast<double>(i) / count);
 
         const std::string target = paths::standardize(item.path);
-        // Held until the item is removed and its folder re-created, so that another cleanup of
-        // the same path checks it only afterwards.
-        const TargetLock lock = operations_->lockTarget(target);
-        std::optional<Failure> failure = lock.failure;
+        TargetLock lock;  // held until the item is removed and its folder re-created
         CheckVerdict verdict;
-        if (!failure) verdict = checks.check(item, target);
-        if (!failure && verdict.refusal) failure = Failure{verdict.refusal->text};
-        if (!failure) failure = removeTarget(target, method, verdict.lastSeen);
+        const std::optional<Failure> failure = checkAndRemove(checks, item, target, method, lock, verdict);
         if (failure) {
             recordFailure(result, item, failure->text);
         } else {
@@ -70,6 +65,20 @@ CleanupResult Cleaner::performRemoval(const std::vector<FolderItem>& items, Remo
         report(progress, item, static_cast<double>(i + 1) / count);
     }
     return result;
+}
+
+std::optional<Failure> Cleaner::checkAndRemove(const RemovalChecks& checks, const FolderItem& item,
+                                               const std::string& targetPath, RemovalMethod method, TargetLock& lock,
+                                               CheckVerdict& verdict) const {
+    if (auto refusal = checks.checkFinding(item, targetPath)) return Failure{refusal->text};
+    // Taken after the checks that need no item, so that their texts are given whatever the
+    // lock does, and before those that look at the item, so that a cleanup that waited for
+    // another one sees what that one left.
+    lock = operations_->lockTarget(targetPath);
+    if (lock.failure) return lock.failure;
+    verdict = checks.checkItem(item, targetPath);
+    if (verdict.refusal) return Failure{verdict.refusal->text};
+    return removeTarget(targetPath, method, verdict.lastSeen);
 }
 
 std::optional<Failure> Cleaner::removeTarget(const std::string& targetPath, RemovalMethod method,

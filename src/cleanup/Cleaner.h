@@ -12,6 +12,9 @@
 
 namespace klarvesta {
 
+class RemovalChecks;
+struct CheckVerdict;
+
 // Told the finding being processed and the fraction of the run done (0 to 1), before its
 // checks and after its outcome. Called on the engine's thread.
 using CleanupProgress = std::function<void(const FolderItem& item, double fraction)>;
@@ -34,6 +37,12 @@ public:
                                                const std::function<ProcessListing()>& runningAdobeApps) const;
 
 private:
+    // Checks one finding and removes its target; nothing on success, else the refusal or
+    // failure. `lock` is left holding the target's lock once it was taken, and `verdict`
+    // holds the checks' measurement.
+    [[nodiscard]] std::optional<Failure> checkAndRemove(const RemovalChecks& checks, const FolderItem& item,
+                                                        const std::string& targetPath, RemovalMethod method,
+                                                        TargetLock& lock, CheckVerdict& verdict) const;
     // Removes one target by `method`, only while it is still the item the checks last saw;
     // nothing on success, else the failure.
     [[nodiscard]] std::optional<Failure> removeTarget(const std::string& targetPath, RemovalMethod method,

@@ -39,9 +39,10 @@ std::optional<Failure> PlatformRemovalOperations::createFolder(const std::string
 }
 
 TargetLock PlatformRemovalOperations::lockTarget(const std::string& path) const {
-    auto lock = fs::RemovalLock::acquire(path);
-    if (!lock) return TargetLock{nullptr, lock.failure()};
-    return TargetLock{std::make_shared<fs::RemovalLock>(std::move(*lock)), std::nullopt};
+    auto attempt = fs::RemovalLock::acquire(path);
+    if (attempt.folderMissing) return TargetLock{nullptr, Failure{kChangedSinceScan}};
+    if (!attempt.lock) return TargetLock{nullptr, attempt.failure};
+    return TargetLock{std::make_shared<fs::RemovalLock>(std::move(*attempt.lock)), std::nullopt};
 }
 
 }  // namespace klarvesta

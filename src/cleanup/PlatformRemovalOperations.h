@@ -4,8 +4,8 @@
 
 namespace klarvesta {
 
-// The platform's per-path lock, handle-based Trash move and deletion, and folder creation
-// that follows no link.
+// The platform's lock on a target's folder, handle-based Trash move and deletion, and folder
+// creation that follows no link.
 class PlatformRemovalOperations final : public RemovalOperations {
 public:
     std::optional<Failure> moveToTrash(const std::string& path, const fs::ItemInfo& expected) const override;

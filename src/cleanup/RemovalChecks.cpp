@@ -1,5 +1,6 @@
 #include "cleanup/RemovalChecks.h"
 
+#include <initializer_list>
 #include <utility>
 
 #include "cleanup/ProtectedPaths.h"
@@ -34,6 +35,15 @@ std::optional<fs::ItemInfo> unchangedItem(const FolderItem& item) {
     return now;
 }
 
+using Check = std::function<std::optional<Refusal>()>;
+
+// The refusal of the first check that fails, in order; the checks after it are not run.
+std::optional<Refusal> firstRefusal(std::initializer_list<Check> checks) {
+    for (const auto& run : checks)
+        if (auto refusal = run()) return refusal;
+    return std::nullopt;
+}
+
 CheckVerdict refused(Refusal refusal) { return CheckVerdict{std::move(refusal), 0, std::nullopt}; }
 
 }  // namespace
@@ -45,8 +55,8 @@ RemovalChecks::RemovalChecks(const std::vector<FolderItem>& selection, bool ackn
       rechecks_(rechecks),
       runningAdobeApps_(std::move(runningAdobeApps)) {}
 
-CheckVerdict RemovalChecks::check(const FolderItem& item, const std::string& targetPath) const {
-    const std::function<std::optional<Refusal>()> checks[] = {
+std::optional<Refusal> RemovalChecks::checkFinding(const FolderItem& item, const std::string& targetPath) const {
+    return firstRefusal({
         [&] { return artifactAcknowledgment(item); },
         [&] { return runningTools(item); },
         [&]() -> std::optional<Refusal> {
@@ -58,6 +68,11 @@ CheckVerdict RemovalChecks::check(const FolderItem& item, const std::string& tar
             return std::nullopt;
         },
         [&] { return overlap(item); },
+    });
+}
+
+CheckVerdict RemovalChecks::checkItem(const FolderItem& item, const std::string& targetPath) const {
+    auto refusal = firstRefusal({
         [&]() -> std::optional<Refusal> {
             if (!unchangedItem(item)) return Refusal{kChangedSinceScan};
             return std::nullopt;
@@ -77,9 +92,8 @@ CheckVerdict RemovalChecks::check(const FolderItem& item, const std::string& tar
             if (item.requiresSudo) return Refusal{kAdministratorRequired};
             return std::nullopt;
         },
-    };
-    for (const auto& run : checks)
-        if (auto refusal = run()) return refused(std::move(*refusal));
+    });
+    if (refusal) return refused(std::move(*refusal));
 
     StorageMeasurement measured = allocatedSize(targetPath);
     if (!measured.isComplete) return refused(Refusal{kIncompleteInspection});

@@ -1,6 +1,8 @@
 #pragma once
 // The checks the cleanup engine runs on one finding immediately before removing it, in their
-// fixed order; the first that fails refuses the finding with its text.
+// fixed order; the first that fails refuses the finding with its text. They come in two parts:
+// those that look at the finding, the selection and the path text only, and those that look at
+// the item itself, which the engine runs while it holds the item's removal lock.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -35,8 +37,11 @@ public:
     RemovalChecks(const std::vector<FolderItem>& selection, bool acknowledgedArtifacts,
                   const CleanupRechecks& rechecks, std::function<ProcessListing()> runningAdobeApps);
 
-    // Runs every check on `item`, whose removal target is `targetPath` (the standardized path).
-    [[nodiscard]] CheckVerdict check(const FolderItem& item, const std::string& targetPath) const;
+    // The first checks, on `item` whose removal target is `targetPath` (the standardized path):
+    // the artifact acknowledgment, running tools, protected path or link, and overlap.
+    [[nodiscard]] std::optional<Refusal> checkFinding(const FolderItem& item, const std::string& targetPath) const;
+    // The rest, from "unchanged since the scan" to the re-checks after the measurement.
+    [[nodiscard]] CheckVerdict checkItem(const FolderItem& item, const std::string& targetPath) const;
 
 private:
     [[nodiscard]] std::optional<Refusal> artifactAcknowledgment(const FolderItem& item) const;

@@ -12,7 +12,7 @@
 
 namespace klarvesta {
 
-// Held while a finding is checked and removed; released when it is destroyed.
+// Held while a finding's item is checked and removed; released when it is destroyed.
 struct TargetLock {
     std::shared_ptr<void> holder;    // empty when no lock was taken
     std::optional<Failure> failure;  // why the lock could not be had
@@ -30,7 +30,8 @@ public:
                                                                    const fs::ItemInfo& expected) const = 0;
     // Creates the folder with its intermediate folders.
     [[nodiscard]] virtual std::optional<Failure> createFolder(const std::string& path) const = 0;
-    // Takes the lock of a target path, waiting for another cleanup that holds it.
+    // Takes the lock of a target path, waiting a few seconds at most for another cleanup that
+    // holds it. A target whose folder is gone gets kChangedSinceScan.
     [[nodiscard]] virtual TargetLock lockTarget(const std::string& path) const = 0;
 };
 

@@ -2,61 +2,45 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdint>
-#include <cstdio>
 #include <cstring>
+#include <thread>
 
-#include "platform/FileSystem.h"
+#include "platform/FolderHandles.h"
 #include "platform/Paths.h"
-#include "platform/UserFolders.h"
 
 namespace klarvesta::fs {
 namespace {
 
-std::uint64_t fnv1a(const std::string& bytes) {
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (unsigned char c : bytes) {
-        hash ^= c;
-        hash *= 1099511628211ULL;
-    }
-    return hash;
-}
+constexpr std::chrono::milliseconds kPollInterval{25};
 
-// The lock folder, created when missing; it must be a real folder of this user.
-bool ensureLockFolder(const std::string& folder) {
-    if (!createDirectories(paths::parent(folder))) return false;
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    auto info = itemInfo(folder);
-    if (!info || info->type != ItemType::directory || info->owner != ::getuid()) {
-        errno = EPERM;
-        return false;
-    }
-    return true;
+// The folder at `folder`, reached without following a link, opened so that it can be locked.
+Descriptor openForLocking(const std::string& folder) {
+    Descriptor handle = openFolderWithoutLinks(folder);
+    if (!handle.valid()) return handle;
+    return Descriptor(::openat(handle.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
 }  // namespace
 
-std::string RemovalLock::lockFileFor(const std::string& path) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%016llx.lock", static_cast<unsigned long long>(fnv1a(path)));
-    return paths::append(userfolders::lockFolder(), name);
-}
-
-Result<RemovalLock> RemovalLock::acquire(const std::string& path) {
-    const std::string file = lockFileFor(path);
-    auto fail = [&](int code) { return Failure{"Could not lock " + path + " for removal: " + std::strerror(code)}; };
-    if (!ensureLockFolder(paths::parent(file))) return fail(errno);
-    Descriptor fd(::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
-    struct stat st {};
-    if (!fd.valid() || ::fstat(fd.get(), &st) != 0) return fail(errno);
-    if (!S_ISREG(st.st_mode)) return fail(EINVAL);
-    while (::flock(fd.get(), LOCK_EX) != 0) {
-        if (errno != EINTR) return fail(errno);
+RemovalLock::Attempt RemovalLock::acquire(const std::string& path) {
+    const std::string prefix = "Could not lock " + path + " for removal: ";
+    Descriptor folder = openForLocking(paths::parent(paths::standardize(path)));
+    if (!folder.valid()) {
+        const int error = errno;
+        return {std::nullopt, Failure{prefix + std::strerror(error)},
+                error == ENOENT || error == ENOTDIR || error == ELOOP};
     }
-    return RemovalLock(std::move(fd));
+    const auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
+    while (::flock(folder.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return {std::nullopt, Failure{prefix + std::strerror(errno)}};
+        if (std::chrono::steady_clock::now() >= deadline)
+            return {std::nullopt, Failure{prefix + "another cleanup is removing it."}};
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    return {RemovalLock(std::move(folder)), std::nullopt};
 }
 
 }  // namespace klarvesta::fs

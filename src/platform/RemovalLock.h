@@ -1,6 +1,10 @@
 #pragma once
-// A lock per removal target, shared by every process of the user: two cleanups of the same
-// path take turns, so the second checks the item only after the first has finished with it.
+// A lock per removal target, taken on the folder that holds it: every cleanup that removes
+// from that folder, of this user or any other, in this session or another, takes turns, so
+// the second one checks the item only after the first has finished with it. It needs no file,
+// no folder and no environment variable, and leaves nothing behind.
+#include <chrono>
+#include <optional>
 #include <string>
 
 #include "platform/Descriptor.h"
@@ -10,18 +14,26 @@ namespace klarvesta::fs {
 
 class RemovalLock {
 public:
-    // Waits until no other holder has the lock of `path` and takes it. The lock is an exclusive
-    // flock on "<lock folder>/<hash of the path>.lock" (userfolders::lockFolder(), created
-    // private to the user); two paths of the same hash only wait for each other. The failure
-    // says why when the lock file cannot be had.
-    static Result<RemovalLock> acquire(const std::string& path);
+    // How long acquire() waits for another holder before it gives up.
+    static constexpr std::chrono::milliseconds kWaitLimit{3000};
 
-    // The lock file of `path` (a 64-bit FNV-1a hash of the path bytes, in hexadecimal).
-    static std::string lockFileFor(const std::string& path);
+    struct Attempt;  // below
+
+    // An exclusive flock on the folder holding `path`, reached from "/" one component at a
+    // time without following a link and opened for reading (flock needs more than an O_PATH
+    // handle). Waits at most kWaitLimit for another holder, polling, then fails with
+    // "Could not lock <path> for removal: another cleanup is removing it."
+    static Attempt acquire(const std::string& path);
 
 private:
-    explicit RemovalLock(Descriptor fd) : fd_(std::move(fd)) {}
-    Descriptor fd_;  // the lock is released when this closes
+    explicit RemovalLock(Descriptor folder) : folder_(std::move(folder)) {}
+    Descriptor folder_;  // the lock is released when this closes
+};
+
+struct RemovalLock::Attempt {
+    std::optional<RemovalLock> lock;  // present when taken
+    std::optional<Failure> failure;   // why it was not
+    bool folderMissing = false;       // the folder holding the item is gone or not reachable
 };
 
 }  // namespace klarvesta::fs

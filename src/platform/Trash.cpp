@@ -11,6 +11,7 @@
 
 #include "platform/Descriptor.h"
 #include "platform/FileSystem.h"
+#include "platform/FolderHandles.h"
 #include "platform/MountIdentity.h"
 #include "platform/Paths.h"
 #include "platform/RemovalTarget.h"
@@ -52,26 +53,38 @@ std::string fileSystemTop(const std::string& folder, const fs::MountKey& mount) 
     return current;
 }
 
-// A real folder (not a link) owned by `uid`, created with mode 0700 when missing.
-bool ensurePrivateFolder(const std::string& path, unsigned uid) {
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+constexpr int kFolderHandle = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// `name` inside the folder handle `parent`, created with mode 0700 when missing; held only when
+// it is a real folder (not a link) owned by `uid` that no other user may write to. The checks
+// are made on the handle that is then used, so a folder swapped in afterwards never is.
+fs::Descriptor openPrivateFolder(int parent, const std::string& name, unsigned uid) {
+    if (::mkdirat(parent, name.c_str(), 0700) != 0 && errno != EEXIST) return fs::Descriptor();
+    fs::Descriptor folder(::openat(parent, name.c_str(), kFolderHandle));
     struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid;
-}
-
-bool ensureTrashLayout(const std::string& trash, unsigned uid) {
-    return ensurePrivateFolder(trash, uid) && ensurePrivateFolder(paths::append(trash, "files"), uid) &&
-           ensurePrivateFolder(paths::append(trash, "info"), uid);
-}
-
-// The home trash with its two folders; links above it are the user's business and followed.
-bool ensureHomeTrash(const std::string& trash) {
-    if (!fs::createDirectories(paths::parent(trash))) return false;
-    for (const auto& folder : {trash, paths::append(trash, "files"), paths::append(trash, "info")}) {
-        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
-        if (!fs::existsAsDirectory(folder)) return false;
+    if (!folder.valid() || ::fstat(folder.get(), &st) != 0) return fs::Descriptor();
+    if (!S_ISDIR(st.st_mode) || st.st_uid != uid || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        errno = EPERM;
+        return fs::Descriptor();
     }
-    return true;
+    return folder;
+}
+
+// The trash folder `name` inside `parent`, with its "files" and "info" folders.
+std::optional<TrashFolder> openTrashLayout(int parent, const std::string& name, unsigned uid, std::string path) {
+    fs::Descriptor trash = openPrivateFolder(parent, name, uid);
+    if (!trash.valid()) return std::nullopt;
+    TrashFolder folder{std::move(path), openPrivateFolder(trash.get(), "files", uid), fs::Descriptor()};
+    if (folder.files.valid()) folder.info = openPrivateFolder(trash.get(), "info", uid);
+    if (!folder.info.valid()) return std::nullopt;
+    return folder;
+}
+
+// A real folder (not a link) with the sticky bit, in which only its owner can rename another
+// user's entry (which is why the entries are then held by handle).
+bool isStickyFolder(int folder) {
+    struct stat st {};
+    return ::fstat(folder, &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) != 0;
 }
 
 // Cuts a name to at most `limit` bytes without splitting a UTF-8 sequence.
@@ -97,22 +110,22 @@ std::string candidateName(const std::string& name, int attempt) {
 
 // Creates and fills "info/<candidate>.trashinfo" for the first candidate name that is free
 // in both "info" and "files". Returns the candidate, or nothing with errno set.
-std::optional<std::string> reserveEntry(const std::string& trash, const std::string& name, const std::string& info) {
+std::optional<std::string> reserveEntry(const TrashFolder& trash, const std::string& name, const std::string& info) {
     for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {
-        std::string candidate = candidateName(name, attempt);
-        std::string infoPath = paths::append(paths::append(trash, "info"), candidate + kInfoExtension);
-        fs::Descriptor fd(::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        const std::string candidate = candidateName(name, attempt);
+        const std::string infoName = candidate + kInfoExtension;
+        fs::Descriptor fd(::openat(trash.info.get(), infoName.c_str(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!fd.valid()) {
             if (errno == EEXIST) continue;
             return std::nullopt;
         }
-        struct stat st {};
-        bool taken = ::lstat(paths::append(paths::append(trash, "files"), candidate).c_str(), &st) == 0;
-        bool written = !taken && fd.writeAll(info) && ::fsync(fd.get()) == 0;
-        int error = errno;
-        bool closed = fd.close();
+        const bool taken = fs::itemInfoAt(trash.files.get(), candidate).has_value();
+        const bool written = !taken && fd.writeAll(info) && ::fsync(fd.get()) == 0;
+        const int error = errno;
+        const bool closed = fd.close();
         if (!written || !closed) {
-            ::unlink(infoPath.c_str());
+            ::unlinkat(trash.info.get(), infoName.c_str(), 0);
             if (taken) continue;
             errno = closed ? error : EIO;
             return std::nullopt;
@@ -125,7 +138,7 @@ std::optional<std::string> reserveEntry(const std::string& trash, const std::str
 
 // The trash folder for an item and the location text its info file records.
 struct Destination {
-    std::string trash;
+    TrashFolder trash;
     std::string storedPath;
 };
 
@@ -134,37 +147,47 @@ std::optional<Destination> destinationFor(const std::string& item, const fs::Mou
     const std::string home = homeTrashPath();
     auto homeMount = mountOfNearestExisting(home);
     if (homeMount && !fs::crossesMount(*homeMount, mount)) {
-        if (!ensureHomeTrash(home)) {
-            reason = "the Trash folder " + home + " could not be created";
+        auto trash = openHomeTrash(::getuid());
+        if (!trash) {
+            reason = "the Trash folder " + home + " could not be used: " + std::strerror(errno);
             return std::nullopt;
         }
-        return Destination{home, item};
+        return Destination{std::move(*trash), item};
     }
     const std::string top = fileSystemTop(paths::parent(item), mount);
-    auto trash = volumeTrashPath(top, ::getuid());
+    auto trash = openVolumeTrash(top, ::getuid());
     if (!trash) {
         reason = "its volume has no usable Trash folder";
         return std::nullopt;
     }
     // Inside a volume's own trash the location is stored relative to the volume's top.
     std::string relative = top == "/" ? item.substr(1) : item.substr(top.size() + 1);
-    return Destination{*trash, relative};
+    return Destination{std::move(*trash), relative};
 }
 
 }  // namespace
 
 std::string homeTrashPath() { return paths::append(userfolders::dataHome(), "Trash"); }
 
-std::optional<std::string> volumeTrashPath(const std::string& topdir, unsigned uid) {
-    const std::string shared = paths::append(topdir, ".Trash");
-    struct stat st {};
-    if (::lstat(shared.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
-        std::string own = paths::append(shared, std::to_string(uid));
-        if (ensureTrashLayout(own, uid)) return own;
+std::optional<TrashFolder> openHomeTrash(unsigned uid) {
+    const std::string trash = homeTrashPath();
+    const std::string dataHome = paths::parent(trash);
+    if (!fs::createDirectories(dataHome)) return std::nullopt;
+    fs::Descriptor above(::open(dataHome.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!above.valid()) return std::nullopt;
+    return openTrashLayout(above.get(), "Trash", uid, trash);
+}
+
+std::optional<TrashFolder> openVolumeTrash(const std::string& topdir, unsigned uid) {
+    fs::Descriptor top = fs::openFolderWithoutLinks(topdir);
+    if (!top.valid()) return std::nullopt;
+    const std::string user = std::to_string(uid);
+    fs::Descriptor shared(::openat(top.get(), ".Trash", kFolderHandle));
+    if (shared.valid() && isStickyFolder(shared.get())) {
+        auto own = openTrashLayout(shared.get(), user, uid, paths::append(topdir, ".Trash/" + user));
+        if (own) return own;
     }
-    std::string own = paths::append(topdir, ".Trash-" + std::to_string(uid));
-    if (ensureTrashLayout(own, uid)) return own;
-    return std::nullopt;
+    return openTrashLayout(top.get(), ".Trash-" + user, uid, paths::append(topdir, ".Trash-" + user));
 }
 
 std::string percentEncoded(const std::string& path) {
@@ -203,26 +226,24 @@ TrashOutcome moveToTrash(const std::string& path, const std::optional<fs::ItemIn
     std::string reason;
     auto destination = destinationFor(target.path, *mount, reason);
     if (!destination) return failed(standardized, reason);
-    const std::string filesFolder = paths::append(destination->trash, "files");
-    fs::Descriptor files(::open(filesFolder.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!files.valid()) return failed(standardized, errno);
+    const TrashFolder& trash = destination->trash;
 
-    auto entry = reserveEntry(destination->trash, target.name,
-                              trashInfoText(destination->storedPath, std::time(nullptr)));
+    auto entry = reserveEntry(trash, target.name, trashInfoText(destination->storedPath, std::time(nullptr)));
     if (!entry) return failed(standardized, errno);
-    std::string infoPath = paths::append(paths::append(destination->trash, "info"), *entry + kInfoExtension);
-    const fs::TargetMove move = fs::moveTarget(target, files.get(), *entry);
+    const std::string infoName = *entry + kInfoExtension;
+    const fs::TargetMove move = fs::moveTarget(target, trash.files.get(), *entry);
     if (move.status == fs::TargetMove::Status::failed) {
-        ::unlink(infoPath.c_str());
+        ::unlinkat(trash.info.get(), infoName.c_str(), 0);
         return failed(standardized, move.error);
     }
     if (move.status == fs::TargetMove::Status::changed) {
         // An object left in the trash was taken from the target's path: its info file, which
         // names that path, stays with it so that it can be put back.
-        if (!move.strandedAtDestination) ::unlink(infoPath.c_str());
+        if (!move.strandedAtDestination) ::unlinkat(trash.info.get(), infoName.c_str(), 0);
         return failed(standardized, fs::kChangedReason, true);
     }
-    return TrashOutcome{{}, paths::append(filesFolder, *entry), infoPath, false};
+    return TrashOutcome{{}, paths::append(trash.path, "files/" + *entry), paths::append(trash.path, "info/" + infoName),
+                        false};
 }
 
 }  // namespace klarvesta::trash

@@ -113,14 +113,15 @@ TEST_F(CleanerTest, AnEmptiedFolderIsNotRecreatedThroughALinkSwappedInAbove) {
     }
 }
 
-// Two cleanups of the same finding: the second waits for the first and then finds the item
-// changed (it is the re-created empty folder), so it neither removes it nor counts it.
+// Two cleanups of the same finding: the second waits for the first before it looks at the item,
+// and then finds it changed (it is the re-created empty folder), so it neither removes it nor
+// counts it.
 TEST_F(CleanerTest, ASecondCleanupOfTheSameFindingWaitsAndIsRefused) {
     for (RemovalMethod method : kMethods) {
         const std::string label = rawValue(method);
         FolderItem item = folder("Cache-" + label, 16384);
         item.recreateFolderAfterDelete = true;
-        item.projectPath = dir / "data";  // so that the second run's first check is visible
+        item.kind = FindingKind::pluginLeftover;  // so that the second run's look at the item is visible
         const std::int64_t bytes = testing::allocatedBytes(item.path + "/file.bin");
 
         auto secondCalls = std::make_shared<testing::RecheckCalls>();
@@ -137,7 +138,7 @@ TEST_F(CleanerTest, ASecondCleanupOfTheSameFindingWaitsAndIsRefused) {
                                  .remove({item}, method, false, {});
                 });
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                secondCheckedEarly = secondCalls->runningToolDirectories > 0;
+                secondCheckedEarly = secondCalls->revalidateLeftover > 0;
                 return real(path, expected);
             };
 

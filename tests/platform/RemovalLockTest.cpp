@@ -5,7 +5,6 @@
 #include <optional>
 #include <thread>
 
-#include "platform/Locations.h"
 #include "platform/RemovalLock.h"
 #include "support/Fixture.h"
 
@@ -14,39 +13,39 @@ namespace {
 
 class RemovalLockTest : public ::testing::Test {
 protected:
-    void SetUp() override { locations::setHome(dir / "home"); }
-    void TearDown() override { locations::setHome(""); }
+    void SetUp() override {
+        testing::makeDirs(dir / "data/cache");
+        testing::makeDirs(dir / "data/other");
+        testing::makeDirs(dir / "elsewhere/cache");
+    }
     testing::TempDir dir;
 };
 
-TEST_F(RemovalLockTest, ASecondHolderOfTheSamePathWaitsForTheFirst) {
-    std::optional<Result<fs::RemovalLock>> first(fs::RemovalLock::acquire("/data/cache"));
-    ASSERT_TRUE(first->ok()) << first->failure().text;
-    EXPECT_EQ(fs::RemovalLock::lockFileFor("/data/cache").rfind(dir / "home/.cache/klarvesta/locks/", 0), 0u);
+TEST_F(RemovalLockTest, ASecondHolderOfTheSameFolderWaitsForTheFirst) {
+    std::optional<fs::RemovalLock::Attempt> first(fs::RemovalLock::acquire(dir / "data/cache"));
+    ASSERT_TRUE(first->lock) << failureText(first->failure);
 
-    auto other = fs::RemovalLock::acquire("/data/other");
-    EXPECT_TRUE(other.ok()) << "another path must not wait: " << other.failure().text;
+    auto elsewhere = fs::RemovalLock::acquire(dir / "elsewhere/cache");
+    EXPECT_TRUE(elsewhere.lock) << "an item of another folder must not wait: " << failureText(elsewhere.failure);
 
     std::atomic<bool> secondHeld{false};
-    std::thread second([&] {
-        auto lock = fs::RemovalLock::acquire("/data/cache");
-        secondHeld = lock.ok();
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_FALSE(secondHeld) << "the second holder did not wait";
+    std::thread second([&] { secondHeld = fs::RemovalLock::acquire(dir / "data/other").lock.has_value(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(secondHeld) << "a second item of the same folder did not wait";
     first.reset();
     second.join();
     EXPECT_TRUE(secondHeld);
 }
 
-TEST_F(RemovalLockTest, ALockFolderThatIsNotARealFolderIsRefused) {
-    testing::makeDirs(dir / "elsewhere");
-    testing::makeDirs(dir / "home/.cache/klarvesta");
-    testing::makeSymlink(dir / "elsewhere", dir / "home/.cache/klarvesta/locks");
-    auto lock = fs::RemovalLock::acquire("/data/cache");
-    EXPECT_FALSE(lock.ok());
-    EXPECT_NE(lock.failure().text.find("Could not lock /data/cache for removal: "), std::string::npos)
-        << lock.failure().text;
+TEST_F(RemovalLockTest, AFolderThatIsGoneOrALinkIsToldApart) {
+    testing::makeSymlink(dir / "elsewhere", dir / "alias");
+    for (const std::string relative : {"gone/cache", "alias/cache"}) {
+        auto attempt = fs::RemovalLock::acquire(dir / relative);
+        EXPECT_FALSE(attempt.lock) << relative;
+        EXPECT_TRUE(attempt.folderMissing) << relative;
+        EXPECT_TRUE(failureText(attempt.failure).starts_with("Could not lock " + dir / relative + " for removal: "))
+            << failureText(attempt.failure);
+    }
 }
 
 }  // namespace

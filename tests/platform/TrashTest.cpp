@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
+#include <vector>
 #include <regex>
 
 #include "platform/FileSystem.h"
@@ -218,25 +220,61 @@ TEST(VolumeTrash, ChoosesTheSharedTrashOnlyWhenItIsSafe) {
             testing::setMode(top / "elsewhere", 01777);
             testing::makeSymlink(top / "elsewhere", top / ".Trash");
         }
-        auto chosen = trash::volumeTrashPath(top.path(), uid);
+        auto chosen = trash::openVolumeTrash(top.path(), uid);
         ASSERT_TRUE(chosen.has_value());
-        EXPECT_EQ(*chosen, top / c.expected);
+        EXPECT_EQ(chosen->path, top / c.expected);
         struct stat st {};
-        ASSERT_EQ(::lstat((*chosen + "/info").c_str(), &st), 0);
+        ASSERT_EQ(::lstat((chosen->path + "/info").c_str(), &st), 0);
         EXPECT_TRUE(S_ISDIR(st.st_mode));
-        ASSERT_EQ(::lstat(chosen->c_str(), &st), 0);
+        ASSERT_EQ(::lstat(chosen->path.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0700u);
     }
 }
 
-TEST(VolumeTrash, RefusesAPersonalTrashThatIsALink) {
-    TempDir top;
-    const std::string own = top / (".Trash-" + std::to_string(::getuid()));
-    testing::makeDirs(top / "elsewhere");
-    testing::makeSymlink(top / "elsewhere", own);
+// A personal trash folder, or one of its two folders, that is a link, that others may write to
+// or that belongs to another user is never used, and nothing is created through it.
+TEST(VolumeTrash, RefusesAPersonalTrashThatIsNotPrivate) {
+    const std::string own = ".Trash-" + std::to_string(::getuid());
+    struct Case {
+        std::string label;
+        std::function<void(const TempDir&)> prepare;
+    };
+    std::vector<Case> cases = {
+        {"a link", [&](const TempDir& top) { testing::makeSymlink(top / "elsewhere", top / own); }},
+        {"files is a link",
+         [&](const TempDir& top) {
+             testing::makeDirs(top / own);
+             testing::setMode(top / own, 0700);
+             testing::makeSymlink(top / "elsewhere", top / (own + "/files"));
+         }},
+        {"writable by others",
+         [&](const TempDir& top) {
+             testing::makeDirs(top / own);
+             testing::setMode(top / own, 0777);
+         }},
+        {"info writable by the group",
+         [&](const TempDir& top) {
+             testing::makeDirs(top / (own + "/info"));
+             testing::setMode(top / own, 0700);
+             testing::setMode(top / (own + "/info"), 0770);
+         }},
+    };
+    if (testing::runningAsRoot())
+        cases.push_back({"another user's", [&](const TempDir& top) {
+                             testing::makeDirs(top / own);
+                             testing::setMode(top / own, 0700);
+                             ASSERT_EQ(::chown((top / own).c_str(), 65534, 65534), 0);
+                         }});
+    for (const auto& c : cases) {
+        TempDir top;
+        testing::makeDirs(top / "elsewhere");
+        c.prepare(top);
 
-    EXPECT_EQ(trash::volumeTrashPath(top.path(), ::getuid()), std::nullopt);
-    EXPECT_FALSE(present(top / "elsewhere/files"));
+        EXPECT_FALSE(trash::openVolumeTrash(top.path(), ::getuid()).has_value()) << c.label;
+        EXPECT_FALSE(present(top / "elsewhere/files")) << c.label;
+        EXPECT_FALSE(present(top / "elsewhere/info")) << c.label;
+    }
+    if (!testing::runningAsRoot()) GTEST_SKIP() << "the case of another user's folder needs root to make one";
 }
 
 }  // namespace

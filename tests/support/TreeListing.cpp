@@ -24,12 +24,19 @@ std::string describe(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::string treeListing(const std::string& root) {
+std::string treeListing(const std::string& root) { return treeListing(root, [](const std::string&) { return false; }); }
+
+std::string treeListing(const std::string& root, const std::function<bool(const std::string& relative)>& leaveOut) {
     std::set<std::string> lines;  // sorted, so that listing order does not matter
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        lines.insert(std::filesystem::relative(it->path(), root).string() + " : " + describe(it->path()));
+        const std::string relative = std::filesystem::relative(it->path(), root).string();
+        if (leaveOut(relative)) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        lines.insert(relative + " : " + describe(it->path()));
     }
     std::string listing = ec ? "listing failed: " + ec.message() + "\n" : "";
     for (const auto& line : lines) listing += line + "\n";
