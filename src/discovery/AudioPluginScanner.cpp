@@ -11,6 +11,7 @@
 #include "platform/Locations.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
+#include "platform/Walk.h"
 
 namespace klarvesta {
 namespace {
@@ -32,11 +33,6 @@ constexpr PluginFolder kPluginFolders[] = {
     {"Application Support/Avid/Audio/Plug-Ins", AudioPluginFormat::aax},
 };
 
-struct PendingEntry {
-    std::string path;
-    fs::ItemType type;
-};
-
 // One call's walk: the visited set, the findings, warnings and identities belong to it.
 class PluginWalk {
 public:
@@ -46,8 +42,7 @@ public:
     AudioPluginScanResult finish();
 
 private:
-    void visit(const PendingEntry& entry, const audio_plugin::Location& location,
-               std::vector<PendingEntry>& work);
+    fs::WalkAction visit(const fs::WalkEntry& entry, const audio_plugin::Location& location);
     void inspectBundle(const std::string& bundlePath, const audio_plugin::Location& location);
 
     bool includeItems_;
@@ -56,54 +51,53 @@ private:
     AudioPluginScanResult result_;
 };
 
-// Appends the folder's visible entries to the work list; false when it cannot be listed.
-bool appendEntries(const std::string& folder, std::vector<PendingEntry>& work, int& error) {
-    auto entries = fs::listDirectory(folder, /*includeHidden=*/false, error);
-    if (!entries) return false;
-    for (auto& entry : *entries) work.push_back({paths::append(folder, entry.name), entry.type});
-    return true;
-}
-
 void PluginWalk::walkLocation(const audio_plugin::Location& location) {
-    std::string path = paths::standardize(location.url);
+    const std::string path = paths::standardize(location.url);
     if (!fs::exists(path)) return;
     if (path != paths::resolveSymlinks(path)) {
         result_.warnings.push_back(kLinkedLocationWarning + path);
         return;
     }
-    std::vector<PendingEntry> work;
-    int error = 0;
-    if (!appendEntries(path, work, error)) {
-        result_.warnings.push_back(kUnreadableLocationWarning + path + ". " + std::generic_category().message(error));
-        return;
-    }
-    while (!work.empty()) {
-        PendingEntry entry = std::move(work.back());
-        work.pop_back();
-        visit(entry, location, work);
-    }
+    // The location holds no link and the walk enters none, so every path it gives is resolved.
+    // Entries come last name first, as a last-in, first-out work list fed with each listing
+    // takes them.
+    fs::WalkOptions options;
+    options.includeHidden = false;
+    options.wantInfo = false;
+    options.lastNameFirst = true;
+    fs::walk(
+        path, options, [&](const fs::WalkEntry& entry) { return visit(entry, location); },
+        [&](const std::string& folder, int error) {
+            if (folder == path)
+                result_.warnings.push_back(kUnreadableLocationWarning + path + ". " +
+                                           std::generic_category().message(error));
+            else
+                result_.warnings.push_back(kUnreadableSubfolderWarning + folder);
+            return true;
+        });
 }
 
-void PluginWalk::visit(const PendingEntry& entry, const audio_plugin::Location& location,
-                       std::vector<PendingEntry>& work) {
+fs::WalkAction PluginWalk::visit(const fs::WalkEntry& entry, const audio_plugin::Location& location) {
     const std::string bundleExt = bundleExtension(location.format);
+    const std::string ext = text::lowercased(paths::extension(entry.name));
     if (entry.type == fs::ItemType::symlink) {
-        if (text::lowercased(paths::extension(entry.path)) == bundleExt)
-            result_.warnings.push_back(kLinkedBundleWarning + entry.path);
-        return;
+        if (ext == bundleExt) result_.warnings.push_back(kLinkedBundleWarning + entry.path);
+        return fs::WalkAction::skipDescendants;
     }
-    if (entry.type != fs::ItemType::directory) return;
-
-    std::string resolved = paths::resolveSymlinks(entry.path);
-    if (!visited_.insert(resolved).second) return;
-    std::string ext = text::lowercased(paths::extension(resolved));
+    if (entry.type != fs::ItemType::directory || !visited_.insert(entry.path).second)
+        return fs::WalkAction::skipDescendants;
     if (ext == bundleExt) {
-        inspectBundle(resolved, location);
-    } else if (ext.empty()) {
-        int error = 0;
-        if (!appendEntries(resolved, work, error)) result_.warnings.push_back(kUnreadableSubfolderWarning + resolved);
+        inspectBundle(entry.path, location);
+        return fs::WalkAction::skipDescendants;
     }
     // A folder with another extension is neither a bundle here nor entered.
+    if (!ext.empty()) return fs::WalkAction::skipDescendants;
+    // Another file system mounted here is not entered, so the folder goes uninspected.
+    if (entry.isMountPoint) {
+        result_.warnings.push_back(kUnreadableSubfolderWarning + entry.path);
+        return fs::WalkAction::skipDescendants;
+    }
+    return fs::WalkAction::proceed;
 }
 
 void PluginWalk::inspectBundle(const std::string& bundlePath, const audio_plugin::Location& location) {

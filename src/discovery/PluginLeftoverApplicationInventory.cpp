@@ -7,6 +7,7 @@
 #include "platform/PropertyListFile.h"
 #include "platform/ReadLimits.h"
 #include "platform/Text.h"
+#include "platform/Walk.h"
 
 namespace klarvesta::plugin_leftover {
 namespace {
@@ -21,24 +22,47 @@ public:
     ApplicationInventory run(const std::vector<std::string>& paths);
 
 private:
-    void listFolder(const std::string& folder);
-    void inspectEntry(const std::string& path, fs::ItemType type);
+    void searchFolder(const std::string& root);
+    void inspectEntry(const fs::WalkEntry& entry);
+    fs::WalkAction decideOnFolder(const fs::WalkEntry& entry);
     void addApplication(const std::string& path);
     void fail(const char* warning, const std::string& path);
 
     ApplicationInventory inventory_;
-    std::vector<std::string> work_;
     std::set<std::string> visited_;
 };
 
 ApplicationInventory InventorySearch::run(const std::vector<std::string>& paths) {
-    for (const auto& path : paths) work_.push_back(paths::resolveSymlinks(path));
-    while (!work_.empty()) {
-        std::string folder = std::move(work_.back());
-        work_.pop_back();
-        if (visited_.insert(folder).second) listFolder(folder);
+    // The last given folder first, as a last-in, first-out work list takes them. A given folder
+    // may itself be a link: it is resolved here, before its walk. Below it, no link is entered;
+    // only an application's information list is read through links (addApplication).
+    for (auto path = paths.rbegin(); path != paths.rend(); ++path) {
+        const std::string root = paths::resolveSymlinks(*path);
+        if (visited_.insert(root).second) searchFolder(root);
     }
     return std::move(inventory_);
+}
+
+// Walks one folder tree: every listing is inspected whole, in listing order, before any of its
+// subfolders is entered; subfolders are entered last name first, each with all its own before
+// the next, as a last-in, first-out work list of folders takes them. The root is resolved and
+// the walk enters no link, so every path it gives is resolved too.
+void InventorySearch::searchFolder(const std::string& root) {
+    fs::WalkOptions options;
+    options.includeHidden = false;
+    options.wantInfo = false;
+    options.lastNameFirst = true;
+    fs::WalkCallbacks callbacks;
+    callbacks.listed = [this](const std::string&, const std::vector<fs::WalkEntry>& entries) {
+        // Handed over in the walk's order, the reverse of the listing's.
+        for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) inspectEntry(*entry);
+    };
+    callbacks.visit = [this](const fs::WalkEntry& entry) { return decideOnFolder(entry); };
+    callbacks.onError = [this](const std::string& folder, int error) {
+        if (error != ENOENT) fail(kFolderWarning, folder);
+        return true;
+    };
+    fs::walk(root, options, callbacks);
 }
 
 void InventorySearch::fail(const char* warning, const std::string& path) {
@@ -46,26 +70,30 @@ void InventorySearch::fail(const char* warning, const std::string& path) {
     inventory_.isComplete = false;
 }
 
-void InventorySearch::listFolder(const std::string& folder) {
-    int error = 0;
-    auto entries = fs::listDirectory(folder, /*includeHidden=*/false, error);
-    if (!entries) {
-        if (error != ENOENT) fail(kFolderWarning, folder);
-        return;
-    }
-    for (const auto& entry : *entries) inspectEntry(paths::append(folder, entry.name), entry.type);
-}
-
-void InventorySearch::inspectEntry(const std::string& path, fs::ItemType type) {
+void InventorySearch::inspectEntry(const fs::WalkEntry& entry) {
+    fs::ItemType type = entry.type;
     if (type == fs::ItemType::other) {
-        // The listing could not tell the type; ask again, and give up on the entry if that fails too.
-        auto info = fs::itemInfo(path);
-        if (!info) return fail(kEntryWarning, path);
+        // Neither the listing nor the walk could tell a folder or a link; ask again, and give up on
+        // the entry if that fails too.
+        auto info = fs::itemInfo(entry.path);
+        if (!info) return fail(kEntryWarning, entry.path);
         type = info->type;
     }
-    if (text::lowercased(paths::extension(path)) == "app") return addApplication(path);
-    if (type == fs::ItemType::symlink) return fail(kLinkWarning, path);
-    if (type == fs::ItemType::directory && paths::extension(path).empty()) work_.push_back(path);
+    if (text::lowercased(paths::extension(entry.name)) == "app") return addApplication(entry.path);
+    if (type == fs::ItemType::symlink) return fail(kLinkWarning, entry.path);
+    // A folder to search is taken up when the walk reaches it.
+}
+
+// Enters a real folder without extension (not an application, not a link) not searched before.
+fs::WalkAction InventorySearch::decideOnFolder(const fs::WalkEntry& entry) {
+    const bool isFolderToSearch = entry.type == fs::ItemType::directory && paths::extension(entry.name).empty();
+    if (!isFolderToSearch || !visited_.insert(entry.path).second) return fs::WalkAction::skipDescendants;
+    // Another file system mounted here is not entered, so the folder goes uninspected.
+    if (entry.isMountPoint) {
+        fail(kFolderWarning, entry.path);
+        return fs::WalkAction::skipDescendants;
+    }
+    return fs::WalkAction::proceed;
 }
 
 void InventorySearch::addApplication(const std::string& path) {

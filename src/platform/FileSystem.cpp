@@ -36,9 +36,11 @@ ItemInfo infoFromStat(const struct stat& st) {
     return info;
 }
 
-// Lists a folder without following a link at its own path; errno is kept on failure.
-std::optional<std::vector<DirEntry>> listEntries(const std::string& path, bool includeHidden, int* error) {
-    Descriptor folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+// Lists a folder, following a link at its own path only when asked to; errno is kept on failure.
+std::optional<std::vector<DirEntry>> listEntries(const std::string& path, bool includeHidden, bool followLink,
+                                                 int* error) {
+    const int noFollow = followLink ? 0 : O_NOFOLLOW;
+    Descriptor folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | noFollow));
     if (!folder.valid()) {
         if (error) *error = errno;
         return std::nullopt;
@@ -117,11 +119,15 @@ bool isPackage(const std::string& path) {
 bool isHiddenName(std::string_view name) { return !name.empty() && name.front() == '.'; }
 
 std::optional<std::vector<DirEntry>> listDirectory(const std::string& path, bool includeHidden) {
-    return listEntries(path, includeHidden, nullptr);
+    return listEntries(path, includeHidden, /*followLink=*/false, nullptr);
 }
 
 std::optional<std::vector<DirEntry>> listDirectory(const std::string& path, bool includeHidden, int& error) {
-    return listEntries(path, includeHidden, &error);
+    return listEntries(path, includeHidden, /*followLink=*/false, &error);
+}
+
+std::optional<std::vector<DirEntry>> listDirectoryThroughLink(const std::string& path, bool includeHidden) {
+    return listEntries(path, includeHidden, /*followLink=*/true, nullptr);
 }
 
 namespace {

@@ -60,6 +60,10 @@ struct DirEntry {
 std::optional<std::vector<DirEntry>> listDirectory(const std::string& path, bool includeHidden = true);
 // The same, with the errno of a failed listing in `error`.
 std::optional<std::vector<DirEntry>> listDirectory(const std::string& path, bool includeHidden, int& error);
+// The same, except that a link at `path` itself is followed to the folder it names, as the
+// platform's contentsOfDirectory(atPath:) does; nothing inside is followed (each entry's type is
+// that of the entry itself). nullopt when no folder can be listed there.
+std::optional<std::vector<DirEntry>> listDirectoryThroughLink(const std::string& path, bool includeHidden);
 
 bool isHiddenName(std::string_view name);
 

@@ -64,8 +64,10 @@ private:
             if (options_.includeHidden || !isHiddenName(raw.name)) entries.push_back(describe(folder, raw, path, depth + 1));
         }
         if (reader.error() != 0) return reader.error();
-        std::sort(entries.begin(), entries.end(),
-                  [](const WaitingEntry& a, const WaitingEntry& b) { return a.entry.name < b.entry.name; });
+        const bool descending = options_.lastNameFirst;
+        std::sort(entries.begin(), entries.end(), [descending](const WaitingEntry& a, const WaitingEntry& b) {
+            return descending ? b.entry.name < a.entry.name : a.entry.name < b.entry.name;
+        });
         if (callbacks_.listed) announce(path, entries);
         for (auto it = entries.rbegin(); it != entries.rend(); ++it) waiting_.push_back(std::move(*it));
         return 0;

@@ -29,6 +29,9 @@ struct WalkOptions {
     bool includeHidden = true;
     bool enterPackages = true;
     bool wantInfo = true;  // lstat every entry (needed for sizes and identities)
+    // Siblings in descending byte order of their names: the order in which a last-in,
+    // first-out work list fed with each listing in turn takes them.
+    bool lastNameFirst = false;
 };
 
 struct WalkCallbacks {
@@ -43,7 +46,8 @@ struct WalkCallbacks {
 };
 
 // Depth-first, pre-order walk below `root` (the root itself is not reported), siblings in
-// byte order of their names. Returns false when the root itself could not be read.
+// byte order of their names (or the reverse, see lastNameFirst). Returns false when the root
+// itself could not be read.
 bool walk(const std::string& root, const WalkOptions& options, const WalkCallbacks& callbacks);
 
 // The same with only `visit` and `onError`.

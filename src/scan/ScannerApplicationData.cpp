@@ -37,14 +37,14 @@ FolderItem applicationDataFinding(const std::string& container, const std::strin
 std::vector<FolderItem> Scanner::scanLargeApplicationData(const std::string& home) {
     std::vector<FolderItem> findings;
     const std::string containersFolder = home + "/Library/Containers";
-    const auto containers = fs::listDirectory(containersFolder, /*includeHidden=*/false);
+    const auto containers = fs::listDirectoryThroughLink(containersFolder, /*includeHidden=*/false);
     if (!containers) return findings;
 
     for (const fs::DirEntry& container : *containers) {
         const std::string supportFolder =
             containersFolder + "/" + container.name + "/Data/Library/Application Support";
         if (!fs::exists(supportFolder)) continue;
-        const auto entries = fs::listDirectory(supportFolder, /*includeHidden=*/false);
+        const auto entries = fs::listDirectoryThroughLink(supportFolder, /*includeHidden=*/false);
         if (!entries) continue;
         for (const fs::DirEntry& entry : *entries) {
             if (isProtectedSupportEntry(entry.name)) continue;

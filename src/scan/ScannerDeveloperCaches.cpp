@@ -22,7 +22,7 @@ constexpr std::string_view kOlderNdkSubtitleSuffix = ".";
 // (files too), in listing order; nothing when the folder cannot be listed.
 std::vector<std::string> installedNdkVersions(const std::string& ndkFolder) {
     std::vector<std::string> versions;
-    const auto entries = fs::listDirectory(ndkFolder, /*includeHidden=*/false);
+    const auto entries = fs::listDirectoryThroughLink(ndkFolder, /*includeHidden=*/false);
     if (!entries) return versions;
     for (const fs::DirEntry& entry : *entries) versions.push_back(entry.name);
     return versions;

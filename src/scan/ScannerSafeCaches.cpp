@@ -48,7 +48,7 @@ std::vector<FolderItem> Scanner::scanSafeCaches(const std::string& home) {
         scanToolCaches(home, kDownloadCaches, CleanupCategory::safeCaches, SafetyTier::safe);
 
     const std::string cacheFolder = home + "/Library/Caches";
-    const auto entries = fs::listDirectory(cacheFolder, /*includeHidden=*/true);
+    const auto entries = fs::listDirectoryThroughLink(cacheFolder, /*includeHidden=*/true);
     if (!entries) return findings;
     for (const fs::DirEntry& entry : *entries) {
         if (!looksLikeUpdaterCache(entry.name)) continue;

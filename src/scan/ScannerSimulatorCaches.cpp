@@ -42,7 +42,7 @@ std::vector<FolderItem> Scanner::scanSimulatorCaches() {
     }
 
     const std::string volumes = locations::systemPath(std::string(kRuntimeVolumesFolder));
-    const auto entries = fs::listDirectory(volumes, /*includeHidden=*/false);
+    const auto entries = fs::listDirectoryThroughLink(volumes, /*includeHidden=*/false);
     if (!entries) return findings;
     for (const fs::DirEntry& entry : *entries) {
         const std::string location = paths::append(volumes, entry.name);

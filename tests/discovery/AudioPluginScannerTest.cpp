@@ -9,6 +9,7 @@
 #include "model/AllocatedSize.h"
 #include "model/FileSnapshot.h"
 #include "platform/Paths.h"
+#include "support/ChildProcess.h"
 #include "support/Fixture.h"
 #include "support/PluginFixtures.h"
 
@@ -128,6 +129,52 @@ TEST_F(AudioPluginWalk, LinkedLocationIsSkippedWithAWarning) {
     auto result = audio_plugin::scan(fixtureLocations(), true);
     EXPECT_EQ(result.warnings, std::vector<std::string>{"Skipped linked plugin location: " + userFolder("VST3")});
     EXPECT_EQ(products(result.installedIdentities), std::vector<std::string>{"Shared"});
+}
+
+// The walk takes entries as a last-in, first-out work list fed with each listing would: the
+// last name first, and a subfolder's entries before the entries listed before it.
+TEST_F(AudioPluginWalk, EntriesAreTakenLastNameFirstAndSubfoldersAtOnce) {
+    makeBundle(userFolder("VST3/A.vst3"), info("A", "com.acme.a"));
+    makeBundle(userFolder("VST3/B/B1.vst3"), info("B1", "com.acme.b1"));
+    makeBundle(userFolder("VST3/B/B2.vst3"), info("B2", "com.acme.b2"));
+    makeBundle(userFolder("VST3/C.vst3"), info("C", "com.acme.c"));
+    makeSymlink(userFolder("VST3/A.vst3"), userFolder("VST3/A2.vst3"));
+    makeSymlink(userFolder("VST3/C.vst3"), userFolder("VST3/Z.vst3"));
+
+    auto result = audio_plugin::scan(fixtureLocations(), false);
+
+    std::vector<std::string> found;
+    for (const auto& identity : result.installedIdentities) found.push_back(identity.product);
+    EXPECT_EQ(found, (std::vector<std::string>{"C", "B2", "B1", "A"}));
+    EXPECT_EQ(result.warnings, (std::vector<std::string>{"Skipped linked plugin bundle: " + userFolder("VST3/Z.vst3"),
+                                                         "Skipped linked plugin bundle: " + userFolder("VST3/A2.vst3")}));
+}
+
+// Another file system mounted inside a plug-in folder is not entered: its bundles stay unseen and
+// the folder is reported as one the walk could not read. A bundle that is itself a mount point is
+// not entered by the walk either, and is read as a bundle.
+TEST_F(AudioPluginWalk, AMountedSubfolderIsNotEnteredAndIsReported) {
+    makeBundle(root / "elsewhere/Mounted.vst3", info("Mounted", "com.acme.mounted"));
+    makeBundle(root / "bundle", info("Whole", "com.acme.whole"));
+    makeBundle(userFolder("VST3/Own.vst3"), info("Own", "com.acme.own"));
+    makeDirs(userFolder("VST3/Vendor"));
+    makeDirs(userFolder("VST3/Whole.vst3"));
+
+    const std::string vendor = userFolder("VST3/Vendor");
+    const std::string whole = userFolder("VST3/Whole.vst3");
+    const std::string vst3 = userFolder("VST3");
+    KLARVESTA_EXPECT_IN_MOUNT_NAMESPACE([&]() -> std::string {
+        if (auto error = testing::bindMount(root / "elsewhere", vendor); !error.empty()) return error;
+        if (auto error = testing::bindMount(root / "bundle", whole); !error.empty()) return error;
+        auto result = audio_plugin::scan({{vst3, AudioPluginFormat::vst3, false}}, false);
+        std::string found;
+        for (const auto& identity : result.installedIdentities) found += identity.product + " ";
+        std::string warnings;
+        for (const auto& warning : result.warnings) warnings += warning + "; ";
+        if (found != "Whole Own ") return "found: " + found;
+        if (warnings != "Could not read plugin subfolder: " + vendor + "; ") return "warnings: " + warnings;
+        return "";
+    });
 }
 
 TEST_F(AudioPluginWalk, EachRealFolderIsVisitedOnce) {

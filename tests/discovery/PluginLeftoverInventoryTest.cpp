@@ -4,6 +4,7 @@
 
 #include "discovery/PluginLeftoverScanner.h"
 #include "discovery/PluginLeftoverScannerInternal.h"
+#include "support/ChildProcess.h"
 #include "support/Fixture.h"
 #include "support/PluginFixtures.h"
 
@@ -105,6 +106,29 @@ TEST_F(ApplicationSearch, MissingFoldersAreSilentAndLinkedFoldersAreResolved) {
     auto none = plugin_leftover::applicationInventory({});
     EXPECT_TRUE(none.isComplete);
     EXPECT_TRUE(none.bundleIdentifiers.empty() && none.normalizedNames.empty() && none.warnings.empty());
+}
+
+// Another file system mounted inside an application folder is not searched: the search says so
+// and is incomplete. An application that is itself a mount point is still read.
+TEST_F(ApplicationSearch, AMountedFolderIsNotSearchedAndMakesTheSearchIncomplete) {
+    makeApplication(dir / "Elsewhere/Hidden.app", "com.acme.hidden", std::nullopt);
+    makeApplication(dir / "Bundle", "com.acme.mountedapp", std::nullopt);
+    makeApplication(dir / "Apps/Own.app", "com.acme.own", std::nullopt);
+    makeDirs(dir / "Apps/Mounted");
+    makeDirs(dir / "Apps/Whole.app");
+
+    KLARVESTA_EXPECT_IN_MOUNT_NAMESPACE([&]() -> std::string {
+        if (auto error = testing::bindMount(dir / "Elsewhere", dir / "Apps/Mounted"); !error.empty()) return error;
+        if (auto error = testing::bindMount(dir / "Bundle", dir / "Apps/Whole.app"); !error.empty()) return error;
+        auto inventory = plugin_leftover::applicationInventory({dir / "Apps"});
+        std::string found;
+        for (const auto& identifier : inventory.bundleIdentifiers) found += identifier + " ";
+        if (found != "com.acme.own com.acme.mountedapp ") return "found: " + found;
+        if (inventory.isComplete) return "complete";
+        const std::vector<std::string> expected = {"Application folder could not be inspected: " + dir / "Apps/Mounted"};
+        if (inventory.warnings != expected) return "warnings: " + std::to_string(inventory.warnings.size());
+        return "";
+    });
 }
 
 TEST(PluginLeftoverProtectedContent, AnyProtectedEntryAtAnyDepth) {

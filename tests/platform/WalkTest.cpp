@@ -80,6 +80,31 @@ TEST(Walk, EachFolderIsAnnouncedOnceReadBeforeAnyOfItsEntriesIsReported) {
                                                 "visit link", "visit skipped"}));
 }
 
+TEST(Walk, LastNameFirstReversesTheSiblingsAtEveryDepth) {
+    TempDir dir;
+    const std::string root = dir / "tree";
+    writeFile(root + "/a/x", "x");
+    writeFile(root + "/a/y", "x");
+    writeFile(root + "/b", "x");
+    makeDirs(root + "/c");
+
+    std::vector<std::string> events;
+    fs::WalkCallbacks callbacks;
+    callbacks.visit = [&](const fs::WalkEntry& entry) {
+        events.push_back(relative(root, entry.path));
+        return fs::WalkAction::proceed;
+    };
+    callbacks.listed = [&](const std::string& folder, const std::vector<fs::WalkEntry>& entries) {
+        std::string names;
+        for (const auto& entry : entries) names += " " + entry.name;
+        events.push_back(relative(root, folder) + ":" + names);
+    };
+    fs::WalkOptions options;
+    options.lastNameFirst = true;
+    ASSERT_TRUE(fs::walk(root, options, callbacks));
+    EXPECT_EQ(events, (std::vector<std::string>{".: c b a", "c", "c:", "b", "a", "a: y x", "a/y", "a/x"}));
+}
+
 // A folder whose parent is swapped for a link after it was listed: the old name would lead
 // outside the tree, so the folder must not be read at all.
 TEST(Walk, AFolderIsNotReadThroughAParentSwappedForALink) {
