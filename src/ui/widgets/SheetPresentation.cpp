@@ -47,8 +47,8 @@ protected:
     }
 
 private:
+    // QDialog::open() makes the sheet window-modal.
     void open() {
-        sheet_->setWindowModality(Qt::WindowModal);
         if (!sheet_->testAttribute(Qt::WA_Resized)) sheet_->adjustSize();
         centre();
         sheet_->open();
