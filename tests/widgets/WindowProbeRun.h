@@ -7,13 +7,21 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QThread>
+#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <sys/prctl.h>
+
 #include "Shots.h"
 
 namespace klarvesta::testing {
+
+// Children started through this end with the test process, even when it crashes.
+inline void endWithTheTest(QProcess& process) {
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
 
 // One line of the probe: a name, a rectangle and flags.
 struct ProbeLine {
@@ -44,6 +52,7 @@ inline ProbeRun runWindowProbe(const QString& scenario, const QProcessEnvironmen
     merged.insert("KLARVESTA_SHOTS_DIR", shotsFolder());
     merged.insert(environment);
     QProcess probe;
+    endWithTheTest(probe);
     probe.setProcessEnvironment(merged);
     probe.start(KLARVESTA_WINDOW_PROBE, {scenario});
     ProbeRun run;
@@ -92,6 +101,7 @@ public:
     // with `error` set when either did not come up.
     bool start(const QString& size, std::string& error) {
         server_ = std::make_unique<QProcess>();
+        endWithTheTest(*server_);
         server_->start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", size + "x24"});
         // It writes its display number once it takes connections.
         QByteArray number;
@@ -102,6 +112,7 @@ public:
         }
         display_ = ":" + QString::fromLatin1(number).trimmed();
         windowManager_ = std::make_unique<QProcess>();
+        endWithTheTest(*windowManager_);
         windowManager_->setProcessEnvironment(environment());
         windowManager_->start("openbox", {"--sm-disable"});
         if (!windowManager_->waitForStarted() || !waitForWindowManager()) {
