@@ -63,9 +63,27 @@ bool exposed(const QWidget* widget) {
     return widget && widget->isVisible() && widget->windowHandle() && widget->windowHandle()->isExposed();
 }
 
-// The window manager places and frames windows on its own time: serve events until nothing
-// has moved for a while.
-void settle() { serveEventsFor(600); }
+// Where every shown window is, frame and content.
+std::vector<QRect> placesOfWindows() {
+    std::vector<QRect> places;
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible()) places.insert(places.end(), {window->frameGeometry(), onScreen(window)});
+    return places;
+}
+
+// The window manager places and frames windows on its own time: serve events until no window
+// has moved or changed size for 400 ms (at most 10 s).
+void settle() {
+    QElapsedTimer waited;
+    waited.start();
+    std::vector<QRect> places = placesOfWindows();
+    for (int stableMs = 0; stableMs < 400 && waited.elapsed() < 10000;) {
+        serveEventsFor(100);
+        std::vector<QRect> now = placesOfWindows();
+        stableMs = now == places ? stableMs + 100 : 0;
+        places = std::move(now);
+    }
+}
 
 FolderItem probeFinding(CleanupCategory category, const std::string& path, std::int64_t size, bool selected) {
     FolderItem item = finding(path, size, selected);
