@@ -30,8 +30,10 @@ std::size_t UuidHash::operator()(const Uuid& id) const noexcept {
 }
 
 ContentView::ContentView(std::shared_ptr<const ContentViewServices> services, QObject* parent)
-    : QObject(parent), services_(std::move(services)), statusMessage_(kReadyToScan) {
-    workers_.setThreadPriority(QThread::LowPriority);  // background work at utility priority
+    : QObject(parent),
+      services_(std::move(services)),
+      link_(std::make_shared<ReceiverLink>(this)),
+      statusMessage_(kReadyToScan) {
     diskInfo_ = services_->currentDiskSpace();
     projectFolders_ = readStoredPathList(services_->settings(), kProjectFoldersKey);
     excludedPaths_ = readStoredPathList(services_->settings(), kExcludedPathsKey);
@@ -41,13 +43,13 @@ ContentView::ContentView(std::shared_ptr<const ContentViewServices> services, QO
         if (QThread::currentThread() == thread())
             storedSettingDidChange(key);
         else
-            postToThreadOf(this, [this, key] { storedSettingDidChange(key); });
+            link_->post([this, key] { storedSettingDidChange(key); });
     });
 }
 
 ContentView::~ContentView() {
     services_->settings().removeObserver(settingsObserver_);
-    workers_.waitForDone();
+    link_->cut();
 }
 
 void ContentView::storedSettingDidChange(const std::string& key) {

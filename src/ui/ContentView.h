@@ -4,7 +4,6 @@
 // tested without a display. Every field is read and written on the main thread; scans and
 // cleanups run on worker threads and hand their progress and results back as queued calls.
 #include <QObject>
-#include <QThreadPool>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +23,8 @@
 
 namespace klarvesta {
 
+class ReceiverLink;
+
 // Hashes a finding's id; its bytes are random already.
 struct UuidHash {
     std::size_t operator()(const Uuid& id) const noexcept;
@@ -36,7 +37,8 @@ public:
     // Reads the stored project folders and excluded paths once, measures the volume and
     // starts observing the stored settings.
     explicit ContentView(std::shared_ptr<const ContentViewServices> services, QObject* parent = nullptr);
-    // Waits for running background work, whose results are then dropped.
+    // Does not wait for running background work: it goes on without the model, and what it
+    // reports later is dropped.
     ~ContentView() override;
 
     // Fields.
@@ -207,7 +209,8 @@ private:
     std::shared_ptr<const ContentViewServices> services_;
     std::shared_ptr<FolderPanel> folderPanel_;
     SettingsStore::ObserverId settingsObserver_ = 0;
-    QThreadPool workers_;
+    // Background work reaches the model through this link, which the model cuts when it goes.
+    std::shared_ptr<ReceiverLink> link_;
 
     std::vector<FolderItem> items_;
     std::unordered_map<Uuid, std::size_t, UuidHash> positionOfId_;

@@ -65,7 +65,7 @@ void ContentView::performCleanup(RemovalMethod method) {
     const bool acknowledged = pendingArtifactAcknowledgment_;
 
     runInBackground(
-        workers_, this,
+        backgroundPool(), link_,
         [services = services_, findings = std::move(findings), method, acknowledged,
          progress = cleanupProgressHandler(method)] {
             return services->removeItems(findings, method, acknowledged, progress);
@@ -75,8 +75,8 @@ void ContentView::performCleanup(RemovalMethod method) {
 }
 
 ContentViewServices::CleanupProgress ContentView::cleanupProgressHandler(RemovalMethod method) {
-    return [this, method](const FolderItem& item, double fraction) {
-        postToThreadOf(this, [this, text = progressText(method, item.name), fraction] {
+    return [this, link = link_, method](const FolderItem& item, double fraction) {
+        link->post([this, text = progressText(method, item.name), fraction] {
             setCurrentlyCleaningName(text);
             setCleanupProgress(fraction);
         });

@@ -39,7 +39,7 @@ void ContentView::performScan(std::function<void()> finished) {
     setScanWarnings({});
 
     runInBackground(
-        workers_, this,
+        backgroundPool(), link_,
         [services = services_, locations = adobeLocations(), progress = scanProgressHandler(),
          warning = scanWarningHandler()] { return services->scanAll(locations, progress, warning); },
         [this](std::vector<FolderItem> systemFindings) { scanPipelineDidFinish(std::move(systemFindings)); },
@@ -49,12 +49,12 @@ void ContentView::performScan(std::function<void()> finished) {
 // Progress texts and warnings are posted in the order reported; the pipeline's result is
 // posted after all of them.
 ContentViewServices::TextCallback ContentView::scanProgressHandler() {
-    return [this](const std::string& text) { postToThreadOf(this, [this, text] { setStatusMessage(text); }); };
+    return [this, link = link_](const std::string& text) { link->post([this, text] { setStatusMessage(text); }); };
 }
 
 ContentViewServices::TextCallback ContentView::scanWarningHandler() {
-    return [this](const std::string& text) {
-        postToThreadOf(this, [this, text] {
+    return [this, link = link_](const std::string& text) {
+        link->post([this, text] {
             std::vector<std::string> warnings = scanWarnings_;
             warnings.push_back(text);
             setScanWarnings(std::move(warnings));
@@ -67,7 +67,7 @@ ContentViewServices::TextCallback ContentView::scanWarningHandler() {
 void ContentView::scanPipelineDidFinish(std::vector<FolderItem> systemFindings) {
     setStatusMessage(kScanningProjectFolders);
     runInBackground(
-        workers_, this,
+        backgroundPool(), link_,
         [services = services_, folders = projectFolders_, system = std::move(systemFindings),
          excluded = excludedPaths_, remembered = rememberedSelections_]() mutable {
             return mergeScan(std::move(system), services->discoverProjects(folders), std::move(excluded), remembered);

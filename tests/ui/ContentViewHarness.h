@@ -208,7 +208,7 @@ struct Harness {
     std::shared_ptr<MemorySettingsStore> store = std::make_shared<MemorySettingsStore>();
     std::unique_ptr<ContentView> view;
 
-    // Lets held workers go first: the model waits for them when it goes.
+    // Lets held workers go, so that they end with the test (the model does not wait for them).
     ~Harness() {
         script->pipelineGate.open();
         script->projectGate.open();

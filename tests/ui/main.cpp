@@ -4,8 +4,13 @@
 
 #include <QCoreApplication>
 
+#include "ui/BackgroundWork.h"
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // Work that a test left running (a scan whose window went) ends before the process does.
+    klarvesta::backgroundPool().waitForDone();
+    return status;
 }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QWindow>
 
 #include "WidgetFixtures.h"
 #include "ui/widgets/AerialVideoPreview.h"
@@ -83,6 +84,8 @@ TEST(FolderRow, OptionalLinesAndPreviewFollowTheFinding) {
     aerial.subtitle = "Downloaded aerial video";
     RowUnderTest aerialRow(aerial);
     aerialRow.row.show();
+    // A sheet opens over a window that is on screen.
+    ASSERT_TRUE(serveEventsUntil([&] { return aerialRow.row.windowHandle()->isExposed(); }));
     EXPECT_EQ(labelText(&aerialRow.row, "subtitleLabel"), "Downloaded aerial video");
     ASSERT_NE(aerialRow.button("previewButton"), nullptr);
     userClick(aerialRow.button("previewButton"));

@@ -198,18 +198,49 @@ TEST_F(MainWindowAtRealSizes, ClosingOrQuittingDuringACleanupWaitsForItsResult) 
     ASSERT_TRUE(serveEventsUntil([this] { return window->resultSheet() != nullptr; }));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(statusText()->text(), "Scan complete. Found 1 item(s).");
+    // Once the result has been dismissed, the window closes as it was asked to.
     window->resultSheet()->accept();
-    serveEventsFor(20);
-    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(serveEventsUntil([this] { return !window->isVisible(); }, 2000));
+}
+
+// What was asked for during the cleanup is carried out once its result has been dismissed: a
+// close closes the window; a quit also ends the application's run loop.
+TEST_F(MainWindowAtRealSizes, AHeldCloseOrQuitIsCarriedOutOnceTheResultIsDismissed) {
+    // Only a quit ends the loop, not the closing of the last window.
+    QApplication::setQuitOnLastWindowClosed(false);
+    std::shared_ptr<void> restore(nullptr, [](void*) { QApplication::setQuitOnLastWindowClosed(true); });
+    constexpr int kNotQuit = 7;
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "quit" : "close");
+        open({findingIn(CleanupCategory::safeCaches, "/c/a", 1000, true)}, QSize(1000, 700));
+        startHeldCleanup();
+        if (quit) {
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QTimer::singleShot(200, qApp, [] { QCoreApplication::exit(kNotQuit); });
+            ASSERT_EQ(QApplication::exec(), kNotQuit);
+        } else {
+            ASSERT_FALSE(window->close());
+        }
+        engineGate->open();
+        ASSERT_TRUE(serveEventsUntil([this] { return window->resultSheet() != nullptr; }));
+        EXPECT_TRUE(window->isVisible()) << "the result is shown first";
+
+        QTimer::singleShot(0, window.get(), [this] { window->resultSheet()->accept(); });
+        QTimer::singleShot(2000, qApp, [] { QCoreApplication::exit(kNotQuit); });
+        EXPECT_EQ(QApplication::exec(), quit ? 0 : kNotQuit);
+        EXPECT_FALSE(window->isVisible());
+        window.reset();
+        harness.view.reset();
+    }
 }
 
 TEST_F(MainWindowAtRealSizes, OnAScreenSmallerThanTheMinimumTheBottomBarStaysReachable) {
     open({longNamedFinding(), findingIn(CleanupCategory::developerTools, "/d/b", 5000),
           findingIn(CleanupCategory::simulators, "/s/c", 7000)},
          QSize(800, 620));
-    const int frameHeight = window->frameGeometry().height() - window->height();
+    const QSize frame = window->frameGeometry().size() - window->size();
     window->fitMinimumSizeTo(QSize(800, 450));
-    EXPECT_EQ(window->minimumSize(), QSize(800, 450 - frameHeight));
+    EXPECT_EQ(window->minimumSize(), QSize(800, 450) - frame);
     window->resize(window->minimumSize());
     serveEventsFor(30);
     expectWhollyInWindow(window->bottomBar());

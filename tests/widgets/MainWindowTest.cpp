@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QDir>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -182,6 +183,44 @@ TEST_F(MainWindowTest, ResultSheetWithoutAResultSaysSo) {
     window->resultSheet()->reject();  // Escape
     settle();
     EXPECT_FALSE(harness.view->showingResultAlert());
+}
+
+// The result is text on the sheet: no input field's frame or background, no caret when it has
+// the keyboard focus; it can still be selected and copied.
+TEST_F(MainWindowTest, TheResultIsTextOnTheSheetWithoutCaretOrFieldAndCanBeCopied) {
+    open({});
+    harness.view->setShowingResultAlert(true);
+    CleanupResultSheet* sheet = window->resultSheet();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(serveEventsUntil([sheet] { return sheet->isVisible(); }));
+    auto* summary = sheet->findChild<QPlainTextEdit*>("resultSummary");
+    ASSERT_TRUE(summary);
+    QApplication::setActiveWindow(sheet);
+    auto picture = [&] {
+        serveEventsFor(20);
+        return sheet->grab(QRect(summary->mapTo(sheet, QPoint()), summary->size())).toImage();
+    };
+    sheet->findChild<QPushButton*>("doneButton")->setFocus(Qt::TabFocusReason);
+    const QImage unfocused = picture();
+    summary->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(summary->hasFocus());
+    EXPECT_EQ(picture(), unfocused) << "focus drew a caret or a frame";
+
+    // Away from the one line of text (and left of the scroll indicator), the text area shows the
+    // sheet's own background, up to its edges.
+    const QColor background = sheet->grab().toImage().pixelColor(2, 2);
+    const int right = summary->viewport()->geometry().right();
+    const int bottom = unfocused.height() - 1;
+    for (const QPoint point : {QPoint(0, 0), QPoint(right / 2, 0), QPoint(0, bottom), QPoint(right / 2, bottom),
+                               QPoint(right - 8, bottom - 8)})
+        EXPECT_EQ(unfocused.pixelColor(point), background) << point.x() << "," << point.y();
+
+    for (const QKeySequence::StandardKey key : {QKeySequence::SelectAll, QKeySequence::Copy}) {
+        const QKeyCombination combination = QKeySequence(key)[0];
+        QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+        QApplication::sendEvent(summary, &press);
+    }
+    EXPECT_EQ(QApplication::clipboard()->text(), "No results.");
 }
 
 TEST_F(MainWindowTest, CancelledConfirmationStartsNothing) {

@@ -31,8 +31,12 @@ CleanupResultSheet::CleanupResultSheet(ContentView& model, QWidget* parent) : QD
 
     auto* summary = new QPlainTextEdit;
     summary->setObjectName("resultSummary");
+    // Text to read, select and copy (Ctrl+A, Ctrl+C), drawn on the sheet itself: no caret and no
+    // input field's frame or background.
     summary->setReadOnly(true);
-    summary->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    summary->setFrameShape(QFrame::NoFrame);
+    summary->viewport()->setAutoFillBackground(false);
     style::showScrollIndicators(summary);
     summary->setMaximumHeight(360);
     summary->setPlainText(QString::fromStdString(model.resultSheetText()));

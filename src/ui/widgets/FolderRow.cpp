@@ -16,6 +16,7 @@
 #include "ui/widgets/DesktopActions.h"
 #include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/RoundedBackground.h"
+#include "ui/widgets/SheetPresentation.h"
 #include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/SymbolIcons.h"
@@ -251,7 +252,7 @@ void FolderRow::showPreview() {
     auto* sheet = new AerialVideoPreview(item_, window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     connect(sheet, &QDialog::finished, this, [this] { showingAerialPreview_ = false; });
-    sheet->open();
+    presentSheet(sheet);
 }
 
 void FolderRow::revealInFinder() { desktopActions().reveal(item_.path); }

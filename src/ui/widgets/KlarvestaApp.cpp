@@ -15,6 +15,7 @@
 #include "ui/widgets/AnalyticsConsentView.h"
 #include "ui/widgets/AnalyticsSettingsView.h"
 #include "ui/widgets/MainWindow.h"
+#include "ui/widgets/SheetPresentation.h"
 
 namespace klarvesta {
 
@@ -94,7 +95,7 @@ void KlarvestaApp::followConsent(MainWindow* window) {
         if (!showing || window->findChild<AnalyticsConsentView*>()) return;
         auto* prompt = new AnalyticsConsentView(analytics(), window);
         prompt->setAttribute(Qt::WA_DeleteOnClose);
-        prompt->open();
+        presentSheet(prompt);
     };
     connect(&analytics(), &LaunchAnalytics::showingConsentChanged, window, show);
     show(analytics().showingConsent());

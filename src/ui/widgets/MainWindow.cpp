@@ -1,11 +1,14 @@
 #include "ui/widgets/MainWindow.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 
 #include "ui/ContentView.h"
 #include "ui/widgets/AdobeCacheFoldersView.h"
@@ -14,6 +17,7 @@
 #include "ui/widgets/Dashboard.h"
 #include "ui/widgets/ProjectFoldersView.h"
 #include "ui/widgets/QtFolderPanel.h"
+#include "ui/widgets/SheetPresentation.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/UpdateAlerts.h"
 
@@ -23,7 +27,7 @@ MainWindow::MainWindow(ContentView& model, UpdateChecker& updateChecker, QWidget
     : QMainWindow(parent), model_(model) {
     setObjectName("mainWindow");
     setWindowTitle("Klarvesta");
-    fitMinimumSizeToScreen();
+    fitToScreen();
 
     auto* content = new QWidget;
     auto* stack = new QVBoxLayout(content);
@@ -48,6 +52,7 @@ MainWindow::MainWindow(ContentView& model, UpdateChecker& updateChecker, QWidget
     connect(&model_, &ContentView::showingResultAlertChanged, this, &MainWindow::followCleanupRoad);
     connect(&model_, &ContentView::showingResultAlertChanged, this, &MainWindow::followResultAlert);
     connect(&model_, &ContentView::cleanupRequestChanged, this, &MainWindow::followCleanupRequest);
+    QCoreApplication::instance()->installEventFilter(this);
     followBusyState();
 }
 
@@ -90,37 +95,77 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->ignore();
+    heldClose_ = quitting_ || heldClose_ == HeldClose::application ? HeldClose::application : HeldClose::window;
     bottomBar_->setCloseHeld(true);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The quit asks the windows to close while it is delivered; a window that holds the close
+    // knows from this that it was a quit.
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+        quitting_ = true;
+        QTimer::singleShot(0, this, [this] { quitting_ = false; });
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
-    if (appeared_) fitMinimumSizeToScreen();
+    if (appeared_) fitToScreen();
 }
 
 void MainWindow::fitMinimumSizeTo(const QSize& available) {
-    // The frame's side borders are a few pixels, which the bottom bar's inset covers; its
-    // title bar would push the bar off the bottom of the screen.
-    const int frameHeight = frameGeometry().height() - geometry().height();
-    setMinimumSize(QSize(kMinimumWidth, kMinimumHeight).boundedTo(available - QSize(0, frameHeight)));
+    // The frame is known once the window manager has framed the window (it then moves the
+    // window, and the size is fitted again); until then it adds nothing.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    setMinimumSize(QSize(kMinimumWidth, kMinimumHeight).boundedTo(available - frame));
 }
 
-void MainWindow::fitMinimumSizeToScreen() { fitMinimumSizeTo(screen()->availableGeometry().size()); }
+void MainWindow::fitToScreen() {
+    const QRect available = screen()->availableGeometry();
+    fitMinimumSizeTo(available.size());
+    if (isVisible() && !isMaximized() && !isFullScreen()) keepWithin(available);
+}
+
+// A window larger than the screen's free area (it was sized before its frame was known, or
+// came from a larger screen) is made to fit and moved inside the area, so that its bottom bar
+// and its right edge can be reached. A window that fits is left where the user put it.
+void MainWindow::keepWithin(const QRect& available) {
+    const QRect frame = frameGeometry();
+    if (frame.width() <= available.width() && frame.height() <= available.height()) return;
+    const QSize border = frame.size() - size();
+    resize(size().boundedTo(available.size() - border));
+    const QSize fitted = size() + border;
+    const int left = std::max(available.left(), std::min(frame.left(), available.right() + 1 - fitted.width()));
+    const int top = std::max(available.top(), std::min(frame.top(), available.bottom() + 1 - fitted.height()));
+    move(left, top);
+}
 
 void MainWindow::followScreen() {
     disconnect(screenArea_);
-    screenArea_ = connect(screen(), &QScreen::availableGeometryChanged, this, &MainWindow::fitMinimumSizeToScreen);
-    fitMinimumSizeToScreen();
+    screenArea_ = connect(screen(), &QScreen::availableGeometryChanged, this, &MainWindow::fitToScreen);
+    fitToScreen();
 }
 
 // A cleanup road runs from the engine's start to its result sheet, which opens after the
-// rescan; the window holds any close request until then.
+// rescan; the window holds any close request until then, and carries it out once the result
+// has been dismissed.
 void MainWindow::followCleanupRoad() {
     if (model_.isCleaning()) cleanupRoadRunning_ = true;
     if (model_.showingResultAlert() && cleanupRoadRunning_) {
         cleanupRoadRunning_ = false;
         bottomBar_->setCloseHeld(false);
     }
+    if (!cleanupRoadRunning_ && !model_.showingResultAlert() && heldClose_ != HeldClose::none) carryOutHeldClose();
+}
+
+void MainWindow::carryOutHeldClose() {
+    const bool quit = heldClose_ == HeldClose::application;
+    heldClose_ = HeldClose::none;
+    // Once the result sheet has finished closing.
+    QTimer::singleShot(0, this, [this, quit] {
+        if (close() && quit) QCoreApplication::quit();
+    });
 }
 
 void MainWindow::followBusyState() {
@@ -150,7 +195,7 @@ void MainWindow::openConfirmationSheet(const CleanupRequest& request) {
     connect(confirmationSheet_, &QDialog::finished, this, [this, id = request.id] {
         if (model_.cleanupRequest() && model_.cleanupRequest()->id == id) model_.dismissCleanupRequest();
     });
-    confirmationSheet_->open();
+    presentSheet(confirmationSheet_);
 }
 
 void MainWindow::followResultAlert() {
@@ -161,7 +206,7 @@ void MainWindow::followResultAlert() {
     if (resultSheet_) return;
     resultSheet_ = new CleanupResultSheet(model_, this);
     resultSheet_->setAttribute(Qt::WA_DeleteOnClose);
-    resultSheet_->open();
+    presentSheet(resultSheet_);
 }
 
 }  // namespace klarvesta

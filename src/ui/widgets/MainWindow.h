@@ -28,8 +28,8 @@ public:
 
     ContentView& model() const { return model_; }
     // Caps the minimum size (800 × 620) to a screen area of `available` size, less the window
-    // frame's height, so that the bottom bar stays on the screen; the dashboard scrolls instead.
-    // Follows the window's screen by itself; callable for a given area.
+    // frame, so that the bottom bar and the right edge stay on the screen; the dashboard scrolls
+    // instead. Follows the window's screen and its frame by itself; callable for a given area.
     void fitMinimumSizeTo(const QSize& available);
     Dashboard* dashboard() const { return dashboard_; }
     BottomBar* bottomBar() const { return bottomBar_; }
@@ -44,17 +44,22 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     // While a cleanup and its rescan run, the window does not close (nor does the application
-    // quit): the status line says so, and the result is shown as usual.
+    // quit): the status line says so, and the result is shown as usual. Once the result has
+    // been dismissed, the close (or the quit) is carried out.
     void closeEvent(QCloseEvent* event) override;
     // A window manager may add its frame after the window was shown, placing the window anew.
     void moveEvent(QMoveEvent* event) override;
+    // Notes a quit of the application, which asks every window to close.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* scrollingPanels();
     void followBusyState();
     void followCleanupRoad();
     void followScreen();
-    void fitMinimumSizeToScreen();
+    void fitToScreen();
+    void keepWithin(const QRect& available);
+    void carryOutHeldClose();
     void followResultAlert();
     void followCleanupRequest();
     void openConfirmationSheet(const CleanupRequest& request);
@@ -71,6 +76,10 @@ private:
     bool appeared_ = false;
     bool showingConfirmation_ = false;
     bool cleanupRoadRunning_ = false;
+    // A close asked for while the cleanup road ran, carried out when the road has ended.
+    enum class HeldClose { none, window, application };
+    HeldClose heldClose_ = HeldClose::none;
+    bool quitting_ = false;
     QMetaObject::Connection screenArea_;
 };
 

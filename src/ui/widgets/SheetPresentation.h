@@ -1,0 +1,14 @@
+#pragma once
+// Sheets: dialogs that belong to one window. A sheet is window-modal to the window of its
+// parent widget and centred on that window, and it stays centred while the window moves or
+// changes size.
+class QDialog;
+
+namespace klarvesta {
+
+// Opens `sheet`, which must have a parent widget, as a sheet of that parent's window. A window
+// that is shown but not yet on screen (the window manager has not placed it yet) gets the
+// sheet as soon as it is, so that the sheet is centred on where the window really is.
+void presentSheet(QDialog* sheet);
+
+}  // namespace klarvesta

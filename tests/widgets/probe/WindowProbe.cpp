@@ -1,0 +1,244 @@
+// Opens the application's windows on the display it is started on and prints where they are,
+// for the tests that run it under a real window manager. One line per measurement:
+//   <name> <x> <y> <width> <height> [<flag>...]
+// in the screen's coordinates (logical points), read back from the display server. With
+// $KLARVESTA_SHOTS_DIR set, it also saves a picture of each window it reports there.
+//
+//   window-probe sheets            a main window with each of its sheets in turn: the consent
+//                                  prompt, the confirmation sheet (also after the window moved),
+//                                  the result sheet and the aerial preview
+//   window-probe fit               a main window on its first screen, then moved to the last one
+//   window-probe close-during-scan closes the only window while its first scan runs, which
+//                                  never ends; prints how long the window took to go, then the
+//                                  program ends as the application does
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+#include <cstdio>
+#include <string>
+
+#include "../../ui/ContentViewHarness.h"
+#include "platform/UserDefaults.h"
+#include "services/LaunchAnalytics.h"
+#include "services/UpdateChecker.h"
+#include "support/Fixture.h"
+#include "ui/BackgroundWork.h"
+#include "ui/widgets/AerialVideoPreview.h"
+#include "ui/widgets/AnalyticsConsentView.h"
+#include "ui/widgets/BottomBar.h"
+#include "ui/widgets/KlarvestaApp.h"
+#include "ui/widgets/MainWindow.h"
+
+namespace klarvesta::testing {
+namespace {
+
+// The window's own area on the screen, as the display server places it.
+QRect onScreen(const QWidget* widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); }
+
+void report(const char* name, const QRect& rect, const std::string& flags = {}) {
+    std::printf("%s %d %d %d %d%s\n", name, rect.x(), rect.y(), rect.width(), rect.height(), flags.c_str());
+    std::fflush(stdout);
+}
+
+// The whole screen, frames and all, into $KLARVESTA_SHOTS_DIR/<name>.png.
+void saveShot(const QString& name, const QWidget* window) {
+    const QString folder = qEnvironmentVariable("KLARVESTA_SHOTS_DIR");
+    if (folder.isEmpty()) return;
+    QDir().mkpath(folder);
+    window->screen()->grabWindow(0).save(folder + "/" + name + ".png");
+}
+
+void fail(const std::string& why) {
+    std::printf("failed %s\n", why.c_str());
+    std::fflush(stdout);
+}
+
+bool exposed(const QWidget* widget) {
+    return widget && widget->isVisible() && widget->windowHandle() && widget->windowHandle()->isExposed();
+}
+
+// Where every shown window is, frame and content.
+std::vector<QRect> placesOfWindows() {
+    std::vector<QRect> places;
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible()) places.insert(places.end(), {window->frameGeometry(), onScreen(window)});
+    return places;
+}
+
+// The window manager places and frames windows on its own time: serve events until no window
+// has moved or changed size for 400 ms (at most 10 s).
+void settle() {
+    QElapsedTimer waited;
+    waited.start();
+    std::vector<QRect> places = placesOfWindows();
+    for (int stableMs = 0; stableMs < 400 && waited.elapsed() < 10000;) {
+        serveEventsFor(100);
+        std::vector<QRect> now = placesOfWindows();
+        stableMs = now == places ? stableMs + 100 : 0;
+        places = std::move(now);
+    }
+}
+
+FolderItem probeFinding(CleanupCategory category, const std::string& path, std::int64_t size, bool selected) {
+    FolderItem item = finding(path, size, selected);
+    item.category = category;
+    return item;
+}
+
+// The application over test services: analytics in a defaults domain of its own (asking for
+// consent when `endpoint` is given), an update feed that never answers, and scripted scans.
+class ProbeApplication {
+public:
+    ProbeApplication(std::optional<QString> endpoint, std::vector<FolderItem> findings)
+        : defaults_(dir_ / "defaults.plist"),
+          analytics_(defaults_, std::move(endpoint),
+                     [](const QUrl&, const QByteArray&, std::function<void()>) { return std::function<void()>([] {}); }),
+          checker_("1.0", 1, QString("14.0.0"), [](const QNetworkRequest&, std::function<void(FeedReply)>) {}),
+          app_({[this]() -> LaunchAnalytics& { return analytics_; }, [this]() -> UpdateChecker& { return checker_; },
+                [this] { return std::make_unique<ContentView>(scriptedServices(script, store_)); }}) {
+        script->systemFindings = std::move(findings);
+    }
+
+    KlarvestaApp& app() { return app_; }
+    std::shared_ptr<Script> script = std::make_shared<Script>();
+
+private:
+    TempDir dir_;
+    UserDefaults defaults_;
+    LaunchAnalytics analytics_;
+    UpdateChecker checker_;
+    std::shared_ptr<MemorySettingsStore> store_ = std::make_shared<MemorySettingsStore>();
+    KlarvestaApp app_;
+};
+
+std::string sheetFlags(const QWidget* sheet, const QWidget* window) {
+    const QWindow* handle = sheet->windowHandle();
+    std::string flags;
+    flags += handle->modality() == Qt::WindowModal ? " windowModal" : " notWindowModal";
+    flags += handle->transientParent() == window->windowHandle() ? " ofWindow" : " notOfWindow";
+    return flags;
+}
+
+// Waits for `find()` to give an exposed sheet, lets it settle and reports it beside the window.
+template <typename Find>
+bool reportSheet(const char* name, MainWindow* window, Find find) {
+    if (!serveEventsUntil([&] { return exposed(find()); })) {
+        fail(std::string(name) + " did not show");
+        return false;
+    }
+    settle();
+    QWidget* sheet = find();
+    report("window", onScreen(window));
+    report(name, onScreen(sheet), sheetFlags(sheet, window));
+    saveShot(QString("wm-sheet-") + name, window);
+    return true;
+}
+
+int sheets() {
+    ProbeApplication probe(QString("https://collect.klarvesta.example/v1/events"),
+                           {probeFinding(CleanupCategory::safeCaches, "/c/cache", 5'000'000, true),
+                            probeFinding(CleanupCategory::aerialWallpapers, "/a/aerial.mov", 9'000'000, false)});
+    MainWindow* window = probe.app().openMainWindow();
+    auto consent = [window] { return window->findChild<AnalyticsConsentView*>(); };
+    if (!reportSheet("consent", window, consent)) return 1;
+    consent()->findChild<QPushButton*>("allowButton")->click();
+    if (!serveEventsUntil([&] { return !consent() && !window->model().isScanning() && !window->model().items().empty(); }))
+        return fail("the first scan did not finish"), 1;
+
+    window->bottomBar()->findChild<QPushButton*>("cleanButton")->click();
+    auto confirmation = [window] { return window->confirmationSheet(); };
+    if (!reportSheet("confirmation", window, confirmation)) return 1;
+    window->move(window->pos() + QPoint(60, 40));
+    settle();
+    report("moved-window", onScreen(window));
+    report("moved-confirmation", onScreen(confirmation()), sheetFlags(confirmation(), window));
+    confirmation()->reject();
+
+    window->model().setShowingResultAlert(true);
+    auto result = [window] { return window->resultSheet(); };
+    if (!reportSheet("result", window, result)) return 1;
+    result()->accept();
+
+    QToolButton* preview = nullptr;
+    if (!serveEventsUntil([&] { return (preview = window->findChild<QToolButton*>("previewButton")) != nullptr; }))
+        return fail("no preview button"), 1;
+    preview->click();
+    auto aerial = [window] { return window->findChild<AerialVideoPreview*>(); };
+    if (!reportSheet("aerial", window, aerial)) return 1;
+    aerial()->reject();
+    return 0;
+}
+
+void reportFit(const char* prefix, MainWindow* window) {
+    saveShot(QString("wm-fit-%1%2x%3").arg(prefix).arg(window->screen()->size().width()).arg(window->screen()->size().height()), window);
+    auto name = [prefix](const char* what) { return std::string(prefix) + what; };
+    report(name("screen").c_str(), window->screen()->availableGeometry());
+    report(name("window").c_str(), onScreen(window));
+    report(name("bottomBar").c_str(), onScreen(window->bottomBar()));
+    // The right edge of the content: no visible part of the window may reach past it.
+    int right = 0;
+    for (const QWidget* child : window->centralWidget()->findChildren<QWidget*>())
+        if (child->isVisible()) right = std::max(right, onScreen(child).right());
+    report(name("contentRight").c_str(), QRect(right, 0, 0, 0));
+}
+
+int fit() {
+    std::vector<FolderItem> findings;
+    for (int i = 0; i < 12; ++i)
+        findings.push_back(probeFinding(CleanupCategory::safeCaches, "/c/cache-" + std::to_string(i), 1'000'000 * (i + 1),
+                                   i % 2 == 0));
+    ProbeApplication probe(std::nullopt, findings);
+    MainWindow* window = probe.app().openMainWindow();
+    if (!serveEventsUntil([&] { return exposed(window) && !window->model().isScanning(); }))
+        return fail("the window did not show"), 1;
+    settle();
+    reportFit("", window);
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2) return 0;
+    window->move(screens.back()->availableGeometry().topLeft() + QPoint(40, 30));
+    settle();
+    if (window->screen() != screens.back()) return fail("the window did not reach the last screen"), 1;
+    reportFit("moved-", window);
+    return 0;
+}
+
+int closeDuringScan() {
+    ProbeApplication probe(std::nullopt, {});
+    probe.script->pipelineGate.close();  // the scan never ends
+    QPointer<MainWindow> window = probe.app().openMainWindow();
+    if (!serveEventsUntil([&] { return exposed(window) && window->model().isScanning(); }))
+        return fail("the scan did not start"), 1;
+    QElapsedTimer timer;
+    QTimer::singleShot(0, [&] {
+        timer.start();
+        window->close();
+    });
+    QApplication::exec();  // ends when the last window has closed
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    report("windowGone", QRect(window.isNull() ? int(timer.elapsed()) : -1, 0, 0, 0));
+    return 0;
+}
+
+}  // namespace
+}  // namespace klarvesta::testing
+
+int main(int argc, char** argv) {
+    const std::string scenario = argc > 1 ? argv[1] : "";
+    int status = 2;
+    {
+        QApplication application(argc, argv);
+        QApplication::setApplicationName("Klarvesta");
+        if (scenario == "sheets") status = klarvesta::testing::sheets();
+        if (scenario == "fit") status = klarvesta::testing::fit();
+        if (scenario == "close-during-scan") status = klarvesta::testing::closeDuringScan();
+    }
+    // As the application ends.
+    klarvesta::exitIfBackgroundWorkRuns(status);
+    return status;
+}
