@@ -31,6 +31,7 @@ CleanupResultSheet::CleanupResultSheet(ContentView& model, QWidget* parent) : QD
 
     auto* summary = new QPlainTextEdit;
     summary->setObjectName("resultSummary");
+    summary->setFont(style::font(style::TextStyle::body));
     summary->setReadOnly(true);
     summary->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     style::showScrollIndicators(summary);
@@ -40,6 +41,7 @@ CleanupResultSheet::CleanupResultSheet(ContentView& model, QWidget* parent) : QD
 
     auto* done = new QPushButton("Done");
     done->setObjectName("doneButton");
+    done->setFont(style::font(style::TextStyle::body));
     done->setDefault(true);
     done->setAutoDefault(true);
     connect(done, &QPushButton::clicked, this, &QDialog::accept);

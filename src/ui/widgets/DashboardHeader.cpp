@@ -77,15 +77,8 @@ QWidget* DashboardHeader::titleRow() {
     layout->addStretch(1);
 
     const QColor green = style::color(NamedColor::green);
-    capsule_ = new QWidget;
+    capsule_ = new style::RoundedBackground(style::withOpacity(green, 0.12), style::RoundedBackground::kCapsule);
     capsule_->setObjectName("selectedCapsule");
-    capsule_->setStyleSheet(QStringLiteral("QWidget#selectedCapsule { background-color: rgba(%1, %2, %3, %4); "
-                                           "border-radius: 12px; }")
-                                .arg(green.red())
-                                .arg(green.green())
-                                .arg(green.blue())
-                                .arg(qRound(255 * 0.12)));
-    capsule_->setAttribute(Qt::WA_StyledBackground);
     QHBoxLayout* capsuleRow = row(capsule_, spacing::kCapsuleSpacing);
     capsuleRow->setContentsMargins(spacing::kCapsuleHorizontalPadding, spacing::kCapsuleVerticalPadding,
                                    spacing::kCapsuleHorizontalPadding, spacing::kCapsuleVerticalPadding);
