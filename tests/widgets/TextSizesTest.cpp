@@ -39,6 +39,20 @@ T* showing(QWidget* root, const QString& text) {
 
 int pixelSize(const QWidget* widget) { return widget ? widget->font().pixelSize() : -2; }
 
+// No text under `root` is left in the platform's default font (sized in points, not pixels).
+void expectNoDefaultFont(QWidget* root, const char* where) {
+    int checked = 0;
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) text = button->text();
+        if (text.isEmpty() || !widget->isVisibleTo(root)) continue;
+        EXPECT_GT(pixelSize(widget), 0) << where << ": " << text.toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 5) << where;
+}
+
 // Every button, check box and radio button with a text under `root` shows it at `size`.
 void expectEveryControlAt(QWidget* root, int size, const char* where) {
     int checked = 0;
@@ -99,6 +113,11 @@ TEST_F(TextSizesTest, TheMainWindowsTextsHaveTheirDesignSizesInPixels) {
         ASSERT_TRUE(widget) << text.name;
         EXPECT_EQ(pixelSize(widget), text.size) << text.name;
     }
+    // Every other text too, the panels and the coverage note opened.
+    userClick(window->findChild<AdobeCacheFoldersView*>()->group()->toggleButton());
+    userClick(visibleChild<QWidget>(visibleChild<QWidget>(window.get(), "coverageNote"), "disclosureToggle"));
+    serveAllPosted();
+    expectNoDefaultFont(window.get(), "main window");
 }
 
 TEST_F(TextSizesTest, ControlsBesideEachOtherShareTheirSize) {
@@ -141,6 +160,7 @@ TEST_F(TextSizesTest, SheetsAndTheSettingsWindowShowTheirControlsInBody) {
     ASSERT_NE(sheet->findChild<QCheckBox*>("artifactAcknowledgment"), nullptr);
     ASSERT_NE(sheet->findChild<QRadioButton*>("permanentOption"), nullptr);
     expectEveryControlAt(sheet, kBody, "confirmation sheet");
+    expectNoDefaultFont(sheet, "confirmation sheet");
     EXPECT_EQ(pixelSize(sheet->findChild<QWidget*>("summary")), kBody);
     sheet->close();
 
@@ -148,9 +168,11 @@ TEST_F(TextSizesTest, SheetsAndTheSettingsWindowShowTheirControlsInBody) {
     AnalyticsSettingsView settings(analytics.launch());
     settings.show();
     expectEveryControlAt(&settings, kBody, "settings");
+    expectNoDefaultFont(&settings, "settings");
     AnalyticsConsentView consent(*analytics.analytics, window.get());
     consent.open();
     expectEveryControlAt(&consent, kBody, "consent");
+    expectNoDefaultFont(&consent, "consent");
     consent.hide();
 }
 
