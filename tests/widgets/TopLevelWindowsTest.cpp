@@ -40,11 +40,12 @@ private:
 
 TEST(TopLevelWindows, BuildingAndRescanningTheDashboardShowsNoOtherWindow) {
     Harness harness;
-    harness.setSystemFindings(
-        {findingIn(CleanupCategory::safeCaches, "/c/cache", 5'000'000, true),
-         findingIn(CleanupCategory::developerTools, "/d/tools", 7'000'000),
-         findingIn(CleanupCategory::aerialWallpapers, "/a/video.mov", 300'000'000),
-         pluginFinding("/p/Synth.vst3", 90'000'000, plugin("Synth", "Acme", AudioPluginFormat::vst3, "acme.synth"))});
+    std::vector<FolderItem> findings{
+        findingIn(CleanupCategory::safeCaches, "/c/cache", 5'000'000, true),
+        findingIn(CleanupCategory::developerTools, "/d/tools", 7'000'000),
+        findingIn(CleanupCategory::aerialWallpapers, "/a/video.mov", 300'000'000),
+        pluginFinding("/p/Synth.vst3", 90'000'000, plugin("Synth", "Acme", AudioPluginFormat::vst3, "acme.synth"))};
+    harness.setSystemFindings(findings);
     harness.create();
     UpdateChecker checker("1.0", 1, QString("14.0.0"), [](const QNetworkRequest&, std::function<void(FeedReply)>) {});
     MainWindow window(*harness.view, checker);
@@ -55,7 +56,7 @@ TEST(TopLevelWindows, BuildingAndRescanningTheDashboardShowsNoOtherWindow) {
     serveEventsFor(30);
     serveAllPosted();
 
-    // An open plug-in group and a collapsed section are built again by the rescan.
+    // An open plug-in group and a collapsed section, to be built again by the rescan.
     auto* scroll = window.findChild<QScrollArea*>("panelsScrollArea");
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     serveAllPosted();
@@ -64,6 +65,9 @@ TEST(TopLevelWindows, BuildingAndRescanningTheDashboardShowsNoOtherWindow) {
     userClick(visibleChild<QWidget>(group, "disclosureToggle"));
     userClick(visibleChild<QWidget>(&window, "collapseButton"));
     serveEventsFor(300);  // the collapse animation
+    // The rescan finds one more, so that every section is built anew.
+    findings.push_back(findingIn(CleanupCategory::safeCaches, "/c/other", 4'000'000));
+    harness.setSystemFindings(findings);
     const int scansBefore = harness.scanCalls();
     harness.view->rescan();
     ASSERT_TRUE(harness.rescanFollows(scansBefore));
