@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -135,7 +136,10 @@ TEST_F(TextSizesTest, ControlsBesideEachOtherShareTheirSize) {
     }
     // The Adobe cache panel, opened: its button, and the small "Remove" buttons of both panels.
     userClick(window->findChild<AdobeCacheFoldersView*>()->group()->toggleButton());
-    EXPECT_EQ(pixelSize(showing<QPushButton>(panels, "Add Custom Cache Folder\u2026")), kBody);
+    QPushButton* addFolder = showing<QPushButton>(panels, "Add Custom Cache Folder\u2026");
+    ASSERT_TRUE(addFolder && addFolder->menu());
+    EXPECT_EQ(pixelSize(addFolder), kBody);
+    EXPECT_EQ(pixelSize(addFolder->menu()), kBody) << "its menu";
     int removeButtons = 0;
     for (QPushButton* remove : panels->findChildren<QPushButton*>()) {
         if (remove->text() != "Remove" || !remove->isVisibleTo(panels)) continue;

@@ -127,6 +127,7 @@ QWidget* AdobeCacheFoldersView::buildAddMenu() {
     button->setObjectName("addCacheFolder");
     button->setAutoDefault(false);
     auto* menu = new QMenu(button);
+    menu->setFont(style::font(TextStyle::body));
     for (AdobeCacheType type : allCases<AdobeCacheType>()) {
         QAction* action = menu->addAction(viewparts::text(title(type)));
         connect(action, &QAction::triggered, this, [this, type] { contentView_.addAdobeCacheFolder(type); });
