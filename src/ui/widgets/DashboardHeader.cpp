@@ -121,13 +121,14 @@ QWidget* DashboardHeader::legend() {
 void DashboardHeader::setFigures(const DiskSpaceInfo& info, std::int64_t selectedBytes) {
     const bool anythingSelected = selectedBytes >= 1;
     capacity_->setText("Total Capacity: " + byteText(info.totalBytes));
-    capsule_->setVisible(anythingSelected);
     capsuleText_->setText(byteText(selectedBytes) + " Selected");
     bar_->setFractions(usageBarFractions(info, selectedBytes));
     usedSize_->setText(byteText(usedBytes(info)));
-    selectedItem_->setVisible(anythingSelected);
     selectedSize_->setText(byteText(selectedBytes));
     freeSize_->setText(byteText(info.freeBytes));
+    // Shown after their texts changed, so that they are laid out for the texts they show.
+    capsule_->setVisible(anythingSelected);
+    selectedItem_->setVisible(anythingSelected);
 }
 
 }  // namespace klarvesta
