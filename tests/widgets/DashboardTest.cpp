@@ -324,7 +324,8 @@ TEST_F(DashboardTest, TheSelectedCapsuleHasRoundEnds) {
     const int padding = capsule->layout()->contentsMargins().top();
     ASSERT_GE(padding, 4);
     int worst = 0;
-    for (int y : {0, 1, 2, 3, capsule->height() - 4, capsule->height() - 3, capsule->height() - 2, capsule->height() - 1})
+    const int h = capsule->height();
+    for (int y : {0, 1, 2, 3, h - 4, h - 3, h - 2, h - 1})
         for (int x = 0; x < capsule->width(); ++x)
             worst = std::max(worst, std::abs(qAlpha(drawn.pixel(x, y)) - qAlpha(ideal.pixel(x, y))));
     EXPECT_LE(worst, 3) << "the ends are not half circles";

@@ -134,7 +134,8 @@ TEST_F(ElidedPathCopy, APartOfTheTextCopiesThatPartOfThePath) {
         QString copied;
     } cases[] = {
         {"before the ellipsis", 1, ellipsis - 2, kPath.mid(1, ellipsis - 2)},
-        {"after the ellipsis", ellipsis + 2, shown - ellipsis - 3, kPath.mid(ellipsis + hidden + 1, shown - ellipsis - 3)},
+        {"after the ellipsis", ellipsis + 2, shown - ellipsis - 3,
+         kPath.mid(ellipsis + hidden + 1, shown - ellipsis - 3)},
         {"across the ellipsis", 3, shown - 6, kPath.mid(3, kPath.size() - 6)},
     };
     for (const auto& c : cases) {

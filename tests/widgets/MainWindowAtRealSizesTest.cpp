@@ -195,8 +195,8 @@ TEST_F(MainWindowAtRealSizes, AtTheMinimumSizeTheStatusLineAndShortNamesShowWhol
     open({projectFinding(CleanupCategory::projectBuildOutputs, "web0 Vite build output", "web0/dist", 188'880'000'000),
           projectFinding(CleanupCategory::projectBuildOutputs, "shop-frontend Vite build output", "shop-frontend/dist",
                          177'770'000'000),
-          projectFinding(CleanupCategory::projectDependencies, "shop-frontend node_modules", "shop-frontend/node_modules",
-                         166'660'000'000),
+          projectFinding(CleanupCategory::projectDependencies, "shop-frontend node_modules",
+                         "shop-frontend/node_modules", 166'660'000'000),
           sudo},
          QSize(800, 620));
     auto shownWhole = [](ElidedLabel* label) { return QString(label->text()).replace('\n', ' ') == label->fullText(); };

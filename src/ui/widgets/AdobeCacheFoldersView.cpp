@@ -45,7 +45,8 @@ public:
         setFont(style::font(TextStyle::caption));
         setTextFormat(Qt::RichText);
         setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-        connect(this, &QLabel::linkActivated, this, [](const QString& target) { QDesktopServices::openUrl(QUrl(target)); });
+        connect(this, &QLabel::linkActivated, this,
+                [](const QString& target) { QDesktopServices::openUrl(QUrl(target)); });
         showLink();
     }
 
