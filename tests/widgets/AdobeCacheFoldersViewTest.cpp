@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -149,6 +150,36 @@ TEST(AdobeCacheFoldersView, GuideLinksOpenTheirPages) {
         EXPECT_EQ(activated, url) << title;
         EXPECT_TRUE(QUrl(activated).scheme() == "https");
     }
+}
+
+// Pixels of `widget` in a strong colour (a link's blue), as opposed to greys.
+int colouredPixels(QWidget* widget) {
+    const QImage image = widget->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() > 128 && pixel.hsvSaturation() > 90 && pixel.value() > 90) ++count;
+        }
+    return count;
+}
+
+// While a scan or cleanup runs the main window disables the panel: the guide links are then
+// drawn disabled like every other control, and in their link colour again afterwards.
+TEST(AdobeCacheFoldersView, TheGuideLinksAreDrawnDisabledWhileThePanelIsDisabled) {
+    AdobeHarness harness;
+    harness.open();
+    QList<QLabel*> links;
+    for (QLabel* label : harness.adobeView->findChildren<QLabel*>())
+        if (label->text().contains("guide")) links.push_back(label);
+    ASSERT_EQ(links.size(), 2);
+    for (QLabel* link : links) EXPECT_GT(colouredPixels(link), 0) << link->text().toStdString();
+    harness.adobeView->setEnabled(false);
+    testing::settle();
+    for (QLabel* link : links) EXPECT_EQ(colouredPixels(link), 0) << link->text().toStdString();
+    harness.adobeView->setEnabled(true);
+    testing::settle();
+    for (QLabel* link : links) EXPECT_GT(colouredPixels(link), 0) << link->text().toStdString();
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QImage>
+#include <QLayout>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -296,6 +299,53 @@ TEST_F(DashboardTest, DisabledDashboardDrawsEveryRowInTheDisabledPalette) {
             const QPalette::ColorRole role = part->foregroundRole();
             EXPECT_EQ(part->palette().color(QPalette::Disabled, role), app.color(QPalette::Disabled, role)) << name;
         }
+}
+
+// The "Selected" capsule is a capsule: its ends are half circles of half its height, above and
+// below its content as much as beside it.
+TEST_F(DashboardTest, TheSelectedCapsuleHasRoundEnds) {
+    start({findingIn(CleanupCategory::safeCaches, "/c/cache", 5'000'000, true)});
+    QWidget* capsule = visibleChild<QWidget>(dashboard.get(), "selectedCapsule");
+    ASSERT_TRUE(capsule);
+    QImage drawn(capsule->size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    capsule->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    QImage ideal(capsule->size(), QImage::Format_ARGB32_Premultiplied);
+    ideal.fill(Qt::transparent);
+    {
+        QPainter painter(&ideal);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        const double radius = capsule->height() / 2.0;
+        shape.addRoundedRect(QRectF(capsule->rect()), radius, radius);
+        painter.fillPath(shape, QColor(52, 199, 89, qRound(255 * 0.12)));
+    }
+    // The rows above and below the symbol and text show the shape alone.
+    const int padding = capsule->layout()->contentsMargins().top();
+    ASSERT_GE(padding, 4);
+    int worst = 0;
+    const int h = capsule->height();
+    for (int y : {0, 1, 2, 3, h - 4, h - 3, h - 2, h - 1})
+        for (int x = 0; x < capsule->width(); ++x)
+            worst = std::max(worst, std::abs(qAlpha(drawn.pixel(x, y)) - qAlpha(ideal.pixel(x, y))));
+    EXPECT_LE(worst, 3) << "the ends are not half circles";
+}
+
+// The header card's faint shadow lies around the card, outside it: below it most of all.
+TEST_F(DashboardTest, TheHeaderCardCastsItsShadowOutsideItself) {
+    start({findingIn(CleanupCategory::safeCaches, "/c/cache", 5'000'000)});
+    QWidget* card = visibleChild<QWidget>(dashboard.get(), "headerCard");
+    ASSERT_TRUE(card);
+    const QRect onDashboard(card->mapTo(dashboard.get(), QPoint()), card->size());
+    const QImage shot = dashboard->grab().toImage();
+    auto lightness = [&shot](int x, int y) { return shot.pixelColor(x, y).lightness(); };
+    const int middleX = onDashboard.center().x();
+    const int middleY = onDashboard.center().y();
+    const int page = lightness(middleX, onDashboard.bottom() + 14);  // beyond the shadow
+    EXPECT_LT(lightness(middleX, onDashboard.bottom() + 2), page - 3) << "below the card";
+    EXPECT_LT(lightness(onDashboard.left() - 2, middleY), page - 3) << "left of the card";
+    EXPECT_LT(lightness(onDashboard.right() + 2, middleY), page - 3) << "right of the card";
+    EXPECT_EQ(lightness(middleX, onDashboard.top() - 12), page) << "no shadow far above it";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -65,7 +66,7 @@ protected:
 
     // Confirms a cleanup of the selection; the engine reports its first finding, then waits
     // for `engineGate`.
-    void startHeldCleanup() {
+    void startHeldCleanup(RemovalMethod method = RemovalMethod::trash) {
         engineGate->close();
         harness.script->engine = [gate = engineGate](const std::vector<FolderItem>& items, RemovalMethod method,
                                                      bool, const ContentViewServices::CleanupProgress& progress) {
@@ -77,7 +78,7 @@ protected:
         };
         userClick(cleanButton());
         ASSERT_TRUE(window->confirmationSheet());
-        window->confirmationSheet()->setMethod(RemovalMethod::trash);
+        window->confirmationSheet()->setMethod(method);
         window->confirmationSheet()->confirm();
         ASSERT_TRUE(serveEventsUntil([this] { return !harness.view->currentlyCleaningName().empty(); }));
         serveEventsFor(30);
@@ -160,18 +161,71 @@ TEST_F(MainWindowAtRealSizes, WhileCleaningTheStatusLineIsCutWithAnEllipsisAndTh
     const QString full = QString::fromStdString("Move to Trash: " + item.name);
     const QString shown = statusText()->text();
     ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
-    EXPECT_TRUE(full.startsWith(shown.chopped(1))) << shown.toStdString();
+    EXPECT_TRUE(full.startsWith(QString(shown).replace('\n', ' ').chopped(1))) << shown.toStdString();
     EXPECT_GT(shown.size(), 20) << "the status line gets the free width";
-    EXPECT_LE(statusText()->fontMetrics().horizontalAdvance(shown), statusText()->contentsRect().width());
-    EXPECT_EQ(statusText()->height(), statusText()->fontMetrics().height() + statusText()->contentsMargins().top() +
-                                          statusText()->contentsMargins().bottom())
-        << "one line";
+    for (const QString& line : shown.split('\n'))
+        EXPECT_LE(statusText()->fontMetrics().horizontalAdvance(line), statusText()->contentsRect().width());
+    EXPECT_EQ(shown.count('\n'), 1) << "a second line before the cut";
+    EXPECT_GE(statusText()->contentsRect().height(), 2 * statusText()->fontMetrics().height()) << "two lines";
     const QRect status(statusText()->mapTo(window.get(), QPoint()), statusText()->size());
     const QWidget* summary = window->bottomBar()->findChild<QWidget*>("selectionSummary");
     EXPECT_LT(status.right(), summary->mapTo(window.get(), QPoint()).x());
     EXPECT_TRUE(window->bottomBar()->findChild<QProgressBar*>("cleanupProgress")->isVisible());
     expectCleanLabelWhole();
     saveWindowShot("mainwindow-busy");
+}
+
+// At the minimum size, with a selection that widens the bottom bar's summary and button, the
+// status line and the short names of findings show whole: nothing important is lost to an
+// ellipsis.
+TEST_F(MainWindowAtRealSizes, AtTheMinimumSizeTheStatusLineAndShortNamesShowWhole) {
+    auto projectFinding = [](CleanupCategory category, const char* name, const char* folder, std::int64_t size) {
+        FolderItem item = findingIn(
+            category, std::string("/Users/me/Projects/\u00dcn\u00efc\u00f6d\u00e9 \u00c5lpha Client/") + folder,
+            size, true);
+        item.name = name;
+        item.safetyTier = SafetyTier::developer;
+        item.subtitle = "Rebuilt by the next build.";
+        return item;
+    };
+    FolderItem sudo = findingIn(CleanupCategory::developerTools, "/Library/Developer/CommandLineTools", 2'100'000'000);
+    sudo.name = "Command Line Tools";
+    sudo.safetyTier = SafetyTier::caution;
+    sudo.requiresSudo = true;
+    open({projectFinding(CleanupCategory::projectBuildOutputs, "web0 Vite build output", "web0/dist", 188'880'000'000),
+          projectFinding(CleanupCategory::projectBuildOutputs, "shop-frontend Vite build output", "shop-frontend/dist",
+                         177'770'000'000),
+          projectFinding(CleanupCategory::projectDependencies, "shop-frontend node_modules",
+                         "shop-frontend/node_modules", 166'660'000'000),
+          sudo},
+         QSize(800, 620));
+    auto shownWhole = [](ElidedLabel* label) { return QString(label->text()).replace('\n', ' ') == label->fullText(); };
+    EXPECT_EQ(statusText()->fullText(), "Scan complete. Found 4 item(s).");
+    EXPECT_TRUE(shownWhole(statusText())) << statusText()->text().toStdString();
+    expectWhollyInWindow(statusText());
+    expectCleanLabelWhole();
+
+    auto* scroll = window->findChild<QScrollArea*>("panelsScrollArea");
+    std::vector<std::string> names;
+    for (int value = 0;; value = std::min(value + 100, scroll->verticalScrollBar()->maximum())) {
+        scroll->verticalScrollBar()->setValue(value);
+        serveEventsFor(10);
+        for (auto* row : window->findChildren<FolderRow*>()) {
+            auto* name = row->findChild<ElidedLabel*>("nameLabel");
+            if (std::find(names.begin(), names.end(), row->item().name) != names.end()) continue;
+            names.push_back(row->item().name);
+            EXPECT_EQ(name->text(), name->fullText()) << "cut at " << row->width() << " wide";
+        }
+        if (value == scroll->verticalScrollBar()->maximum()) break;
+    }
+    EXPECT_EQ(names.size(), 4u);
+    saveWindowShot("mainwindow-800x620-short-names");
+
+    startHeldCleanup(RemovalMethod::permanent);
+    EXPECT_EQ(statusText()->fullText(), "Delete Permanently: web0 Vite build output");
+    EXPECT_TRUE(shownWhole(statusText())) << statusText()->text().toStdString();
+    expectWhollyInWindow(statusText());
+    expectCleanLabelWhole();
 }
 
 TEST_F(MainWindowAtRealSizes, ClosingOrQuittingDuringACleanupWaitsForItsResult) {

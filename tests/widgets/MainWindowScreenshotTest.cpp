@@ -2,10 +2,13 @@
 
 #include <QDir>
 #include <QImage>
+#include <QScrollArea>
 
 #include "Shots.h"
 #include "WidgetFixtures.h"
 #include "services/UpdateChecker.h"
+#include "ui/widgets/BottomBar.h"
+#include "ui/widgets/ElidedLabel.h"
 #include "ui/widgets/MainWindow.h"
 
 namespace klarvesta::testing {
@@ -57,6 +60,34 @@ TEST(MainWindowScreenshot, SavesTheWindowOverFixtureFindings) {
     const QImage shot = window.grab().toImage();
     EXPECT_EQ(shot.size(), window.size());
     ASSERT_TRUE(shot.save(folder + "/mainwindow.png"));
+
+    // What the picture shows: nothing in the scrolling panels is wider than their viewport, and
+    // the status line is on screen, whole.
+    auto* scroll = window.findChild<QScrollArea*>("panelsScrollArea");
+    ASSERT_TRUE(scroll);
+    QWidget* viewport = scroll->viewport();
+    int checked = 0;
+    for (QWidget* child : viewport->findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(&window)) continue;
+        const int left = child->mapTo(viewport, QPoint()).x();
+        EXPECT_TRUE(left >= 0 && left + child->width() <= viewport->width())
+            << child->metaObject()->className() << " " << child->objectName().toStdString() << " spans " << left << "+"
+            << child->width();
+        ++checked;
+    }
+    EXPECT_GT(checked, 50);
+    // The header card's texts (the selected capsule and the legend among them) are not cut.
+    int headerTexts = 0;
+    for (QLabel* label : window.findChild<QWidget*>("headerCard")->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&window) || label->text().isEmpty()) continue;
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        ++headerTexts;
+    }
+    EXPECT_GE(headerTexts, 9);
+    auto* status = window.bottomBar()->findChild<ElidedLabel*>("statusText");
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->text(), "Scan complete. Found 6 item(s).");
+    EXPECT_TRUE(window.rect().contains(QRect(status->mapTo(&window, QPoint()), status->size())));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ui/widgets/AdobeCacheFoldersView.h"
 
 #include <QDesktopServices>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -34,17 +35,38 @@ const char* const kPremiereGuide = "Premiere cleanup guide";
 const char* const kAfterEffectsGuide = "After Effects cache guide";
 
 
-// A caption link that opens `url` in the default browser.
-QLabel* link(const QString& title, const QString& url) {
-    QLabel* label = viewparts::label({}, TextStyle::caption);
-    label->setTextFormat(Qt::RichText);
-    label->setText(QString("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), title.toHtmlEscaped()));
-    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    QObject::connect(label, &QLabel::linkActivated, label, [](const QString& target) {
-        QDesktopServices::openUrl(QUrl(target));
-    });
-    return label;
-}
+// A caption link that opens `url` in the default browser. Its colour is written into the link
+// itself (a label draws links in the application's link colour, enabled or not), so it follows
+// the label's state: the link colour while enabled, the disabled text colour while disabled,
+// like every other control.
+class GuideLink : public QLabel {
+public:
+    GuideLink(const QString& title, const QString& url) : title_(title), url_(url) {
+        setFont(style::font(TextStyle::caption));
+        setTextFormat(Qt::RichText);
+        setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+        connect(this, &QLabel::linkActivated, this,
+                [](const QString& target) { QDesktopServices::openUrl(QUrl(target)); });
+        showLink();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::EnabledChange || event->type() == QEvent::PaletteChange) showLink();
+    }
+
+private:
+    void showLink() {
+        const QColor color = isEnabled() ? palette().color(QPalette::Link)
+                                         : palette().color(QPalette::Disabled, QPalette::WindowText);
+        setText(QString("<a href=\"%1\" style=\"color: %2\">%3</a>")
+                    .arg(url_.toHtmlEscaped(), color.name(), title_.toHtmlEscaped()));
+    }
+
+    QString title_;
+    QString url_;
+};
 
 QWidget* locationRow(const AdobeCacheLocation& location) {
     auto* row = new QWidget;
@@ -102,9 +124,11 @@ std::string AdobeCacheFoldersView::statusText(bool isScanning, std::int64_t find
 
 QWidget* AdobeCacheFoldersView::buildAddMenu() {
     auto* button = new QPushButton(kAddFolder);
+    button->setFont(style::font(TextStyle::body));
     button->setObjectName("addCacheFolder");
     button->setAutoDefault(false);
     auto* menu = new QMenu(button);
+    menu->setFont(style::font(TextStyle::body));
     for (AdobeCacheType type : allCases<AdobeCacheType>()) {
         QAction* action = menu->addAction(viewparts::text(title(type)));
         connect(action, &QAction::triggered, this, [this, type] { contentView_.addAdobeCacheFolder(type); });
@@ -117,8 +141,8 @@ QWidget* AdobeCacheFoldersView::buildLinks() {
     auto* links = new QWidget;
     auto* line = new QHBoxLayout(links);
     line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(link(kPremiereGuide, kPremiereGuideUrl));
-    line->addWidget(link(kAfterEffectsGuide, kAfterEffectsGuideUrl));
+    line->addWidget(new GuideLink(kPremiereGuide, kPremiereGuideUrl));
+    line->addWidget(new GuideLink(kAfterEffectsGuide, kAfterEffectsGuideUrl));
     line->addStretch();
     return links;
 }

@@ -113,6 +113,7 @@ QLayout* AerialVideoPreview::buildFooter() {
     footer->addWidget(size, 0, Qt::AlignVCenter);
     footer->addStretch();
     auto* done = new QPushButton(kDone);
+    done->setFont(style::font(TextStyle::body));
     done->setObjectName("doneButton");
     done->setAutoDefault(false);
     // "Done" and Escape both dismiss the sheet.

@@ -28,6 +28,7 @@ constexpr int kWidth = 480;
 // A bordered button in the large control size, never the default.
 QPushButton* answerButton(const char* title) {
     auto* button = new QPushButton(title);
+    button->setFont(style::font(TextStyle::body));
     button->setAutoDefault(false);
     button->setDefault(false);
     button->setMinimumHeight(button->sizeHint().height() + 8);

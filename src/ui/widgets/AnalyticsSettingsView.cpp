@@ -29,6 +29,7 @@ AnalyticsSettingsView::AnalyticsSettingsView(LaunchAnalytics& analytics, QWidget
     : QWidget(parent), analytics_(analytics), shareToggle_(new QCheckBox(kShare)) {
     QVBoxLayout* column = viewparts::titledColumn(this, kTitle, kWidth, spacing::kSheetSpacing);
     shareToggle_->setObjectName("shareToggle");
+    shareToggle_->setFont(style::font(TextStyle::body));
     shareToggle_->setEnabled(analytics_.isConfigured());
     column->addWidget(shareToggle_);
     column->addWidget(new AnalyticsDisclosure(AnalyticsDisclosure::privacyUrl(analytics_.endpoint())));

@@ -119,6 +119,7 @@ QWidget* AudioWorkstationsView::buildWorkstationToggles() {
     for (AudioWorkstation workstation : allCases<AudioWorkstation>()) {
         auto* box = new QCheckBox(viewparts::text(title(workstation)));
         box->setObjectName(viewparts::text(rawValue(workstation)));
+        box->setFont(style::font(TextStyle::body));
         box->setMinimumWidth(kMinimumColumnWidth);
         connect(box, &QCheckBox::toggled, this, [this, workstation](bool on) { setSelected(on, workstation); });
         toggles_.emplace(workstation, box);

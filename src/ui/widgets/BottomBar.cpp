@@ -79,6 +79,7 @@ BottomBar::BottomBar(ContentView& model, QWidget* parent) : QWidget(parent), mod
     row->addWidget(selectionSummary(), 0, Qt::AlignVCenter);
     rescan_ = new QPushButton(symbols::icon("arrow.clockwise", style::primaryText(), 14), "Rescan");
     rescan_->setObjectName("rescanButton");
+    rescan_->setFont(style::font(TextStyle::body));
     connect(rescan_, &QPushButton::clicked, this, [this] { model_.rescan(); });
     row->addWidget(rescan_, 0, Qt::AlignVCenter);
     row->addWidget(cleanButton(), 0, Qt::AlignVCenter);
@@ -105,6 +106,7 @@ QWidget* BottomBar::statusIndicator() {
     QVBoxLayout* textColumn = column(texts, spacing::kLineSpacing);
     statusText_ = new ElidedLabel({}, Qt::ElideRight);
     statusText_->setObjectName("statusText");
+    statusText_->setMaximumLines(2);
     style::styleLabel(statusText_, TextStyle::subheadline, style::secondaryText());
     progress_ = new QProgressBar;
     progress_->setObjectName("cleanupProgress");

@@ -52,8 +52,9 @@ CategorySection::CategorySection(Dashboard& dashboard, CleanupCategory category,
                                spacing::kSectionPadding);
     layout->addWidget(headerRow());
     body_ = body();
-    body_->setVisible(!dashboard_.isCollapsed(category_));
     layout->addWidget(body_);
+    // Only once it has a parent: a widget without one shown is a window of its own.
+    body_->setVisible(!dashboard_.isCollapsed(category_));
 }
 
 void CategorySection::showCollapsed(bool collapsed) {

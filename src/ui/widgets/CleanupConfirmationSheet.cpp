@@ -97,6 +97,7 @@ QWidget* CleanupConfirmationSheet::buildFindingList() {
     if (containsDistributionArtifacts(items_)) {
         acknowledgment_ = new QCheckBox(kAcknowledgment);
         acknowledgment_->setObjectName(kAcknowledgmentIdentifier);
+        acknowledgment_->setFont(style::font(TextStyle::body));
         acknowledgment_->setAccessibleName(kAcknowledgment);
         connect(acknowledgment_, &QCheckBox::toggled, this, &CleanupConfirmationSheet::setAcknowledgedArtifacts);
         column->addWidget(acknowledgment_);
@@ -163,6 +164,7 @@ QWidget* CleanupConfirmationSheet::buildMethodPicker() {
     trashOption_->setObjectName("trashOption");
     permanentOption_ = new QRadioButton(kDeletePermanently);
     permanentOption_->setObjectName("permanentOption");
+    for (QRadioButton* option : {trashOption_, permanentOption_}) option->setFont(style::font(TextStyle::body));
     auto* group = new QButtonGroup(picker);
     group->addButton(trashOption_);
     group->addButton(permanentOption_);
@@ -184,10 +186,12 @@ QLayout* CleanupConfirmationSheet::buildButtonRow() {
     auto* row = new QHBoxLayout;
     auto* cancelButton = new QPushButton(kCancel);
     cancelButton->setObjectName("cancelButton");
+    cancelButton->setFont(style::font(TextStyle::body));
     cancelButton->setAutoDefault(false);
     connect(cancelButton, &QPushButton::clicked, this, &CleanupConfirmationSheet::cancel);
     confirmButton_ = new QPushButton;
     confirmButton_->setObjectName("confirmButton");
+    confirmButton_->setFont(style::font(TextStyle::body));
     confirmButton_->setAutoDefault(false);
     connect(confirmButton_, &QPushButton::clicked, this, &CleanupConfirmationSheet::confirm);
     row->addWidget(cancelButton);

@@ -31,6 +31,7 @@ CleanupResultSheet::CleanupResultSheet(ContentView& model, QWidget* parent) : QD
 
     auto* summary = new QPlainTextEdit;
     summary->setObjectName("resultSummary");
+    summary->setFont(style::font(style::TextStyle::body));
     // Text to read, select and copy (Ctrl+A, Ctrl+C), drawn on the sheet itself: no caret and no
     // input field's frame or background.
     summary->setReadOnly(true);
@@ -44,6 +45,7 @@ CleanupResultSheet::CleanupResultSheet(ContentView& model, QWidget* parent) : QD
 
     auto* done = new QPushButton("Done");
     done->setObjectName("doneButton");
+    done->setFont(style::font(style::TextStyle::body));
     done->setDefault(true);
     done->setAutoDefault(true);
     connect(done, &QPushButton::clicked, this, &QDialog::accept);

@@ -33,7 +33,7 @@ constexpr const char* kEmptyText =
 QPushButton* smallButton(const QString& text, const char* name, const std::function<void()>& action) {
     auto* button = new QPushButton(text);
     button->setObjectName(name);
-    button->setFont(style::font(TextStyle::subheadline));
+    button->setFont(style::smallControlFont());
     QObject::connect(button, &QPushButton::clicked, button, [action] {
         if (action) action();
     });

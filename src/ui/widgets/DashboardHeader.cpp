@@ -77,15 +77,8 @@ QWidget* DashboardHeader::titleRow() {
     layout->addStretch(1);
 
     const QColor green = style::color(NamedColor::green);
-    capsule_ = new QWidget;
+    capsule_ = new style::RoundedBackground(style::withOpacity(green, 0.12), style::RoundedBackground::kCapsule);
     capsule_->setObjectName("selectedCapsule");
-    capsule_->setStyleSheet(QStringLiteral("QWidget#selectedCapsule { background-color: rgba(%1, %2, %3, %4); "
-                                           "border-radius: 12px; }")
-                                .arg(green.red())
-                                .arg(green.green())
-                                .arg(green.blue())
-                                .arg(qRound(255 * 0.12)));
-    capsule_->setAttribute(Qt::WA_StyledBackground);
     QHBoxLayout* capsuleRow = row(capsule_, spacing::kCapsuleSpacing);
     capsuleRow->setContentsMargins(spacing::kCapsuleHorizontalPadding, spacing::kCapsuleVerticalPadding,
                                    spacing::kCapsuleHorizontalPadding, spacing::kCapsuleVerticalPadding);
@@ -128,13 +121,14 @@ QWidget* DashboardHeader::legend() {
 void DashboardHeader::setFigures(const DiskSpaceInfo& info, std::int64_t selectedBytes) {
     const bool anythingSelected = selectedBytes >= 1;
     capacity_->setText("Total Capacity: " + byteText(info.totalBytes));
-    capsule_->setVisible(anythingSelected);
     capsuleText_->setText(byteText(selectedBytes) + " Selected");
     bar_->setFractions(usageBarFractions(info, selectedBytes));
     usedSize_->setText(byteText(usedBytes(info)));
-    selectedItem_->setVisible(anythingSelected);
     selectedSize_->setText(byteText(selectedBytes));
     freeSize_->setText(byteText(info.freeBytes));
+    // Shown after their texts changed, so that they are laid out for the texts they show.
+    capsule_->setVisible(anythingSelected);
+    selectedItem_->setVisible(anythingSelected);
 }
 
 }  // namespace klarvesta

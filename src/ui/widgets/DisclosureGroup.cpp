@@ -13,7 +13,7 @@
 namespace klarvesta {
 
 DisclosureGroup::DisclosureGroup(bool expanded, QWidget* parent)
-    : QWidget(parent), expanded_(expanded), toggle_(new QToolButton), content_(new QWidget),
+    : QWidget(parent), expanded_(expanded), toggle_(new QToolButton), content_(new QWidget(this)),
       contentLayout_(new QVBoxLayout(content_)) {
     toggle_->setObjectName("disclosureToggle");
     toggle_->setAutoRaise(true);
@@ -21,6 +21,7 @@ DisclosureGroup::DisclosureGroup(bool expanded, QWidget* parent)
     connect(toggle_, &QToolButton::clicked, this, [this] { setExpanded(!expanded_); });
     contentLayout_->setContentsMargins(spacing::kDisclosureIndent, spacing::kDisclosureTopMargin, 0, 0);
     contentLayout_->setSpacing(spacing::kDisclosureSpacing);
+    // The content has its parent from the start: shown without one, it would be a window.
     content_->setVisible(expanded);
     updateChevron();
 }

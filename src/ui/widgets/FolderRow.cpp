@@ -167,7 +167,6 @@ QWidget* FolderRow::pathLine() {
     layout->addWidget(symbols::symbolLabel("folder", style::tertiaryText(), 10));
     ElidedLabel* path = elidedLabel(item_.path, style::font(TextStyle::caption), style::tertiaryText(), "pathLabel");
     path->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    path->setToolTip(path->fullText());
     layout->addWidget(path, 1);
     return row;
 }

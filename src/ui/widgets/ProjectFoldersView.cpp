@@ -83,6 +83,7 @@ QLayout* ProjectFoldersView::buildHeader() {
     QHBoxLayout* header = viewparts::symbolLabel("folder.badge.gearshape", kHeader, TextStyle::headline);
     header->addStretch();
     auto* choose = new QPushButton(kChooseFolders);
+    choose->setFont(style::font(TextStyle::body));
     choose->setAutoDefault(false);
     connect(choose, &QPushButton::clicked, &contentView_, &ContentView::chooseProjectFolders);
     header->addWidget(choose);

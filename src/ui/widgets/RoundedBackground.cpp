@@ -16,36 +16,63 @@ void RoundedBackground::setFill(QColor fill) {
     update();
 }
 
+double RoundedBackground::radius() const { return cornerRadius_ == kCapsule ? height() / 2.0 : cornerRadius_; }
+
 void RoundedBackground::setShadow(double opacity, double radius, double yOffset) {
     shadowOpacity_ = opacity;
     shadowRadius_ = qRound(radius);
     shadowOffset_ = qRound(yOffset);
+    watchAncestors();
+}
+
+void RoundedBackground::watchAncestors() {
+    if (shadowRadius_ <= 0) return;
     for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
-        ancestor->installEventFilter(this);
+        ancestor->installEventFilter(this);  // once: installing it again only moves it first
         if (ancestor->isWindow()) break;
     }
 }
 
+void RoundedBackground::showEvent(QShowEvent* event) {
+    QFrame::showEvent(event);
+    watchAncestors();
+}
+
+void RoundedBackground::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    if (QWidget* host = shadowHost()) host->update();
+}
+
+QRect RoundedBackground::shadowRect(const QWidget* widget) const {
+    const QRect card(mapTo(widget, QPoint(0, 0)), size());
+    return card.adjusted(-shadowRadius_, -shadowRadius_, shadowRadius_, shadowRadius_).translated(0, shadowOffset_);
+}
+
+QWidget* RoundedBackground::shadowHost() const {
+    if (shadowRadius_ <= 0) return nullptr;
+    QWidget* host = parentWidget();
+    while (host && !host->isWindow() && !host->rect().contains(shadowRect(host))) host = host->parentWidget();
+    return host;
+}
+
 bool RoundedBackground::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Paint && shadowRadius_ > 0 && isVisible()) paintShadowOn(static_cast<QWidget*>(watched));
+    if (event->type() == QEvent::Paint && isVisible() && watched == shadowHost())
+        paintShadowOn(static_cast<QWidget*>(watched));
     return false;
 }
 
-void RoundedBackground::paintShadowOn(QWidget* behind) {
-    const QRect card(mapTo(behind, QPoint(0, 0)), size());
-    const QRect shadow = card.adjusted(-shadowRadius_, -shadowRadius_, shadowRadius_, shadowRadius_).translated(0, shadowOffset_);
-    QWidget* child = this;
-    while (child->parentWidget() != behind) child = child->parentWidget();
-    if (child != this && child->geometry().contains(shadow)) return;  // painted further in
-    QPainter painter(behind);
+void RoundedBackground::paintShadowOn(QWidget* host) {
+    const QRect card(mapTo(host, QPoint(0, 0)), size());
+    QPainter painter(host);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    // Rings growing outwards, each fainter: together a soft edge of about `radius`.
+    // Rings growing outwards, each fainter: together a soft edge of about the shadow's radius.
+    // The card covers what lies under it; what shows is the shadow outside its shape.
     const QColor ring = withOpacity(Qt::black, shadowOpacity_ / shadowRadius_ * 2);
     for (int spread = shadowRadius_; spread >= 1; --spread) {
         QPainterPath path;
         path.addRoundedRect(QRectF(card.adjusted(-spread, -spread, spread, spread).translated(0, shadowOffset_)),
-                            cornerRadius_ + spread, cornerRadius_ + spread);
+                            radius() + spread, radius() + spread);
         painter.fillPath(path, ring);
     }
 }
@@ -54,7 +81,7 @@ void RoundedBackground::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), cornerRadius_, cornerRadius_);
+    path.addRoundedRect(QRectF(rect()), radius(), radius());
     painter.fillPath(path, fill_);
 }
 

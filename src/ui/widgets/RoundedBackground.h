@@ -9,21 +9,32 @@ namespace klarvesta::style {
 class RoundedBackground : public QFrame {
     Q_OBJECT
 public:
+    // The corner radius of a capsule: half the frame's height, whatever it is.
+    static constexpr double kCapsule = -1;
+
     RoundedBackground(QColor fill, double cornerRadius, QWidget* parent = nullptr);
     void setFill(QColor fill);
-    // A soft shadow below the card (black, opacity, blur radius, vertical offset), painted on
-    // the widgets behind the card (not as a graphics effect, which redraws whole scrolled
-    // columns through an offscreen image).
+    // A soft shadow around the card (black, opacity, blur radius, vertical offset), painted
+    // outside it on the nearest ancestor that holds the whole shadow (not as a graphics effect,
+    // which redraws whole scrolled columns through an offscreen image).
     void setShadow(double opacity, double radius, double yOffset);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Paints the shadow on `behind`, an ancestor, when the shadow does not fit in its child
-    // on the way to the card.
-    void paintShadowOn(QWidget* behind);
+    double radius() const;
+    // The shadow's bounds in `widget`'s coordinates.
+    QRect shadowRect(const QWidget* widget) const;
+    // The ancestor the shadow is painted on; nullptr without a shadow.
+    QWidget* shadowHost() const;
+    // Watches the paint events of every ancestor, the card's place being known only once it
+    // is shown (it may have been set into its window after the shadow was set).
+    void watchAncestors();
+    void paintShadowOn(QWidget* host);
 
     QColor fill_;
     double cornerRadius_;

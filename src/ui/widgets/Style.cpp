@@ -30,13 +30,16 @@ QPalette appPalette() { return QApplication::palette(); }
 
 }  // namespace
 
+// A design point is one device-independent pixel, for text as for the layout around it.
 QFont systemFont(double pointSize, QFont::Weight weight, bool rounded) {
     QFont font = QApplication::font();
-    font.setPointSizeF(pointSize);
+    font.setPixelSize(qRound(pointSize));
     font.setWeight(weight);
     if (rounded) font.setStyleHint(QFont::SansSerif, QFont::PreferAntialias);
     return font;
 }
+
+QFont smallControlFont() { return systemFont(11); }
 
 QFont font(TextStyle style) { return font(style, style == TextStyle::headline ? QFont::DemiBold : QFont::Normal); }
 

@@ -11,7 +11,10 @@
 
 namespace klarvesta::style {
 
-// Text styles, after the platform's type scale (sizes in points).
+// Text styles, after the platform's type scale (sizes in design points; a design point is one
+// device-independent pixel, as in the layouts' spacings). A control whose design names no
+// style (a button, check box or radio button) takes body, or smallControlFont() at the small
+// control size.
 enum class TextStyle { title2, title3, headline, body, callout, subheadline, caption, caption2 };
 QFont font(TextStyle style);
 // The style's size at another weight (a bold title, a bold caption).
@@ -19,6 +22,8 @@ QFont font(TextStyle style, QFont::Weight weight);
 // The system font at a given size and weight; `rounded` asks for a rounded design where the
 // font family has one.
 QFont systemFont(double pointSize, QFont::Weight weight = QFont::Normal, bool rounded = false);
+// The text of a control at the small control size (the platform's small system font).
+QFont smallControlFont();
 
 // Named colours.
 enum class NamedColor { green, blue, orange, red, pink, cyan, teal, indigo, purple };

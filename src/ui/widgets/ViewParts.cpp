@@ -45,7 +45,7 @@ void setSecondary(QWidget* widget) { style::setTextColor(widget, style::secondar
 
 QPushButton* smallButton(const QString& title) {
     auto* button = new QPushButton(title);
-    button->setFont(style::font(TextStyle::caption));
+    button->setFont(style::smallControlFont());
     button->setAutoDefault(false);
     return button;
 }
