@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -11,7 +12,11 @@
 
 #include "model/EnumText.h"
 #include "ui/ContentView.h"
+#include "ui/widgets/AccessibleNames.h"
 #include "ui/widgets/DisclosureGroup.h"
+#include "ui/widgets/FocusOrder.h"
+#include "ui/widgets/FocusRing.h"
+#include "ui/widgets/RowFocus.h"
 #include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/ViewParts.h"
@@ -34,9 +39,25 @@ const char* const kPremiereGuide = "Premiere cleanup guide";
 const char* const kAfterEffectsGuide = "After Effects cache guide";
 
 
+constexpr double kLinkRingRadius = 4;
+
+// A label holding one link, ringed while Tab has brought the focus to it.
+class LinkLabel : public QLabel {
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        QPainter painter(this);
+        style::paintFocusRing(painter, this, rect(), kLinkRingRadius);
+    }
+};
+
 // A caption link that opens `url` in the default browser.
 QLabel* link(const QString& title, const QString& url) {
-    QLabel* label = viewparts::label({}, TextStyle::caption);
+    QLabel* label = new LinkLabel;
+    label->setFont(style::font(TextStyle::caption));
+    label->setAccessibleName(title);
+    const int ringRoom = int(style::kFocusRingWidth) + 1;
+    label->setContentsMargins(ringRoom, ringRoom, ringRoom, ringRoom);
     label->setTextFormat(Qt::RichText);
     label->setText(QString("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), title.toHtmlEscaped()));
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
@@ -124,15 +145,20 @@ QWidget* AdobeCacheFoldersView::buildLinks() {
 }
 
 void AdobeCacheFoldersView::showLocations() {
+    const RowFocus focus(locationRows_, this);
     viewparts::removeRows(locationRows_);
     for (const auto& location : contentView_.adobeLocations()) {
         QWidget* row = locationRow(location);
         QPushButton* remove = viewparts::smallButton(kRemove);
+        remove->setAccessibleName(accessibility::actionName(
+            kRemove, viewparts::text(location.path) + " (" + viewparts::text(title(location.type)) + ")"));
         connect(remove, &QPushButton::clicked, this,
                 [this, location] { contentView_.removeAdobeCacheLocation(location); });
         row->layout()->addWidget(remove);
         locationRows_->addWidget(row);
     }
+    focusorder::followLayout(this);
+    focus.restore(findChild<QPushButton*>("addCacheFolder"));
 }
 
 void AdobeCacheFoldersView::showStatus() {

@@ -131,6 +131,7 @@ void DashboardHeader::setFigures(const DiskSpaceInfo& info, std::int64_t selecte
     capsule_->setVisible(anythingSelected);
     capsuleText_->setText(byteText(selectedBytes) + " Selected");
     bar_->setFractions(usageBarFractions(info, selectedBytes));
+    bar_->setAccessibleName(QString::fromStdString(usageBarDescription(info, selectedBytes)));
     usedSize_->setText(byteText(usedBytes(info)));
     selectedItem_->setVisible(anythingSelected);
     selectedSize_->setText(byteText(selectedBytes));

@@ -1,17 +1,20 @@
 #include "ui/widgets/MainWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 
 #include "ui/ContentView.h"
 #include "ui/widgets/AdobeCacheFoldersView.h"
 #include "ui/widgets/BottomBar.h"
 #include "ui/widgets/CleanupResultSheet.h"
 #include "ui/widgets/Dashboard.h"
+#include "ui/widgets/FocusOrder.h"
 #include "ui/widgets/ProjectFoldersView.h"
 #include "ui/widgets/QtFolderPanel.h"
 #include "ui/widgets/Style.h"
@@ -39,6 +42,7 @@ MainWindow::MainWindow(ContentView& model, UpdateChecker& updateChecker, QWidget
     bottomBar_ = new BottomBar(model_);
     stack->addWidget(bottomBar_);
     setCentralWidget(content);
+    focusorder::followLayout(content);
 
     model_.setFolderPanel(std::make_shared<QtFolderPanel>(this));
     updateAlerts_ = new UpdateAlerts(updateChecker, this);
@@ -65,10 +69,12 @@ QWidget* MainWindow::scrollingPanels() {
     column->addWidget(dashboard_);
     column->addStretch(1);
     auto* scroll = new QScrollArea;
+    panelsScroll_ = scroll;
     scroll->setObjectName("panelsScrollArea");
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);  // Tab goes to the controls in it, scrolling each into view
     style::showScrollIndicators(scroll);
     scroll->setWidget(panels);
     return scroll;
@@ -91,6 +97,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     event->ignore();
     bottomBar_->setCloseHeld(true);
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+    if (!QMainWindow::focusNextPrevChild(next)) return false;
+    QWidget* focus = focusWidget();
+    if (focus && panelsScroll_->widget()->isAncestorOf(focus)) panelsScroll_->ensureWidgetVisible(focus);
+    return true;
 }
 
 void MainWindow::moveEvent(QMoveEvent* event) {
@@ -123,10 +136,22 @@ void MainWindow::followCleanupRoad() {
     }
 }
 
+// While busy the panels are disabled. A control of theirs that had the focus gets it back
+// afterwards; meanwhile the focus waits on the window's content, so that Qt does not hand it
+// to another control (and scroll there) when the panel is disabled.
 void MainWindow::followBusyState() {
     const bool busy = model_.isScanning() || model_.isCleaning();
-    for (QWidget* panel : {projectFolders_, adobeCacheFolders_, static_cast<QWidget*>(dashboard_)})
-        panel->setEnabled(!busy);
+    const std::initializer_list<QWidget*> panels = {projectFolders_, adobeCacheFolders_, dashboard_};
+    QWidget* focus = QApplication::focusWidget();
+    const auto holdsFocus = [focus](QWidget* panel) { return focus && panel->isAncestorOf(focus); };
+    if (busy && std::any_of(panels.begin(), panels.end(), holdsFocus)) {
+        focusBeforeBusy_ = focus;
+        centralWidget()->setFocus(Qt::OtherFocusReason);
+    }
+    for (QWidget* panel : panels) panel->setEnabled(!busy);
+    if (!busy && focusBeforeBusy_ && centralWidget()->hasFocus() && focusBeforeBusy_->isVisible())
+        focusBeforeBusy_->setFocus(Qt::OtherFocusReason);
+    if (!busy) focusBeforeBusy_ = nullptr;
 }
 
 // The confirmation sheet is open while the model holds a request. Once the request is gone,

@@ -9,6 +9,8 @@
 #include "ui/widgets/CleanupConfirmationSheet.h"
 #include "ui/widgets/CleanupResultSheet.h"
 
+class QScrollArea;
+
 namespace klarvesta {
 
 class BottomBar;
@@ -48,6 +50,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // A window manager may add its frame after the window was shown, placing the window anew.
     void moveEvent(QMoveEvent* event) override;
+    // Tab from the bottom bar into the scrolling panels scrolls the control it reaches into
+    // view, as Tab inside them does.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QWidget* scrollingPanels();
@@ -62,11 +67,13 @@ private:
     ContentView& model_;
     QWidget* projectFolders_ = nullptr;
     QWidget* adobeCacheFolders_ = nullptr;
+    QScrollArea* panelsScroll_ = nullptr;
     Dashboard* dashboard_ = nullptr;
     BottomBar* bottomBar_ = nullptr;
     UpdateAlerts* updateAlerts_ = nullptr;
     QPointer<CleanupResultSheet> resultSheet_;
     QPointer<CleanupConfirmationSheet> confirmationSheet_;
+    QPointer<QWidget> focusBeforeBusy_;  // a panel's control that had the focus when the window became busy
     Uuid confirmationRequestId_;
     bool appeared_ = false;
     bool showingConfirmation_ = false;

@@ -55,6 +55,7 @@ PluginGroupView::PluginGroupView(Dashboard& dashboard, AudioPluginGroup group,
 
     const bool expanded = dashboard_.isGroupExpanded(group_.id);
     disclosure_ = new DisclosureGroup(pluginGroupLabel(representative), expanded);
+    disclosure_->setAccessibleTitle(viewparts::text(representative.product));
     disclosure_->contentLayout()->setContentsMargins(spacing::kPluginMemberIndent, spacing::kPluginMemberTopMargin, 0, 0);
     disclosure_->contentLayout()->setSpacing(spacing::kPluginMemberSpacing);
     showMembers(expanded);
