@@ -1,6 +1,6 @@
 #pragma once
 // A main window with something in every panel: two project folders, two excluded paths, a scan
-// warning, an Adobe cache folder, findings of several categories (one of them restricted, one
+// warning, two Adobe cache folders, findings of several categories (one of them restricted, one
 // aerial video) and a plug-in group. The keyboard, screen-reader and palette tests walk it.
 #include <QApplication>
 #include <QScrollArea>
@@ -58,7 +58,8 @@ public:
         harness.store->setStringArray(kProjectFoldersKey, {"/Users/me/Projects", "/Users/me/Work"});
         harness.store->setStringArray(kExcludedPathsKey, {"/Users/me/Old", "/Users/me/Archive"});
         harness.store->setData(kAdobeCacheLocationsKey,
-                               encodeAdobeCacheLocations({{"/Volumes/Media/Cache", AdobeCacheType::premiereMedia}}));
+                               encodeAdobeCacheLocations({{"/Volumes/Media/Cache", AdobeCacheType::premiereMedia},
+                                                          {"/Volumes/Media/Disk Cache", AdobeCacheType::afterEffectsDisk}}));
         harness.script->warnings = {"Could not inspect project folder: /Users/me/Locked"};
         harness.setSystemFindings(filledWindowFindings());
     }

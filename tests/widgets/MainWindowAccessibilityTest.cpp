@@ -104,16 +104,19 @@ TEST_F(MainWindowAccessibility, TheUsageBarReadsItsFiguresAsText) {
     EXPECT_EQ(node->text(QAccessible::Name), "Disk usage: 322.59 GB used, 412 MB selected, 171.8 GB free");
 }
 
-// A label shortened to fit the window still gives screen readers its whole text.
+// A label shortened to fit the window (a long name or path, the status line) still gives screen
+// readers its whole text.
 TEST_F(MainWindowAccessibility, ShortenedTextsAreReadWhole) {
-    int shortened = 0;
+    std::set<QString> shortened, readShortened;
     walkEveryPage([&](QAccessibleInterface* node) {
         auto* label = qobject_cast<ElidedLabel*>(node->object());
-        if (!label) return;
-        if (label->text() != label->fullText()) ++shortened;
-        EXPECT_EQ(node->text(QAccessible::Name), label->fullText()) << "an elided name";
+        if (!label || label->text() == label->fullText()) return;
+        shortened.insert(label->fullText());
+        if (node->text(QAccessible::Name) != label->fullText()) readShortened.insert(node->text(QAccessible::Name));
     });
-    EXPECT_GT(shortened, 0) << "nothing was shortened: the test shows nothing";
+    EXPECT_GE(shortened.size(), 2u) << "too little was shortened: the test shows nothing";
+    const QStringList elided(readShortened.begin(), readShortened.end());
+    EXPECT_TRUE(elided.isEmpty()) << "elided names: " << elided.join(" | ").toStdString();
 }
 
 }  // namespace

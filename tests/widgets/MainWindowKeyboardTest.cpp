@@ -114,24 +114,30 @@ TEST_F(MainWindowKeyboard, EveryControlReachedShowsThatItHasTheFocus) {
     EXPECT_GT(compared, 30);
 }
 
-// Removing a project folder, or including an excluded path again, with the row's own button
-// pressed by keyboard: the rescan that follows leaves the view where it was, and the focus goes
-// to the same button of the row that took the removed row's place.
+// Removing a project folder or an Adobe cache folder, or including an excluded path again, with
+// the row's own button pressed by keyboard: the rescan that follows leaves the view where it was,
+// and the focus goes to the same button of the row that took the removed row's place (the
+// button before the list when the last row went).
 TEST_F(MainWindowKeyboard, RemovingARowKeepsTheViewAndFocusesTheNextRow) {
     const struct {
         const char* action;
         const char* pressed;
-        const char* next;
+        const char* nextAction;
+        const char* next;  // empty: the button outside the rows
     } cases[] = {
-        {"Remove", "/Users/me/Projects", "/Users/me/Work"},
-        {"Include Again", "/Users/me/Old", "/Users/me/Archive"},
+        {"Remove", "/Users/me/Projects", "Remove", "/Users/me/Work"},
+        {"Include Again", "/Users/me/Old", "Include Again", "/Users/me/Archive"},
+        {"Remove", "/Volumes/Media/Cache", "Remove", "/Volumes/Media/Disk Cache"},
+        {"Remove", "/Users/me/Work", "Choose Projects Folder\u2026", ""},
     };
-    // The button titled `action` in the row that shows `path`.
+    // The button titled `action` in the row that shows `path`, or outside any row.
     auto rowButton = [this](const QString& action, const QString& path) -> QWidget* {
-        for (auto* button : window().findChildren<QAbstractButton*>())
-            if (button->text() == action && button->isVisible())
-                for (auto* label : button->parentWidget()->findChildren<QLabel*>())
-                    if (label->text() == path) return button;
+        for (auto* button : window().findChildren<QAbstractButton*>()) {
+            if (button->text() != action || !button->isVisible()) continue;
+            if (path.isEmpty()) return button;
+            for (auto* label : button->parentWidget()->findChildren<QLabel*>())
+                if (label->text() == path) return button;
+        }
         return nullptr;
     };
     for (const auto& c : cases) {
@@ -148,7 +154,7 @@ TEST_F(MainWindowKeyboard, RemovingARowKeepsTheViewAndFocusesTheNextRow) {
         ASSERT_TRUE(filled.harness.rescanFollows(scansBefore));
         serveAllPosted();
         EXPECT_EQ(filled.scrollBar()->value(), 40);
-        QWidget* next = rowButton(c.action, c.next);
+        QWidget* next = rowButton(QString::fromUtf8(c.nextAction), c.next);
         ASSERT_TRUE(next);
         EXPECT_EQ(QApplication::focusWidget(), next);
     }
