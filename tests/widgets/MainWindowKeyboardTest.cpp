@@ -30,10 +30,7 @@ QString nameOf(const QWidget* widget) {
 
 class MainWindowKeyboard : public ::testing::Test {
 protected:
-    void SetUp() override {
-        filled.open(QSize(1000, 700));
-        filled.expandAllGroups();
-    }
+    void SetUp() override { filled.open(QSize(1000, 700)); }
 
     MainWindow& window() { return *filled.window; }
 
@@ -65,11 +62,19 @@ protected:
     FilledWindow filled;
 };
 
+// On the way, each closed group is opened with the space bar, so that Tab goes on into it.
 TEST_F(MainWindowKeyboard, TabReachesEveryControlInTheOrderShownAndScrollsItIntoView) {
     std::vector<QString> names;
     std::vector<QRect> places;
     std::set<const QWidget*> reached;
+    int opened = 0;
     tabAround([&](QWidget* focus) {
+        for (auto* group : window().findChildren<DisclosureGroup*>())
+            if (group->toggleButton() == focus && !group->isExpanded()) {
+                userKey(Qt::Key_Space);
+                serveEventsFor(30);  // the opened group's rows are laid out, as before the next key
+                ++opened;
+            }
         names.push_back(nameOf(focus));
         places.push_back(documentRect(focus));
         reached.insert(focus);
@@ -79,6 +84,7 @@ TEST_F(MainWindowKeyboard, TabReachesEveryControlInTheOrderShownAndScrollsItInto
             EXPECT_TRUE(viewport->rect().contains(onViewport)) << names.back().toStdString() << " is out of view";
         }
     });
+    EXPECT_EQ(opened, 5) << "the exclusions, warnings, Adobe, coverage and plug-in groups";
     ASSERT_GT(names.size(), 30u);
     for (std::size_t i = 1; i < places.size(); ++i) {
         const QRect& before = places[i - 1];
@@ -96,6 +102,7 @@ TEST_F(MainWindowKeyboard, TabReachesEveryControlInTheOrderShownAndScrollsItInto
 
 // Each control is pictured while it has the focus and again once Tab has moved on.
 TEST_F(MainWindowKeyboard, EveryControlReachedShowsThatItHasTheFocus) {
+    filled.expandAllGroups();
     QPointer<QWidget> previous;
     QImage previousFocused;
     int compared = 0;
@@ -119,6 +126,7 @@ TEST_F(MainWindowKeyboard, EveryControlReachedShowsThatItHasTheFocus) {
 // and the focus goes to the same button of the row that took the removed row's place (the
 // button before the list when the last row went).
 TEST_F(MainWindowKeyboard, RemovingARowKeepsTheViewAndFocusesTheNextRow) {
+    filled.expandAllGroups();
     const struct {
         const char* action;
         const char* pressed;
