@@ -105,7 +105,7 @@ TEST_F(MainWindowAccessibility, TheUsageBarReadsItsFiguresAsText) {
 }
 
 // A label shortened to fit the window (a long name or path, the status line) still gives screen
-// readers its whole text.
+// readers its whole text: an ElidedLabel's accessible name is its full text, not what it shows.
 TEST_F(MainWindowAccessibility, ShortenedTextsAreReadWhole) {
     std::set<QString> shortened, readShortened;
     walkEveryPage([&](QAccessibleInterface* node) {
@@ -116,7 +116,7 @@ TEST_F(MainWindowAccessibility, ShortenedTextsAreReadWhole) {
     });
     EXPECT_GE(shortened.size(), 2u) << "too little was shortened: the test shows nothing";
     const QStringList elided(readShortened.begin(), readShortened.end());
-    EXPECT_TRUE(elided.isEmpty()) << "elided names: " << elided.join(" | ").toStdString();
+    EXPECT_TRUE(elided.isEmpty()) << "ElidedLabel names read shortened: " << elided.join(" | ").toStdString();
 }
 
 }  // namespace
