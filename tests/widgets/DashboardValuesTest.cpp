@@ -33,6 +33,14 @@ TEST(DashboardValues, UsageBarSegments) {
     }
 }
 
+// The usage bar read out: the legend's figures, "selected" only with 1 byte or more selected.
+TEST(DashboardValues, UsageBarDescription) {
+    EXPECT_EQ(usageBarDescription({2'000'000'000, 500'000'000}, 1'500),
+              "Disk usage: 1.5 GB used, 2 KB selected, 500 MB free");
+    EXPECT_EQ(usageBarDescription({2'000'000'000, 500'000'000}, 0), "Disk usage: 1.5 GB used, 500 MB free");
+    EXPECT_EQ(usageBarDescription({1000, 1500}, 0), "Disk usage: 0 B used, 2 KB free");
+}
+
 TEST(DashboardValues, SelectedBytesSkipRestrictedAndUnselected) {
     const std::vector<FolderItem> items{finding("/a", 10, true), finding("/b", 20, false),
                                         finding("/c", 40, true, "Protected"), finding("/d", 80, true)};

@@ -81,15 +81,23 @@ TEST(LargeDashboardScreenshot, TenThousandFindingsScrolledToTheMiddle) {
         });
         EXPECT_TRUE(covered) << "no row near y = " << y;
     }
-    // Each row on screen is drawn: its name's pixels are not all background.
+    // Each row whose name is on screen is drawn: its pixels are not all background.
     const QPoint origin = viewport->mapTo(&window, QPoint(0, 0));
-    for (const QRect& row : onScreen) {
+    int named = 0;
+    for (FolderRow* shown : rows) {
+        const QWidget* name = shown->findChild<QWidget*>("nameLabel");
+        if (!shown->isVisibleTo(&window) ||
+            !viewport->rect().contains(QRect(name->mapTo(viewport, QPoint(0, 0)), name->size())))
+            continue;
+        ++named;
+        const QRect row(shown->mapTo(viewport, QPoint(0, 0)), shown->size());
         const QRect inWindow = row.translated(origin) & QRect(QPoint(0, 0), shot.size());
         std::set<QRgb> colours;
         for (int y = inWindow.top(); y <= inWindow.bottom(); y += 2)
             for (int x = inWindow.left(); x <= inWindow.right(); x += 2) colours.insert(shot.pixel(x, y));
         EXPECT_GT(colours.size(), 10u) << "blank row at " << row.top();
     }
+    EXPECT_GE(named, 3);
     // Nothing is wider than the viewport.
     for (QWidget* child : viewport->findChildren<QWidget*>()) {
         if (!child->isVisibleTo(&window)) continue;

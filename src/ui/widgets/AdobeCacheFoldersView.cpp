@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -12,7 +13,11 @@
 
 #include "model/EnumText.h"
 #include "ui/ContentView.h"
+#include "ui/widgets/AccessibleNames.h"
 #include "ui/widgets/DisclosureGroup.h"
+#include "ui/widgets/FocusOrder.h"
+#include "ui/widgets/FocusRing.h"
+#include "ui/widgets/RowFocus.h"
 #include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/ViewParts.h"
@@ -35,14 +40,19 @@ const char* const kPremiereGuide = "Premiere cleanup guide";
 const char* const kAfterEffectsGuide = "After Effects cache guide";
 
 
-// A caption link that opens `url` in the default browser. Its colour is written into the link
-// itself (a label draws links in the application's link colour, enabled or not), so it follows
-// the label's state: the link colour while enabled, the disabled text colour while disabled,
-// like every other control.
+constexpr double kLinkRingRadius = 4;
+
+// A caption link that opens `url` in the default browser, ringed while Tab has brought the
+// focus to it. Its colour is written into the link itself (a label draws links in the
+// application's link colour, enabled or not), so it follows the label's state: the link colour
+// while enabled, the disabled text colour while disabled, like every other control.
 class GuideLink : public QLabel {
 public:
     GuideLink(const QString& title, const QString& url) : title_(title), url_(url) {
         setFont(style::font(TextStyle::caption));
+        setAccessibleName(title);
+        const int ringRoom = int(style::kFocusRingWidth) + 1;
+        setContentsMargins(ringRoom, ringRoom, ringRoom, ringRoom);
         setTextFormat(Qt::RichText);
         setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         connect(this, &QLabel::linkActivated, this,
@@ -54,6 +64,12 @@ protected:
     void changeEvent(QEvent* event) override {
         QLabel::changeEvent(event);
         if (event->type() == QEvent::EnabledChange || event->type() == QEvent::PaletteChange) showLink();
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        QPainter painter(this);
+        style::paintFocusRing(painter, this, rect(), kLinkRingRadius);
     }
 
 private:
@@ -148,15 +164,20 @@ QWidget* AdobeCacheFoldersView::buildLinks() {
 }
 
 void AdobeCacheFoldersView::showLocations() {
+    const RowFocus focus(locationRows_, this);
     viewparts::removeRows(locationRows_);
     for (const auto& location : contentView_.adobeLocations()) {
         QWidget* row = locationRow(location);
         QPushButton* remove = viewparts::smallButton(kRemove);
+        remove->setAccessibleName(accessibility::actionName(
+            kRemove, viewparts::text(location.path) + " (" + viewparts::text(title(location.type)) + ")"));
         connect(remove, &QPushButton::clicked, this,
                 [this, location] { contentView_.removeAdobeCacheLocation(location); });
         row->layout()->addWidget(remove);
         locationRows_->addWidget(row);
     }
+    focusorder::followLayout(this);
+    focus.restore(findChild<QPushButton*>("addCacheFolder"));
 }
 
 void AdobeCacheFoldersView::showStatus() {

@@ -12,6 +12,7 @@
 #include "ui/ContentView.h"
 #include "ui/widgets/DashboardValues.h"
 #include "ui/widgets/ElidedLabel.h"
+#include "ui/widgets/ProminentButton.h"
 #include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/SymbolIcons.h"
@@ -135,19 +136,12 @@ QWidget* BottomBar::selectionSummary() {
 }
 
 QPushButton* BottomBar::cleanButton() {
-    clean_ = new QPushButton;
+    clean_ = new style::ProminentButton("trash.fill", style::color(NamedColor::green));
     clean_->setObjectName("cleanButton");
     // Its label is never cut: the status line gives up width first.
     clean_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    clean_->setIcon(symbols::icon("trash.fill", Qt::white, 14));
     clean_->setDefault(true);
     clean_->setFont(style::font(TextStyle::body, QFont::Bold));
-    const QColor green = style::color(NamedColor::green);
-    clean_->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border-radius: 6px; "
-                                         "padding: 6px 12px; }"
-                                         "QPushButton:disabled { background-color: %2; color: %3; }")
-                              .arg(green.name(), style::withOpacity(green, 0.35).name(QColor::HexArgb),
-                                   QColor(255, 255, 255, 200).name(QColor::HexArgb)));
     connect(clean_, &QPushButton::clicked, this, [this] { model_.requestCleanup(); });
     return clean_;
 }

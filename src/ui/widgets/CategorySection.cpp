@@ -10,7 +10,9 @@
 #include <memory>
 
 #include "model/ByteSizeText.h"
+#include "ui/widgets/AccessibleNames.h"
 #include "ui/widgets/AudioWorkstationsView.h"
+#include "ui/widgets/CheckBox.h"
 #include "ui/widgets/Dashboard.h"
 #include "ui/widgets/DashboardCards.h"
 #include "ui/widgets/DashboardValues.h"
@@ -41,6 +43,11 @@ QVBoxLayout* column(QWidget* owner, int spacing, int leadingIndent = 0) {
 
 }  // namespace
 
+// What the collapse button does next, with the category it does it to.
+void CategorySection::nameCollapseButton(QWidget* button, bool collapsed) const {
+    button->setAccessibleName(accessibility::disclosureName(!collapsed, viewparts::text(title(category_))));
+}
+
 CategorySection::CategorySection(Dashboard& dashboard, CleanupCategory category, std::vector<int> indices,
                                  QWidget* parent)
     : QWidget(parent), dashboard_(dashboard), category_(category), indices_(std::move(indices)) {
@@ -59,6 +66,7 @@ CategorySection::CategorySection(Dashboard& dashboard, CleanupCategory category,
 
 void CategorySection::showCollapsed(bool collapsed) {
     chevron_->setPixmap(symbols::pixmap(collapsed ? "chevron.right" : "chevron.down", style::secondaryText(), 11));
+    nameCollapseButton(chevron_->parentWidget(), collapsed);
     if (animation_) animation_->stop();
     const int fullHeight = body_->sizeHint().height();
     animation_ = new QPropertyAnimation(body_, "maximumHeight", this);
@@ -116,6 +124,8 @@ QWidget* CategorySection::collapseButton() {
     texts->addWidget(description);
     label->addLayout(texts, 1);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    nameCollapseButton(button, collapsed);
+    button->setAccessibleDescription(description->text());
     const CleanupCategory category = category_;
     Dashboard& dashboard = dashboard_;
     connect(button, &QAbstractButton::clicked, button, [&dashboard, category] { dashboard.toggleCollapsed(category); });
@@ -131,9 +141,10 @@ QWidget* CategorySection::totalCapsule(std::int64_t total) {
 }
 
 QWidget* CategorySection::categoryCheckbox(bool value, bool enabled) {
-    auto* box = new QCheckBox;
+    auto* box = new style::CheckBox;
     checkbox_ = box;
     box->setObjectName("categoryCheckbox");
+    box->setAccessibleName(accessibility::actionName(accessibility::kSelect, viewparts::text(title(category_))));
     box->setChecked(value);
     box->setEnabled(enabled);
     box->setToolTip(viewparts::text(categoryCheckboxTooltip(category_)));
@@ -188,7 +199,9 @@ LazyColumn* CategorySection::pluginGroupColumn() {
         return height;
     };
     auto make = [&dashboard, groups](int index) -> QWidget* { return PluginGroupView::make(dashboard, (*groups)[index]); };
-    return new LazyColumn(static_cast<int>(groups->size()), spacing::kPluginGroupSpacing, height, make);
+    auto* column = new LazyColumn(static_cast<int>(groups->size()), spacing::kPluginGroupSpacing, height, make);
+    column->setAccessibleName(viewparts::text(title(category_)));
+    return column;
 }
 
 QWidget* CategorySection::rowsBody() {
@@ -200,8 +213,9 @@ QWidget* CategorySection::rowsBody() {
         return dashboard.rowHeight((*positions)[index], width, false);
     };
     auto make = [&dashboard, positions](int index) -> QWidget* { return dashboard.folderRow((*positions)[index]); };
-    column(body, 0, spacing::kSectionBodyIndent)
-        ->addWidget(new LazyColumn(static_cast<int>(positions->size()), spacing::kFolderRowSpacing, height, make));
+    auto* rows = new LazyColumn(static_cast<int>(positions->size()), spacing::kFolderRowSpacing, height, make);
+    rows->setAccessibleName(viewparts::text(title(category_)));
+    column(body, 0, spacing::kSectionBodyIndent)->addWidget(rows);
     return body;
 }
 

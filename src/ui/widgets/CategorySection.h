@@ -35,6 +35,7 @@ private:
     QWidget* collapseButton();
     QWidget* totalCapsule(std::int64_t total);
     QWidget* categoryCheckbox(bool value, bool enabled);
+    void nameCollapseButton(QWidget* button, bool collapsed) const;
     QWidget* body();
     QWidget* pluginGroupsBody();
     LazyColumn* pluginGroupColumn();

@@ -12,6 +12,7 @@
 #include "ui/widgets/DashboardHeader.h"
 #include "ui/widgets/DashboardValues.h"
 #include "ui/widgets/DesktopActions.h"
+#include "ui/widgets/FocusOrder.h"
 #include "ui/widgets/FolderRow.h"
 #include "ui/widgets/FolderRowHeights.h"
 #include "ui/widgets/Spacing.h"
@@ -183,6 +184,7 @@ void Dashboard::rebuildSections() {
     }
     layout_->addWidget(sections_);
     sections_->show();  // at once, not on the layout's next turn
+    focusorder::followLayout(this);
 }
 
 }  // namespace klarvesta

@@ -123,6 +123,7 @@ void DashboardHeader::setFigures(const DiskSpaceInfo& info, std::int64_t selecte
     capacity_->setText("Total Capacity: " + byteText(info.totalBytes));
     capsuleText_->setText(byteText(selectedBytes) + " Selected");
     bar_->setFractions(usageBarFractions(info, selectedBytes));
+    bar_->setAccessibleName(QString::fromStdString(usageBarDescription(info, selectedBytes)));
     usedSize_->setText(byteText(usedBytes(info)));
     selectedSize_->setText(byteText(selectedBytes));
     freeSize_->setText(byteText(info.freeBytes));

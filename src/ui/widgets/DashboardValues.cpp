@@ -67,6 +67,12 @@ double selectedSegmentWidth(const UsageBarFractions& fractions, double barWidth)
     return std::max(fractions.selected * barWidth, kMinimumSelectedWidth);
 }
 
+std::string usageBarDescription(const DiskSpaceInfo& info, std::int64_t selectedBytes) {
+    std::string text = "Disk usage: " + formatByteCount(usedBytes(info)) + " used, ";
+    if (selectedBytes >= 1) text += formatByteCount(selectedBytes) + " selected, ";
+    return text + formatByteCount(info.freeBytes) + " free";
+}
+
 bool containsCategory(const std::vector<FolderItem>& items, CleanupCategory category) {
     return std::any_of(items.begin(), items.end(), [category](const FolderItem& item) { return item.category == category; });
 }

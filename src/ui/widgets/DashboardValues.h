@@ -32,6 +32,9 @@ UsageBarFractions usageBarFractions(const DiskSpaceInfo& info, std::int64_t sele
 // number) and the green part (0 when nothing is selected, else at least 4).
 double usedSegmentWidth(const UsageBarFractions& fractions, double barWidth);
 double selectedSegmentWidth(const UsageBarFractions& fractions, double barWidth);
+// What the usage bar shows, as text for screen readers: "Disk usage: <used> used, <selected>
+// selected, <free> free", the selected part only when 1 byte or more is selected (as in the legend).
+std::string usageBarDescription(const DiskSpaceInfo& info, std::int64_t selectedBytes);
 
 // True when a finding of `category` is in `items`.
 bool containsCategory(const std::vector<FolderItem>& items, CleanupCategory category);

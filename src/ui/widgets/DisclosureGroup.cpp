@@ -2,10 +2,12 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ui/widgets/AccessibleNames.h"
 #include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/SymbolIcons.h"
@@ -54,11 +56,20 @@ void DisclosureGroup::layOut(QWidget* heading) {
     column->setSpacing(0);
     column->addLayout(headingRow);
     column->addWidget(content_);
+    nameToggle();
 }
 
 int DisclosureGroup::headingHeight() const { return headingRow_->sizeHint().height(); }
 
-void DisclosureGroup::setTitle(const QString& title) { toggle_->setText(title); }
+void DisclosureGroup::setTitle(const QString& title) {
+    toggle_->setText(title);
+    nameToggle();
+}
+
+void DisclosureGroup::setAccessibleTitle(const QString& title) {
+    accessibleTitle_ = title;
+    nameToggle();
+}
 
 QString DisclosureGroup::title() const { return toggle_->text(); }
 
@@ -82,6 +93,14 @@ bool DisclosureGroup::eventFilter(QObject* watched, QEvent* event) {
 
 void DisclosureGroup::updateChevron() {
     toggle_->setIcon(symbols::icon(expanded_ ? "chevron.down" : "chevron.right", style::secondaryText(), 12));
+    nameToggle();
+}
+
+void DisclosureGroup::nameToggle() {
+    QString title = accessibleTitle_;
+    if (title.isEmpty()) title = toggle_->text();
+    if (auto* label = qobject_cast<QLabel*>(heading_); title.isEmpty() && label) title = label->text();
+    toggle_->setAccessibleName(accessibility::disclosureName(expanded_, title));
 }
 
 }  // namespace klarvesta

@@ -19,6 +19,9 @@ public:
     // The title beside the chevron (empty for a group with a heading widget).
     void setTitle(const QString& title);
     QString title() const;
+    // What the chevron is named after for screen readers ("Show <title>", "Hide <title>"): the
+    // title, else the heading's text when it is a label, unless the owner names it here.
+    void setAccessibleTitle(const QString& title);
     // The layout the owner fills with the group's content.
     QVBoxLayout* contentLayout() const { return contentLayout_; }
     QWidget* content() const { return content_; }
@@ -42,6 +45,7 @@ private:
     DisclosureGroup(bool expanded, QWidget* parent);
     void layOut(QWidget* heading);
     void updateChevron();
+    void nameToggle();
 
     bool expanded_;
     QToolButton* toggle_;
@@ -49,6 +53,7 @@ private:
     QLayout* headingRow_ = nullptr;
     QWidget* content_;
     QVBoxLayout* contentLayout_;
+    QString accessibleTitle_;
 };
 
 }  // namespace klarvesta

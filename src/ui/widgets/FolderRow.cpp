@@ -11,7 +11,9 @@
 #include <QVBoxLayout>
 
 #include "model/ByteSizeText.h"
+#include "ui/widgets/AccessibleNames.h"
 #include "ui/widgets/AerialVideoPreview.h"
+#include "ui/widgets/CheckBox.h"
 #include "ui/widgets/DashboardValues.h"
 #include "ui/widgets/DesktopActions.h"
 #include "ui/widgets/ElidedLabel.h"
@@ -131,9 +133,10 @@ FolderRow::FolderRow(const FolderItem& item, std::function<void(bool)> setSelect
 }
 
 QWidget* FolderRow::checkbox() {
-    auto* box = new QCheckBox;
+    auto* box = new style::CheckBox;
     checkbox_ = box;
     box->setObjectName("selectCheckbox");
+    box->setAccessibleName(accessibility::actionName(accessibility::kSelect, viewparts::text(item_.name)));
     box->setChecked(item_.isSelected);
     box->setEnabled(!item_.removalRestriction.has_value());
     connect(box, &QCheckBox::toggled, this, [this](bool checked) {
@@ -214,10 +217,12 @@ QWidget* FolderRow::trailingColumn() {
     layout->addWidget(size, 0, Qt::AlignRight);
     if (item_.category == CleanupCategory::aerialWallpapers) {
         QToolButton* preview = plainButton("Preview", "previewButton");
+        preview->setAccessibleName(accessibility::actionName(preview->text(), viewparts::text(item_.name)));
         connect(preview, &QToolButton::clicked, this, &FolderRow::showPreview);
         layout->addWidget(preview, 0, Qt::AlignRight);
     }
     QToolButton* reveal = plainButton("Reveal", "revealButton");
+    reveal->setAccessibleName(accessibility::actionName(reveal->text(), viewparts::text(item_.name)));
     reveal->setIcon(symbols::icon("magnifyingglass", style::tint(), 12));
     connect(reveal, &QToolButton::clicked, this, &FolderRow::revealInFinder);
     layout->addWidget(reveal, 0, Qt::AlignRight);

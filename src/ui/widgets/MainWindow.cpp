@@ -1,5 +1,6 @@
 #include "ui/widgets/MainWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
@@ -15,6 +16,7 @@
 #include "ui/widgets/BottomBar.h"
 #include "ui/widgets/CleanupResultSheet.h"
 #include "ui/widgets/Dashboard.h"
+#include "ui/widgets/FocusOrder.h"
 #include "ui/widgets/ProjectFoldersView.h"
 #include "ui/widgets/QtFolderPanel.h"
 #include "ui/widgets/SheetPresentation.h"
@@ -43,6 +45,7 @@ MainWindow::MainWindow(ContentView& model, UpdateChecker& updateChecker, QWidget
     bottomBar_ = new BottomBar(model_);
     stack->addWidget(bottomBar_);
     setCentralWidget(content);
+    focusorder::followLayout(content);
 
     model_.setFolderPanel(std::make_shared<QtFolderPanel>(this));
     updateAlerts_ = new UpdateAlerts(updateChecker, this);
@@ -70,10 +73,12 @@ QWidget* MainWindow::scrollingPanels() {
     column->addWidget(dashboard_);
     column->addStretch(1);
     auto* scroll = new QScrollArea;
+    panelsScroll_ = scroll;
     scroll->setObjectName("panelsScrollArea");
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);  // Tab goes to the controls in it, scrolling each into view
     style::showScrollIndicators(scroll);
     scroll->setWidget(panels);
     return scroll;
@@ -107,6 +112,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         QTimer::singleShot(0, this, [this] { quitting_ = false; });
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+    if (!QMainWindow::focusNextPrevChild(next)) return false;
+    QWidget* focus = focusWidget();
+    if (focus && panelsScroll_->widget()->isAncestorOf(focus)) panelsScroll_->ensureWidgetVisible(focus);
+    return true;
 }
 
 void MainWindow::moveEvent(QMoveEvent* event) {
@@ -168,10 +180,22 @@ void MainWindow::carryOutHeldClose() {
     });
 }
 
+// While busy the panels are disabled. A control of theirs that had the focus gets it back
+// afterwards; meanwhile the focus waits on the window's content, so that Qt does not hand it
+// to another control (and scroll there) when the panel is disabled.
 void MainWindow::followBusyState() {
     const bool busy = model_.isScanning() || model_.isCleaning();
-    for (QWidget* panel : {projectFolders_, adobeCacheFolders_, static_cast<QWidget*>(dashboard_)})
-        panel->setEnabled(!busy);
+    const std::initializer_list<QWidget*> panels = {projectFolders_, adobeCacheFolders_, dashboard_};
+    QWidget* focus = QApplication::focusWidget();
+    const auto holdsFocus = [focus](QWidget* panel) { return focus && panel->isAncestorOf(focus); };
+    if (busy && std::any_of(panels.begin(), panels.end(), holdsFocus)) {
+        focusBeforeBusy_ = focus;
+        centralWidget()->setFocus(Qt::OtherFocusReason);
+    }
+    for (QWidget* panel : panels) panel->setEnabled(!busy);
+    if (!busy && focusBeforeBusy_ && centralWidget()->hasFocus() && focusBeforeBusy_->isVisible())
+        focusBeforeBusy_->setFocus(Qt::OtherFocusReason);
+    if (!busy) focusBeforeBusy_ = nullptr;
 }
 
 // The confirmation sheet is open while the model holds a request. Once the request is gone,

@@ -9,6 +9,8 @@
 #include "ui/widgets/CleanupConfirmationSheet.h"
 #include "ui/widgets/CleanupResultSheet.h"
 
+class QScrollArea;
+
 namespace klarvesta {
 
 class BottomBar;
@@ -51,6 +53,9 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     // Notes a quit of the application, which asks every window to close.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab from the bottom bar into the scrolling panels scrolls the control it reaches into
+    // view, as Tab inside them does.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QWidget* scrollingPanels();
@@ -67,11 +72,13 @@ private:
     ContentView& model_;
     QWidget* projectFolders_ = nullptr;
     QWidget* adobeCacheFolders_ = nullptr;
+    QScrollArea* panelsScroll_ = nullptr;
     Dashboard* dashboard_ = nullptr;
     BottomBar* bottomBar_ = nullptr;
     UpdateAlerts* updateAlerts_ = nullptr;
     QPointer<CleanupResultSheet> resultSheet_;
     QPointer<CleanupConfirmationSheet> confirmationSheet_;
+    QPointer<QWidget> focusBeforeBusy_;  // a panel's control that had the focus when the window became busy
     Uuid confirmationRequestId_;
     bool appeared_ = false;
     bool showingConfirmation_ = false;

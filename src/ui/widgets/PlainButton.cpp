@@ -1,9 +1,21 @@
 #include "ui/widgets/PlainButton.h"
 
+#include <QPainter>
+
+#include "ui/widgets/FocusRing.h"
+
 namespace klarvesta::style {
+
+namespace {
+constexpr double kFocusRingRadius = 6;
+}
 
 PlainButton::PlainButton(QWidget* parent) : QAbstractButton(parent) { setCursor(Qt::PointingHandCursor); }
 
-void PlainButton::paintEvent(QPaintEvent*) {}
+// No bezel; the focus ring is the only thing the button draws of its own.
+void PlainButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintFocusRing(painter, this, rect(), kFocusRingRadius);
+}
 
 }  // namespace klarvesta::style

@@ -9,6 +9,7 @@
 #include "ui/widgets/DashboardValues.h"
 #include "ui/widgets/DisclosureGroup.h"
 #include "ui/widgets/ElidedLabel.h"
+#include "ui/widgets/FocusOrder.h"
 #include "ui/widgets/FolderRow.h"
 #include "ui/widgets/RoundedBackground.h"
 #include "ui/widgets/Spacing.h"
@@ -55,6 +56,7 @@ PluginGroupView::PluginGroupView(Dashboard& dashboard, AudioPluginGroup group,
 
     const bool expanded = dashboard_.isGroupExpanded(group_.id);
     disclosure_ = new DisclosureGroup(pluginGroupLabel(representative), expanded);
+    disclosure_->setAccessibleTitle(viewparts::text(representative.product));
     disclosure_->contentLayout()->setContentsMargins(spacing::kPluginMemberIndent, spacing::kPluginMemberTopMargin, 0, 0);
     disclosure_->contentLayout()->setSpacing(spacing::kPluginMemberSpacing);
     showMembers(expanded);
@@ -72,6 +74,7 @@ void PluginGroupView::showMembers(bool open) {
     if (!open) return;
     for (int position : group_.indices)
         if (FolderRow* row = dashboard_.pluginMemberRow(position)) disclosure_->addContent(row);
+    focusorder::followLayout(this);
 }
 
 QWidget* PluginGroupView::pluginGroupTitle(const AudioPluginMetadata& representative) {

@@ -6,10 +6,14 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "ui/ContentView.h"
+#include "ui/widgets/AccessibleNames.h"
 #include "ui/widgets/DisclosureGroup.h"
+#include "ui/widgets/FocusOrder.h"
+#include "ui/widgets/RowFocus.h"
 #include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/ViewParts.h"
@@ -82,11 +86,11 @@ std::string ProjectFoldersView::joinedWarnings(const std::vector<std::string>& w
 QLayout* ProjectFoldersView::buildHeader() {
     QHBoxLayout* header = viewparts::symbolLabel("folder.badge.gearshape", kHeader, TextStyle::headline);
     header->addStretch();
-    auto* choose = new QPushButton(kChooseFolders);
-    choose->setFont(style::font(TextStyle::body));
-    choose->setAutoDefault(false);
-    connect(choose, &QPushButton::clicked, &contentView_, &ContentView::chooseProjectFolders);
-    header->addWidget(choose);
+    choose_ = new QPushButton(kChooseFolders);
+    choose_->setFont(style::font(TextStyle::body));
+    choose_->setAutoDefault(false);
+    connect(choose_, &QPushButton::clicked, &contentView_, &ContentView::chooseProjectFolders);
+    header->addWidget(choose_);
     return header;
 }
 
@@ -103,6 +107,7 @@ DisclosureGroup* ProjectFoldersView::buildWarningsGroup() {
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setMaximumHeight(kWarningsMaximumHeight);
+    scroll->setFocusPolicy(Qt::NoFocus);  // Tab goes to the text in it
     group->contentLayout()->addWidget(scroll);
     return group;
 }
@@ -116,24 +121,30 @@ void ProjectFoldersView::fillPathRows(QVBoxLayout* rows, const std::vector<std::
         line->setContentsMargins(0, 0, 0, 0);
         line->addWidget(viewparts::selectableLabel(viewparts::text(path), TextStyle::caption), 1);
         QPushButton* button = viewparts::smallButton(action);
+        button->setAccessibleName(accessibility::actionName(action, viewparts::text(path)));
         // The row's own bytes: a path that is not UTF-8 is passed on exactly as stored.
         connect(button, &QPushButton::clicked, this, [this, path, onPress] { (contentView_.*onPress)(path); });
         line->addWidget(button);
         rows->addWidget(row);
     }
+    focusorder::followLayout(this);
 }
 
 void ProjectFoldersView::showFolders() {
+    const RowFocus focus(folderRows_, this);
     fillPathRows(folderRows_, contentView_.projectFolders(), kRemove, &ContentView::removeProjectFolder);
+    focus.restore(choose_);
 }
 
 void ProjectFoldersView::showExclusions() {
     const auto& paths = contentView_.excludedPaths();
+    const RowFocus focus(exclusions_->contentLayout(), this);
     fillPathRows(exclusions_->contentLayout(), paths, kIncludeAgain, &ContentView::restoreExcludedPath);
     exclusions_->setTitle(viewparts::text(exclusionsTitle(paths.size())));
     // A group that goes away comes back collapsed.
     if (paths.empty()) exclusions_->setExpanded(false);
     exclusions_->setVisible(!paths.empty());
+    focus.restore(paths.empty() ? static_cast<QWidget*>(choose_) : exclusions_->toggleButton());
 }
 
 void ProjectFoldersView::showWarnings() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 class QLabel;
+class QPushButton;
 class QVBoxLayout;
 
 namespace klarvesta {
@@ -38,6 +39,7 @@ private:
     void showWarnings();
 
     ContentView& contentView_;
+    QPushButton* choose_ = nullptr;
     QVBoxLayout* folderRows_;
     DisclosureGroup* exclusions_;
     DisclosureGroup* warnings_ = nullptr;

@@ -1,0 +1,19 @@
+#pragma once
+// The mark of the control that has the keyboard focus, for controls that paint themselves: a
+// ring in the palette's highlight colour, shown once the focus moved by keyboard (as the
+// platform's own controls show theirs).
+#include <QPainter>
+#include <QRectF>
+#include <QWidget>
+
+namespace klarvesta::style {
+
+// The ring's width, and how far inside a widget's edge its outer side lies.
+inline constexpr double kFocusRingWidth = 2;
+
+// True while `widget` has the focus and its window was last reached by keyboard.
+bool showsFocusRing(const QWidget* widget);
+// Paints the ring just inside `rect` with corners of `radius`, when `widget` shows one.
+void paintFocusRing(QPainter& painter, const QWidget* widget, const QRectF& rect, double radius);
+
+}  // namespace klarvesta::style
