@@ -23,12 +23,12 @@
 #include <cstdio>
 #include <string>
 
-#include "../../ui/ContentViewHarness.h"
 #include "platform/UserDefaults.h"
 #include "services/LaunchAnalytics.h"
 #include "services/UpdateChecker.h"
 #include "support/Fixture.h"
 #include "ui/BackgroundWork.h"
+#include "ui/ContentViewHarness.h"
 #include "ui/widgets/AerialVideoPreview.h"
 #include "ui/widgets/AnalyticsConsentView.h"
 #include "ui/widgets/BottomBar.h"
