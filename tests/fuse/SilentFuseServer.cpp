@@ -8,6 +8,7 @@
 #define FUSE_USE_VERSION 34
 #include <fuse_lowlevel.h>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s MOUNTPOINT\n", argv[0]);
         return 2;
     }
+    // Whoever started it may stop reading its output once it has mounted.
+    std::signal(SIGPIPE, SIG_IGN);
     char* fuseArgv[] = {argv[0], nullptr};
     fuse_args args = FUSE_ARGS_INIT(1, fuseArgv);
     const fuse_lowlevel_ops ops = silentOperations();

@@ -26,6 +26,12 @@ using namespace std::chrono_literals;
 // included; a run that is not done by then hangs.
 constexpr auto kTimeLimit = 20s;
 
+#ifdef KLARVESTA_SILENT_FUSE_SERVER
+constexpr const char* kSilentFuseServer = KLARVESTA_SILENT_FUSE_SERVER;
+#else
+constexpr const char* kSilentFuseServer = nullptr;  // libfuse3 was missing at build time
+#endif
+
 constexpr const char* kMountPointRefusal = "another file system is mounted at or inside it";
 
 std::vector<std::string> pathsOf(const json::Json& findings) {
@@ -41,21 +47,21 @@ bool contains(const std::vector<std::string>& paths, const std::string& path) {
 class CliUnansweredMount : public ::testing::Test {
 protected:
     void SetUp() override {
-#ifndef KLARVESTA_SILENT_FUSE_SERVER
-        GTEST_SKIP() << "libfuse3 was not installed when the tests were built (scripts/install-deps.sh installs "
-                        "libfuse3-dev): the FUSE server that never answers could not be built";
-#else
-        if (::access("/dev/fuse", F_OK) != 0) GTEST_SKIP() << "/dev/fuse is missing: no FUSE file system can be mounted";
-#endif
+        if (kSilentFuseServer == nullptr)
+            GTEST_SKIP() << "libfuse3 was not installed when the tests were built (scripts/install-deps.sh installs "
+                            "libfuse3-dev): the FUSE server that never answers could not be built";
+        if (::access("/dev/fuse", F_OK) != 0)
+            GTEST_SKIP() << "/dev/fuse is missing: no FUSE file system can be mounted";
     }
 
-    // Mounts a file system that never answers at the existing folder `path`; skips the test,
-    // saying why, where FUSE mounts cannot be made.
-    void mountUnanswered(const std::string& path) {
-#ifdef KLARVESTA_SILENT_FUSE_SERVER
-        mounts.push_back(std::make_unique<testing::UnansweredMount>(KLARVESTA_SILENT_FUSE_SERVER, path));
-        if (!mounts.back()->mounted()) GTEST_SKIP() << "could not mount a FUSE file system: " << mounts.back()->problem();
-#endif
+    // Mounts a file system that never answers at each existing folder of `paths`; skips the
+    // test, saying why, where FUSE mounts cannot be made.
+    void mountUnanswered(const std::vector<std::string>& paths) {
+        for (const auto& path : paths) {
+            mounts.push_back(std::make_unique<testing::UnansweredMount>(kSilentFuseServer, path));
+            if (!mounts.back()->mounted())
+                GTEST_SKIP() << "could not mount a FUSE file system: " << mounts.back()->problem();
+        }
     }
 
     // Runs the developer CLI within the time limit; when it hangs, the servers are killed so
@@ -84,8 +90,7 @@ TEST_F(CliUnansweredMount, AScanSkipsACacheFolderAndANodeModulesFolderThatAreMou
     testing::makeDirs(projects + "/web/node_modules");
     testing::writeFile(projects + "/api/package.json", "{\"name\": \"api\"}");
     testing::makeAllocatedFile(projects + "/api/node_modules/dep/index.js", 4096);
-    mountUnanswered(home + "/.npm/_cacache");
-    mountUnanswered(projects + "/web/node_modules");
+    mountUnanswered({home + "/.npm/_cacache", projects + "/web/node_modules"});
     if (IsSkipped()) return;
 
     const testing::TimedRun run =
@@ -112,7 +117,7 @@ TEST_F(CliUnansweredMount, ACleanupRefusesATargetMountedOverAfterTheScanAndRemov
     const testing::TimedRun scan = runCli({"scan", "--home", home, "--root", root});
     ASSERT_TRUE(scan.finished && scan.exitStatus == 0) << scan.output;
     testing::writeFile(document, scan.output);
-    mountUnanswered(home + "/.npm/_cacache");
+    mountUnanswered({home + "/.npm/_cacache"});
     if (IsSkipped()) return;
 
     const testing::TimedRun run =
