@@ -48,19 +48,21 @@ public:
 
     // Download caches of known tools, then possible updater caches in ~/Library/Caches.
     [[nodiscard]] std::vector<FolderItem> scanSafeCaches(const std::string& home,
-        const fs::MountTable& mounts = fs::MountTable::read());
+                                                         const fs::MountTable& mounts = fs::MountTable::read());
 
     // Package and build caches of developer tools, then every Android NDK version but the
     // highest.
     [[nodiscard]] std::vector<FolderItem> scanDeveloperCaches(const std::string& home,
-        const fs::MountTable& mounts = fs::MountTable::read());
+                                                              const fs::MountTable& mounts = fs::MountTable::read());
 
-    // The simulators' dyld shared cache, then the mounted simulator runtime images.
-    [[nodiscard]] std::vector<FolderItem> scanSimulatorCaches(const fs::MountTable& mounts = fs::MountTable::read());
+    // The simulators' dyld shared cache, then the mounted simulator runtime images (an image
+    // whose entry is itself the mount point is not measured, as every mount point).
+    [[nodiscard]] std::vector<FolderItem> scanSimulatorCaches(
+        const fs::MountTable& mounts = fs::MountTable::read());
 
     // Large entries of the Application Support folders of the sandboxed app containers.
-    [[nodiscard]] std::vector<FolderItem> scanLargeApplicationData(const std::string& home,
-        const fs::MountTable& mounts = fs::MountTable::read());
+    [[nodiscard]] std::vector<FolderItem> scanLargeApplicationData(
+        const std::string& home, const fs::MountTable& mounts = fs::MountTable::read());
 
 private:
     Scanner() = default;
