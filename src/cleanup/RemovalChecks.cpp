@@ -7,6 +7,7 @@
 #include "model/AllocatedSize.h"
 #include "model/FileSnapshot.h"
 #include "platform/Locations.h"
+#include "platform/RemovalTarget.h"
 
 namespace klarvesta {
 namespace {
@@ -26,6 +27,7 @@ constexpr const char* kAdministratorRequired =
     "Administrator access is required. This item was left untouched; reveal it in Finder to manage it.";
 constexpr const char* kChangedWhileMeasured =
     "Folder changed while being inspected. Stop the associated app and rescan.";
+constexpr const char* kMountTableUnreadable = "the mounted file systems could not be listed";
 
 // The item at the finding's path now, when it is still the item the scan measured.
 std::optional<fs::ItemInfo> unchangedItem(const FolderItem& item) {
@@ -49,11 +51,13 @@ CheckVerdict refused(Refusal refusal) { return CheckVerdict{std::move(refusal), 
 }  // namespace
 
 RemovalChecks::RemovalChecks(const std::vector<FolderItem>& selection, bool acknowledgedArtifacts,
-                             const CleanupRechecks& rechecks, std::function<ProcessListing()> runningAdobeApps)
+                             const CleanupRechecks& rechecks, std::function<ProcessListing()> runningAdobeApps,
+                             fs::MountTable mounts)
     : selection_(selection),
       acknowledgedArtifacts_(acknowledgedArtifacts),
       rechecks_(rechecks),
-      runningAdobeApps_(std::move(runningAdobeApps)) {}
+      runningAdobeApps_(std::move(runningAdobeApps)),
+      mounts_(std::move(mounts)) {}
 
 std::optional<Refusal> RemovalChecks::checkFinding(const FolderItem& item, const std::string& targetPath) const {
     return firstRefusal({
@@ -73,10 +77,7 @@ std::optional<Refusal> RemovalChecks::checkFinding(const FolderItem& item, const
 
 CheckVerdict RemovalChecks::checkItem(const FolderItem& item, const std::string& targetPath) const {
     auto refusal = firstRefusal({
-        [&]() -> std::optional<Refusal> {
-            if (!unchangedItem(item)) return Refusal{kChangedSinceScan};
-            return std::nullopt;
-        },
+        [&] { return unchangedSinceScan(item); },
         [&]() -> std::optional<Refusal> {
             if (item.removalRestriction) return Refusal{*item.removalRestriction};
             return std::nullopt;
@@ -120,6 +121,17 @@ std::optional<Refusal> RemovalChecks::overlap(const FolderItem& item) const {
         if (item.path.starts_with(other.path + "/") || other.path.starts_with(item.path + "/"))
             return Refusal{kOverlapping};
     }
+    return std::nullopt;
+}
+
+// The item is looked at only when the mount table says its path is no mount point: a network
+// or FUSE mount whose server no longer answers would hang the look. A table that could not be
+// read whole cannot say so, and refuses.
+std::optional<Refusal> RemovalChecks::unchangedSinceScan(const FolderItem& item) const {
+    if (!item.snapshot) return Refusal{kChangedSinceScan};
+    if (!mounts_.isComplete()) return Refusal{kMountTableUnreadable};
+    if (mounts_.listsMountPointAt(item.path)) return Refusal{fs::kMountPointReason};
+    if (!unchangedItem(item)) return Refusal{kChangedSinceScan};
     return std::nullopt;
 }
 

@@ -12,6 +12,7 @@
 #include "cleanup/CleanupRechecks.h"
 #include "model/FolderItem.h"
 #include "platform/FileSystem.h"
+#include "platform/MountTable.h"
 
 namespace klarvesta {
 
@@ -33,9 +34,11 @@ class RemovalChecks {
 public:
     // `selection` is the whole selection of the run (repeats included), against which
     // overlaps are tested; `runningAdobeApps` lists the running Adobe applications anew on
-    // every call.
+    // every call; `mounts` is the mount table of the run, in which each finding's path is
+    // looked up before the item at it is looked at.
     RemovalChecks(const std::vector<FolderItem>& selection, bool acknowledgedArtifacts,
-                  const CleanupRechecks& rechecks, std::function<ProcessListing()> runningAdobeApps);
+                  const CleanupRechecks& rechecks, std::function<ProcessListing()> runningAdobeApps,
+                  fs::MountTable mounts = fs::MountTable::read());
 
     // The first checks, on `item` whose removal target is `targetPath` (the standardized path):
     // the artifact acknowledgment, running tools, protected path or link, and overlap.
@@ -47,6 +50,7 @@ private:
     [[nodiscard]] std::optional<Refusal> artifactAcknowledgment(const FolderItem& item) const;
     [[nodiscard]] std::optional<Refusal> runningTools(const FolderItem& item) const;
     [[nodiscard]] std::optional<Refusal> overlap(const FolderItem& item) const;
+    [[nodiscard]] std::optional<Refusal> unchangedSinceScan(const FolderItem& item) const;
     [[nodiscard]] std::optional<Refusal> adobeCache(const FolderItem& item) const;
     [[nodiscard]] std::optional<Refusal> pluginLeftover(const FolderItem& item) const;
     [[nodiscard]] std::optional<Refusal> wallpaperSelection(const FolderItem& item) const;
@@ -56,6 +60,7 @@ private:
     bool acknowledgedArtifacts_;
     const CleanupRechecks& rechecks_;
     std::function<ProcessListing()> runningAdobeApps_;
+    fs::MountTable mounts_;
 };
 
 }  // namespace klarvesta

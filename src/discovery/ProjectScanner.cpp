@@ -24,6 +24,9 @@ constexpr std::array<std::string_view, 7> kSkipNames = {"node_modules", ".git", 
 
 // Working state of one scan.
 struct ScanState {
+    explicit ScanState(const fs::MountTable& table) : mounts(table) {}
+
+    const fs::MountTable& mounts;
     ProcessListing runningToolDirectories = ProcessListing::unavailable();
     std::vector<FolderItem> findings;
     std::vector<std::string> warnings;
@@ -63,7 +66,8 @@ void inspectProject(const std::string& folder, const std::vector<fs::WalkEntry>&
     state.claimed.insert(outputs.outputPaths.begin(), outputs.outputPaths.end());
 
     if (!manifest) return;
-    if (auto dependencies = project_scan::dependencyFinding(folder, manifest, root, state.runningToolDirectories))
+    if (auto dependencies =
+            project_scan::dependencyFinding(folder, manifest, root, state.runningToolDirectories, state.mounts))
         state.findings.push_back(std::move(*dependencies));
 }
 
@@ -105,8 +109,8 @@ void scanChosenFolder(const std::string& folderText, ScanState& state) {
 
 }  // namespace
 
-DiscoveryResult ProjectScanner::scanProjects(const std::vector<std::string>& folders) {
-    ScanState state;
+DiscoveryResult ProjectScanner::scanProjects(const std::vector<std::string>& folders, const fs::MountTable& mounts) {
+    ScanState state(mounts);
     state.runningToolDirectories = RunningToolMonitor::runningToolDirectories();
     for (const auto& folder : folders) scanChosenFolder(folder, state);
     return {project_scan::outermostFindings(std::move(state.findings)), std::move(state.warnings)};

@@ -62,8 +62,10 @@ std::optional<json::Json> readPackageManifest(const std::string& folder) {
 
 std::optional<FolderItem> dependencyFinding(const std::string& projectPath,
                                             const std::optional<json::Json>& packageManifest, const std::string& root,
-                                            const ProcessListing& runningToolDirectories) {
+                                            const ProcessListing& runningToolDirectories,
+                                            const fs::MountTable& mounts) {
     const std::string modules = paths::append(projectPath, "node_modules");
+    if (mounts.listsMountPointAt(modules)) return std::nullopt;
     auto info = fs::itemInfo(modules);
     if (!info || info->type != fs::ItemType::directory) return std::nullopt;
     const StorageMeasurement size = allocatedSize(modules);

@@ -8,6 +8,7 @@
 #include "model/FolderItem.h"
 #include "model/ProcessListing.h"
 #include "platform/Json.h"
+#include "platform/MountTable.h"
 
 namespace klarvesta::project_scan {
 
@@ -27,10 +28,12 @@ void sortByPathLength(std::vector<FolderItem>& items);
 [[nodiscard]] std::optional<json::Json> readPackageManifest(const std::string& folder);
 
 // The finding for the project's "node_modules" folder, when it is a real folder that
-// measures at least one byte.
+// measures at least one byte and `mounts` does not list it as a mount point (one is never
+// looked at).
 [[nodiscard]] std::optional<FolderItem> dependencyFinding(const std::string& projectPath,
                                                         const std::optional<json::Json>& packageManifest,
                                                         const std::string& root,
-                                                        const ProcessListing& runningToolDirectories);
+                                                        const ProcessListing& runningToolDirectories,
+                                                        const fs::MountTable& mounts);
 
 }  // namespace klarvesta::project_scan

@@ -1,18 +1,31 @@
 #include "platform/MountTable.h"
 
-#include <sstream>
+#include <fcntl.h>
+#include <poll.h>
 
-#include "platform/FileSystem.h"
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/Descriptor.h"
 #include "platform/Paths.h"
 #include "platform/ReadLimits.h"
 
 namespace klarvesta::fs {
 namespace {
 
+// How often a read that overlapped a mount or unmount is taken again before the table counts
+// as unreadable.
+constexpr int kReadAttempts = 4;
+
+// The fields of a mountinfo line: mount id, parent id, device, root, mount point, options,
+// optional fields, the separator "-", then file system type, source and its options.
+constexpr std::size_t kMountPointField = 4;
+constexpr std::size_t kFirstOptionalField = 6;
+
 bool isOctalDigit(char c) { return c >= '0' && c <= '7'; }
 
 // Undoes the kernel's escaping of space, tab, newline and backslash ("\040" ...).
-std::string decodedField(const std::string& field) {
+std::string decodedField(std::string_view field) {
     std::string out;
     for (std::size_t i = 0; i < field.size(); ++i) {
         if (field[i] == '\\' && i + 3 < field.size() && isOctalDigit(field[i + 1]) && isOctalDigit(field[i + 2]) &&
@@ -26,27 +39,84 @@ std::string decodedField(const std::string& field) {
     return out;
 }
 
+std::vector<std::string_view> fieldsOf(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    while (start < line.size()) {
+        const std::size_t end = std::min(line.find(' ', start), line.size());
+        if (end > start) fields.push_back(line.substr(start, end - start));
+        start = end + 1;
+    }
+    return fields;
+}
+
+// The decoded mount point of a whole line; nothing for a line that lacks the separator or
+// the file system type after it.
+std::optional<std::string> mountPointOfLine(std::string_view line) {
+    const std::vector<std::string_view> fields = fieldsOf(line);
+    for (std::size_t i = kFirstOptionalField; i + 1 < fields.size(); ++i)
+        if (fields[i] == "-") return decodedField(fields[kMountPointField]);
+    return std::nullopt;
+}
+
+// The whole table as one consistent picture. The kernel marks an open table once a mount or
+// unmount happens after it was opened (poll reports POLLPRI), and a read that spans such a
+// change may miss lines: it is taken again.
+std::optional<std::string> readMountInfo(const std::string& mountInfoPath) {
+    for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+        Descriptor fd(::open(mountInfoPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+        std::string text;
+        if (!fd.valid() || !fd.readAll(text, read_limits::kMountInfoBytes)) return std::nullopt;
+        pollfd changed{fd.get(), POLLPRI, 0};
+        int ready;
+        while ((ready = ::poll(&changed, 1, 0)) < 0 && errno == EINTR) {
+        }
+        if (ready < 0) return std::nullopt;
+        if (ready == 0 || (changed.revents & (POLLPRI | POLLERR)) == 0) return text;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-std::vector<std::string> mountPointsInMountInfo(const std::string& text) {
-    std::vector<std::string> points;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        std::string field;
-        for (int i = 0; i < 5 && fields >> field; ++i) {
-            if (i == 4) points.push_back(decodedField(field));
+MountTable MountTable::read(const std::string& mountInfoPath) {
+    const std::optional<std::string> text = readMountInfo(mountInfoPath);
+    return text ? fromMountInfo(*text) : MountTable();
+}
+
+MountTable MountTable::fromMountInfo(std::string_view text) {
+    MountTable table;
+    table.complete_ = !text.empty() && text.back() == '\n';
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (auto point = mountPointOfLine(text.substr(start, end - start))) {
+            table.lookup_.insert(*point);
+            table.points_.push_back(std::move(*point));
+        } else {
+            table.complete_ = false;
         }
+        start = end + 1;
     }
-    return points;
+    return table;
+}
+
+bool MountTable::listsMountPointAt(const std::string& path) const {
+    const std::string standardized = paths::standardize(path);
+    if (standardized == "/") return lookup_.count(standardized) != 0;
+    // The folder is resolved, never the item: resolving it would look at the item itself.
+    const std::string folder = paths::resolveSymlinks(paths::parent(standardized));
+    return lookup_.count(paths::append(folder, paths::lastComponent(standardized))) != 0;
 }
 
 std::optional<std::vector<std::string>> mountPoints() {
-    // procfs reports a size of 0 for the table; readFile reads to the end regardless.
-    auto text = readFile("/proc/self/mountinfo", read_limits::kMountInfoBytes);
-    if (!text) return std::nullopt;
-    return mountPointsInMountInfo(*text);
+    MountTable table = MountTable::read();
+    if (!table.isComplete()) return std::nullopt;
+    return table.mountPoints();
+}
+
+std::vector<std::string> mountPointsInMountInfo(const std::string& text) {
+    return MountTable::fromMountInfo(text).mountPoints();
 }
 
 bool holdsMountPoint(const std::vector<std::string>& points, const std::string& path) {

@@ -9,7 +9,8 @@ Scanner& Scanner::shared() {
     return *instance;
 }
 
-std::int64_t Scanner::measureSize(const std::string& path) {
+std::int64_t Scanner::measureSize(const std::string& path, const fs::MountTable& mounts) {
+    if (mounts.listsMountPointAt(path)) return 0;
     return allocatedSize(path).bytes;
 }
 

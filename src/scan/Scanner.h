@@ -2,6 +2,11 @@
 // The scanner: one shared object that measures sizes for the built-in location scans and
 // runs those scans. Every scan is a synchronous function; it never fails and reports no
 // warnings: a missing or unreadable location simply gives no finding.
+//
+// A location that the mount table lists as a mount point is never looked at: it measures 0
+// and gives no finding, so that a network or FUSE mount whose server no longer answers cannot
+// hang the scan. Each scan takes the table it looks locations up in; the pipeline reads it
+// once and hands it to every built-in scan, a scan called alone reads its own.
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -13,6 +18,7 @@
 #include "model/CleanupCategory.h"
 #include "model/FolderItem.h"
 #include "model/SafetyTier.h"
+#include "platform/MountTable.h"
 
 namespace klarvesta {
 
@@ -34,23 +40,29 @@ public:
     [[nodiscard]] std::vector<FolderItem> scanAll(const std::vector<AdobeCacheLocation>& adobeLocations,
                                                   const TextCallback& progress, const TextCallback& warning);
 
-    // Allocated bytes of the file or folder tree at `path` (0 for a missing path or a
-    // symbolic link). A partial measurement is returned unchanged. Every size taken by the
-    // built-in scans goes through here.
-    [[nodiscard]] std::int64_t measureSize(const std::string& path);
+    // Allocated bytes of the file or folder tree at `path` (0 for a missing path, a symbolic
+    // link, or a mount point listed in `mounts`). A partial measurement is returned unchanged.
+    // Every size taken by the built-in scans goes through here.
+    [[nodiscard]] std::int64_t measureSize(const std::string& path,
+                                           const fs::MountTable& mounts = fs::MountTable::read());
 
     // Download caches of known tools, then possible updater caches in ~/Library/Caches.
-    [[nodiscard]] std::vector<FolderItem> scanSafeCaches(const std::string& home);
+    [[nodiscard]] std::vector<FolderItem> scanSafeCaches(const std::string& home,
+                                                         const fs::MountTable& mounts = fs::MountTable::read());
 
     // Package and build caches of developer tools, then every Android NDK version but the
     // highest.
-    [[nodiscard]] std::vector<FolderItem> scanDeveloperCaches(const std::string& home);
+    [[nodiscard]] std::vector<FolderItem> scanDeveloperCaches(const std::string& home,
+                                                              const fs::MountTable& mounts = fs::MountTable::read());
 
-    // The simulators' dyld shared cache, then the mounted simulator runtime images.
-    [[nodiscard]] std::vector<FolderItem> scanSimulatorCaches();
+    // The simulators' dyld shared cache, then the mounted simulator runtime images (an image
+    // whose entry is itself the mount point is not measured, as every mount point).
+    [[nodiscard]] std::vector<FolderItem> scanSimulatorCaches(
+        const fs::MountTable& mounts = fs::MountTable::read());
 
     // Large entries of the Application Support folders of the sandboxed app containers.
-    [[nodiscard]] std::vector<FolderItem> scanLargeApplicationData(const std::string& home);
+    [[nodiscard]] std::vector<FolderItem> scanLargeApplicationData(
+        const std::string& home, const fs::MountTable& mounts = fs::MountTable::read());
 
 private:
     Scanner() = default;
@@ -65,7 +77,8 @@ private:
     // The caches that exist below `home`, in the given order, each kept when it measures
     // at least one byte. They are offered selected and created again, empty, after removal.
     std::vector<FolderItem> scanToolCaches(const std::string& home, std::span<const ToolCache> caches,
-                                           CleanupCategory category, SafetyTier safetyTier);
+                                           CleanupCategory category, SafetyTier safetyTier,
+                                           const fs::MountTable& mounts);
 };
 
 }  // namespace klarvesta

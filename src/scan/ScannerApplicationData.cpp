@@ -34,7 +34,7 @@ FolderItem applicationDataFinding(const std::string& container, const std::strin
 
 }  // namespace
 
-std::vector<FolderItem> Scanner::scanLargeApplicationData(const std::string& home) {
+std::vector<FolderItem> Scanner::scanLargeApplicationData(const std::string& home, const fs::MountTable& mounts) {
     std::vector<FolderItem> findings;
     const std::string containersFolder = home + "/Library/Containers";
     const auto containers = fs::listDirectoryThroughLink(containersFolder, /*includeHidden=*/false);
@@ -49,7 +49,7 @@ std::vector<FolderItem> Scanner::scanLargeApplicationData(const std::string& hom
         for (const fs::DirEntry& entry : *entries) {
             if (isProtectedSupportEntry(entry.name)) continue;
             const std::string location = paths::append(supportFolder, entry.name);
-            const std::int64_t size = measureSize(location);
+            const std::int64_t size = measureSize(location, mounts);
             if (size > kApplicationDataThreshold)
                 findings.push_back(applicationDataFinding(container.name, entry.name, location, size));
         }

@@ -38,7 +38,7 @@ FolderItem olderNdkFinding(const std::string& version, const std::string& highes
 
 }  // namespace
 
-std::vector<FolderItem> Scanner::scanDeveloperCaches(const std::string& home) {
+std::vector<FolderItem> Scanner::scanDeveloperCaches(const std::string& home, const fs::MountTable& mounts) {
     static constexpr std::array<ToolCache, 6> kDeveloperCaches = {{
         {"/.npm/_cacache", "npm Package Cache",
          "Local copy of downloaded npm tarballs. npm re-fetches automatically on demand."},
@@ -53,10 +53,11 @@ std::vector<FolderItem> Scanner::scanDeveloperCaches(const std::string& home) {
          "Cached simulator configurations used by Xcode Interface Builder."},
     }};
     std::vector<FolderItem> findings =
-        scanToolCaches(home, kDeveloperCaches, CleanupCategory::developerTools, SafetyTier::developer);
+        scanToolCaches(home, kDeveloperCaches, CleanupCategory::developerTools, SafetyTier::developer, mounts);
 
     // Every NDK version but the highest. No size test here: a version measured at 0 still
-    // gives a finding, which the pipeline's final filter drops.
+    // gives a finding, which the pipeline's final filter drops; a version that is a mount
+    // point gives none, since building a finding would look at it.
     const std::string ndkFolder = home + "/Library/Android/sdk/ndk";
     std::vector<std::string> versions = installedNdkVersions(ndkFolder);
     if (versions.size() < 2) return findings;
@@ -64,6 +65,7 @@ std::vector<FolderItem> Scanner::scanDeveloperCaches(const std::string& home) {
     const std::string& highest = versions.back();
     for (auto version = versions.begin(); version + 1 != versions.end(); ++version) {
         const std::string location = paths::append(ndkFolder, *version);
+        if (mounts.listsMountPointAt(location)) continue;
         findings.push_back(olderNdkFinding(*version, highest, location, measureSize(location)));
     }
     return findings;

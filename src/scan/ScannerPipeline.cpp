@@ -36,13 +36,14 @@ std::vector<FolderItem> Scanner::scanAll(const std::vector<AdobeCacheLocation>& 
                                          const TextCallback& progress, const TextCallback& warning) {
     std::vector<FolderItem> findings;
     const std::string home = locations::home();
+    const fs::MountTable mounts = fs::MountTable::read();
 
     progress(kSafeCachesPhase);
-    append(findings, scanSafeCaches(home));
+    append(findings, scanSafeCaches(home, mounts));
     progress(kDeveloperCachesPhase);
-    append(findings, scanDeveloperCaches(home));
+    append(findings, scanDeveloperCaches(home, mounts));
     progress(kSimulatorPhase);
-    append(findings, scanSimulatorCaches());
+    append(findings, scanSimulatorCaches(mounts));
 
     progress(kPluginPhase);
     AudioPluginScanResult plugins = AudioPluginScanner::discover();
@@ -56,7 +57,7 @@ std::vector<FolderItem> Scanner::scanAll(const std::vector<AdobeCacheLocation>& 
     report(leftovers.warnings, warning);
 
     progress(kApplicationDataPhase);
-    append(findings, scanLargeApplicationData(home));
+    append(findings, scanLargeApplicationData(home, mounts));
     progress(kAerialPhase);
     append(findings, AerialWallpaperScanner::discover());
 

@@ -36,7 +36,7 @@ FolderItem updaterCacheFinding(const std::string& name, const std::string& locat
 
 }  // namespace
 
-std::vector<FolderItem> Scanner::scanSafeCaches(const std::string& home) {
+std::vector<FolderItem> Scanner::scanSafeCaches(const std::string& home, const fs::MountTable& mounts) {
     static constexpr std::array<ToolCache, 3> kDownloadCaches = {{
         {"/Library/Application Support/Code/CachedExtensionVSIXs", "VS Code Extension Packages",
          "Cached installer packages of already-installed VS Code extensions."},
@@ -45,7 +45,7 @@ std::vector<FolderItem> Scanner::scanSafeCaches(const std::string& home) {
         {"/Library/Caches/pip", "Python Pip Wheel Cache", "Cached Python binary wheel archives and source tarballs."},
     }};
     std::vector<FolderItem> findings =
-        scanToolCaches(home, kDownloadCaches, CleanupCategory::safeCaches, SafetyTier::safe);
+        scanToolCaches(home, kDownloadCaches, CleanupCategory::safeCaches, SafetyTier::safe, mounts);
 
     const std::string cacheFolder = home + "/Library/Caches";
     const auto entries = fs::listDirectoryThroughLink(cacheFolder, /*includeHidden=*/true);
@@ -53,7 +53,7 @@ std::vector<FolderItem> Scanner::scanSafeCaches(const std::string& home) {
     for (const fs::DirEntry& entry : *entries) {
         if (!looksLikeUpdaterCache(entry.name)) continue;
         const std::string location = paths::append(cacheFolder, entry.name);
-        const std::int64_t size = measureSize(location);
+        const std::int64_t size = measureSize(location, mounts);
         if (size > kUpdaterCacheThreshold) findings.push_back(updaterCacheFinding(entry.name, location, size));
     }
     return findings;

@@ -28,12 +28,12 @@ FolderItem simulatorFinding(const std::string& name, const std::string& location
 
 }  // namespace
 
-std::vector<FolderItem> Scanner::scanSimulatorCaches() {
+std::vector<FolderItem> Scanner::scanSimulatorCaches(const fs::MountTable& mounts) {
     std::vector<FolderItem> findings;
 
     const std::string dyldCache = locations::systemPath(std::string(kDyldCacheLocation));
-    if (fs::exists(dyldCache)) {
-        const std::int64_t size = measureSize(dyldCache);
+    if (!mounts.listsMountPointAt(dyldCache) && fs::exists(dyldCache)) {
+        const std::int64_t size = measureSize(dyldCache, mounts);
         if (size >= 1) {
             FolderItem item = simulatorFinding(std::string(kDyldCacheName), dyldCache, size, kDyldCacheSubtitle);
             item.recreateFolderAfterDelete = true;
@@ -46,7 +46,7 @@ std::vector<FolderItem> Scanner::scanSimulatorCaches() {
     if (!entries) return findings;
     for (const fs::DirEntry& entry : *entries) {
         const std::string location = paths::append(volumes, entry.name);
-        const std::int64_t size = measureSize(location);
+        const std::int64_t size = measureSize(location, mounts);
         if (size < 1) continue;
         std::string name = std::string(kRuntimeNamePrefix) + entry.name + std::string(kRuntimeNameSuffix);
         findings.push_back(simulatorFinding(name, location, size, kRuntimeSubtitle));

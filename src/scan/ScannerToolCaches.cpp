@@ -5,12 +5,13 @@
 namespace klarvesta {
 
 std::vector<FolderItem> Scanner::scanToolCaches(const std::string& home, std::span<const ToolCache> caches,
-                                                CleanupCategory category, SafetyTier safetyTier) {
+                                                CleanupCategory category, SafetyTier safetyTier,
+                                                const fs::MountTable& mounts) {
     std::vector<FolderItem> findings;
     for (const ToolCache& cache : caches) {
         std::string location = home + std::string(cache.locationSuffix);
-        if (!fs::exists(location)) continue;
-        std::int64_t size = measureSize(location);
+        if (mounts.listsMountPointAt(location) || !fs::exists(location)) continue;
+        std::int64_t size = measureSize(location, mounts);
         if (size < 1) continue;
         FolderItem item = makeFinding(std::string(cache.name), location, size, category, safetyTier,
                                       FindingKind::cache, std::string(cache.subtitle));

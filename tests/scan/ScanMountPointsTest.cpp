@@ -1,0 +1,71 @@
+// The built-in scans look every location up in the mount table before they look at it: a
+// location listed as a mount point is neither tested, measured nor made a finding.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ScanFixtures.h"
+#include "platform/MountTable.h"
+#include "scan/Scanner.h"
+
+namespace klarvesta {
+namespace {
+
+using testing::kMiB;
+using testing::makeFolderOfSize;
+using testing::TempDir;
+
+// A mount table with `mountPoints` besides the root, written as the kernel writes it (a space
+// in a path as "\040").
+fs::MountTable tableListing(const std::vector<std::string>& mountPoints) {
+    std::string text = "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n";
+    for (const auto& point : mountPoints) {
+        std::string escaped;
+        for (char c : point) escaped += c == ' ' ? std::string("\\040") : std::string(1, c);
+        text += "40 22 0:41 / " + escaped + " rw - fuse /dev/fuse rw\n";
+    }
+    return fs::MountTable::fromMountInfo(text);
+}
+
+// The paths that the four built-in scans find with `mounts`, sorted.
+std::vector<std::string> builtInFindings(const std::string& home, const fs::MountTable& mounts) {
+    Scanner& scanner = Scanner::shared();
+    std::vector<std::string> paths;
+    for (const auto& found : {scanner.scanSafeCaches(home, mounts), scanner.scanDeveloperCaches(home, mounts),
+                              scanner.scanSimulatorCaches(mounts), scanner.scanLargeApplicationData(home, mounts)})
+        for (const auto& item : found) paths.push_back(item.path);
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+TEST(ScanMountPoints, ALocationListedAsAMountPointGivesNoFinding) {
+    TempDir home;
+    TempDir root;
+    testing::SystemRootOverride override(root.path());
+    std::vector<std::string> locations = {
+        home / ".npm/_cacache",                                           // a tool cache
+        home / "Library/Caches/com.example.ShipIt",                       // an updater cache
+        home / "Library/Android/sdk/ndk/25.1.8937393",                    // an older NDK
+        home / "Library/Containers/app/Data/Library/Application Support/Big",  // application data
+        root / "Library/Developer/CoreSimulator/Caches/dyld",             // the dyld cache
+        root / "Library/Developer/CoreSimulator/Volumes/iOS_21A328",      // a runtime image
+    };
+    makeFolderOfSize(locations[0], kMiB);
+    makeFolderOfSize(locations[1], 51 * kMiB);
+    makeFolderOfSize(locations[2], kMiB);
+    makeFolderOfSize(home / "Library/Android/sdk/ndk/26.1.10909125", kMiB);
+    makeFolderOfSize(locations[3], 101 * kMiB);
+    makeFolderOfSize(locations[4], kMiB);
+    makeFolderOfSize(locations[5], kMiB);
+    std::sort(locations.begin(), locations.end());
+
+    ASSERT_EQ(builtInFindings(home.path(), tableListing({})), locations);
+    for (const auto& mounted : locations) {
+        std::vector<std::string> others = locations;
+        std::erase(others, mounted);
+        EXPECT_EQ(builtInFindings(home.path(), tableListing({mounted})), others) << mounted;
+    }
+}
+
+}  // namespace
+}  // namespace klarvesta

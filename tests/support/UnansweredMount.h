@@ -1,0 +1,37 @@
+#pragma once
+// A FUSE file system whose server never answers (tests/fuse/SilentFuseServer.cpp), mounted at
+// a folder for the length of a test: whoever asks for the attributes of its mount point waits
+// until the server is gone.
+#include <string>
+#include <sys/types.h>
+
+namespace klarvesta::testing {
+
+class UnansweredMount {
+public:
+    // Starts the server `serverPath` on the existing folder `mountPoint` and waits until it
+    // reports the mount.
+    UnansweredMount(const std::string& serverPath, const std::string& mountPoint);
+    // Ends the server and detaches the mount.
+    ~UnansweredMount();
+    UnansweredMount(const UnansweredMount&) = delete;
+    UnansweredMount& operator=(const UnansweredMount&) = delete;
+
+    bool mounted() const { return mounted_; }
+    // Why the file system could not be mounted.
+    const std::string& problem() const { return problem_; }
+
+    // Kills the server: the kernel then aborts the connection, and every request still waiting
+    // for an answer fails at once. The mount stays, answering every request with an error.
+    void abort();
+
+private:
+    void detach();
+
+    std::string mountPoint_;
+    pid_t server_ = -1;
+    bool mounted_ = false;
+    std::string problem_;
+};
+
+}  // namespace klarvesta::testing
