@@ -3,7 +3,8 @@
 // runs those scans. Every scan is a synchronous function; it never fails and reports no
 // warnings: a missing or unreadable location simply gives no finding.
 //
-// A location that the mount table lists as a mount point is never looked at: it measures 0
+// A location that the mount table lists as a mount point is never looked at (the simulator
+// runtime images, mounted disk images by nature, aside): it measures 0
 // and gives no finding, so that a network or FUSE mount whose server no longer answers cannot
 // hang the scan. Each scan takes the table it looks locations up in; the pipeline reads it
 // once and hands it to every built-in scan, a scan called alone reads its own.
@@ -55,8 +56,8 @@ public:
     [[nodiscard]] std::vector<FolderItem> scanDeveloperCaches(const std::string& home,
                                                               const fs::MountTable& mounts = fs::MountTable::read());
 
-    // The simulators' dyld shared cache, then the mounted simulator runtime images (an image
-    // whose entry is itself the mount point is not measured, as every mount point).
+    // The simulators' dyld shared cache, then the mounted simulator runtime images (measured
+    // although each image's entry is its mount point: that is what a runtime image is).
     [[nodiscard]] std::vector<FolderItem> scanSimulatorCaches(
         const fs::MountTable& mounts = fs::MountTable::read());
 

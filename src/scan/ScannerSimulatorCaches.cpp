@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "model/AllocatedSize.h"
 #include "platform/FileSystem.h"
 #include "platform/Locations.h"
 #include "platform/Paths.h"
@@ -46,7 +47,9 @@ std::vector<FolderItem> Scanner::scanSimulatorCaches(const fs::MountTable& mount
     if (!entries) return findings;
     for (const fs::DirEntry& entry : *entries) {
         const std::string location = paths::append(volumes, entry.name);
-        const std::int64_t size = measureSize(location, mounts);
+        // A runtime image is a disk image mounted at its entry: the one kind of location that
+        // is measured although it is a mount point, since that is what it is meant to be.
+        const std::int64_t size = allocatedSize(location).bytes;
         if (size < 1) continue;
         std::string name = std::string(kRuntimeNamePrefix) + entry.name + std::string(kRuntimeNameSuffix);
         findings.push_back(simulatorFinding(name, location, size, kRuntimeSubtitle));

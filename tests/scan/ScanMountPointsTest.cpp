@@ -1,5 +1,6 @@
 // The built-in scans look every location up in the mount table before they look at it: a
-// location listed as a mount point is neither tested, measured nor made a finding.
+// location listed as a mount point is neither tested, measured nor made a finding. Simulator
+// runtime images are mounted disk images, and are measured all the same.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,22 +49,23 @@ TEST(ScanMountPoints, ALocationListedAsAMountPointGivesNoFinding) {
         home / "Library/Android/sdk/ndk/25.1.8937393",                    // an older NDK
         home / "Library/Containers/app/Data/Library/Application Support/Big",  // application data
         root / "Library/Developer/CoreSimulator/Caches/dyld",             // the dyld cache
-        root / "Library/Developer/CoreSimulator/Volumes/iOS_21A328",      // a runtime image
     };
+    const std::string runtimeImage = root / "Library/Developer/CoreSimulator/Volumes/iOS_21A328";
     makeFolderOfSize(locations[0], kMiB);
     makeFolderOfSize(locations[1], 51 * kMiB);
     makeFolderOfSize(locations[2], kMiB);
     makeFolderOfSize(home / "Library/Android/sdk/ndk/26.1.10909125", kMiB);
     makeFolderOfSize(locations[3], 101 * kMiB);
     makeFolderOfSize(locations[4], kMiB);
-    makeFolderOfSize(locations[5], kMiB);
+    makeFolderOfSize(runtimeImage, kMiB);
+    locations.push_back(runtimeImage);
     std::sort(locations.begin(), locations.end());
 
     ASSERT_EQ(builtInFindings(home.path(), tableListing({})), locations);
     for (const auto& mounted : locations) {
-        std::vector<std::string> others = locations;
-        std::erase(others, mounted);
-        EXPECT_EQ(builtInFindings(home.path(), tableListing({mounted})), others) << mounted;
+        std::vector<std::string> expected = locations;
+        if (mounted != runtimeImage) std::erase(expected, mounted);
+        EXPECT_EQ(builtInFindings(home.path(), tableListing({mounted})), expected) << mounted;
     }
 }
 
