@@ -23,14 +23,14 @@ TargetOpening failed(const std::string& reason, bool changed = false) {
 }
 
 // The item is a mount point (its mount differs from its folder's), or the mount table lists
-// one at or below its path.
+// one at or below its path; a table that cannot be read whole cannot tell, and counts as one.
 bool isOrHoldsMountPoint(const RemovalTarget& target) {
     const auto folderMount = mountKeyAt(target.parent.get(), "");
     const auto itemMount = mountKeyAt(target.item.get(), "");
     if (!folderMount || !itemMount || crossesMount(*folderMount, *itemMount)) return true;
     if (target.info.type != ItemType::directory) return false;
     const auto points = mountPoints();
-    return points && holdsMountPoint(*points, target.path);
+    return !points || holdsMountPoint(*points, target.path);
 }
 
 }  // namespace
@@ -58,11 +58,6 @@ TargetOpening openRemovalTarget(const std::string& path, const std::optional<Ite
     if (expected && !isSameUnchangedItem(target.info, *expected)) return failed(kChangedReason, true);
     if (isOrHoldsMountPoint(target)) return failed(kMountPointReason);
     return TargetOpening{std::move(target), {}, false};
-}
-
-bool stillNamesTarget(const RemovalTarget& target) {
-    auto now = itemInfoAt(target.parent.get(), target.name);
-    return now && isSameObject(*now, target.info);
 }
 
 TargetMove moveTarget(const RemovalTarget& target, int toFolder, const std::string& toName) {

@@ -30,9 +30,6 @@ struct TargetOpening {
 // and an item that is, or holds, a mount point of another file system (bind mounts included).
 TargetOpening openRemovalTarget(const std::string& path, const std::optional<ItemInfo>& expected);
 
-// True while the target's name in its parent still names the object held open.
-bool stillNamesTarget(const RemovalTarget& target);
-
 struct TargetMove {
     enum class Status { moved, changed, failed };
     Status status = Status::failed;

@@ -250,7 +250,8 @@ TEST_F(DashboardTest, PluginGroupsShowHeadingAndKeepOpenStateAcrossRescan) {
     EXPECT_TRUE(groups[1]->findChildren<FolderRow*>().isEmpty());
 
     click(groups[1], "disclosureToggle");
-    EXPECT_EQ(dashboard->expandedPluginGroups(), std::set<std::string>{"acme.synth"});
+    EXPECT_TRUE(dashboard->isGroupExpanded("acme.synth"));
+    EXPECT_FALSE(dashboard->isGroupExpanded("zed.small"));
     ASSERT_TRUE(harness.scan());
     settle();
     groups = section(CleanupCategory::dormantPlugins)->findChildren<PluginGroupView*>();

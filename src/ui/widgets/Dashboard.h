@@ -32,8 +32,6 @@ public:
 
     ContentView& model() const { return model_; }
     const std::vector<FolderItem>& items() const;
-    const std::set<std::string>& expandedPluginGroups() const { return expandedPluginGroups_; }
-    const std::set<CleanupCategory>& collapsedCategories() const { return collapsedCategories_; }
     // The user's audio hosts, read from the stored setting.
     std::set<AudioWorkstation> audioWorkstations() const;
 

@@ -11,11 +11,6 @@ namespace klarvesta::style {
 RoundedBackground::RoundedBackground(QColor fill, double cornerRadius, QWidget* parent)
     : QFrame(parent), fill_(fill), cornerRadius_(cornerRadius) {}
 
-void RoundedBackground::setFill(QColor fill) {
-    fill_ = fill;
-    update();
-}
-
 double RoundedBackground::radius() const { return cornerRadius_ == kCapsule ? height() / 2.0 : cornerRadius_; }
 
 void RoundedBackground::setShadow(double opacity, double radius, double yOffset) {

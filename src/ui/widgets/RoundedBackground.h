@@ -13,7 +13,6 @@ public:
     static constexpr double kCapsule = -1;
 
     RoundedBackground(QColor fill, double cornerRadius, QWidget* parent = nullptr);
-    void setFill(QColor fill);
     // A soft shadow around the card (black, opacity, blur radius, vertical offset), painted
     // outside it on the nearest ancestor that holds the whole shadow (not as a graphics effect,
     // which redraws whole scrolled columns through an offscreen image).
