@@ -27,15 +27,6 @@ void writeAll(int fd, const std::string& text) {
     }
 }
 
-std::string readAll(int fd) {
-    std::string text;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
-        if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
-    return text;
-}
-
 // Forks; the child runs `child`, which answers its exit code and text.
 ChildReport forkAndRun(const std::function<int(std::string&)>& child) {
     int fds[2];
@@ -102,6 +93,15 @@ int verdict(const std::function<std::string()>& body, std::string& text) {
 }
 
 }  // namespace
+
+std::string readAll(int fd) {
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
+    return text;
+}
 
 ChildReport runInChild(const std::function<std::string()>& body) {
     return forkAndRun([&](std::string& text) { return verdict(body, text); });

@@ -13,6 +13,9 @@ struct ChildReport {
     std::string text;      // the failure or the reason for the skip
 };
 
+// Everything that can be read from `fd` until its end.
+std::string readAll(int fd);
+
 // Runs `body` in a forked child; its text is its verdict ("" = passed).
 ChildReport runInChild(const std::function<std::string()>& body);
 

@@ -15,6 +15,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/ChildProcess.h"
+
 namespace klarvesta::testing {
 namespace {
 
@@ -72,15 +74,6 @@ pid_t tracedBy(pid_t tracer) {
     }
     ::closedir(proc);
     return traced;
-}
-
-std::string readAll(int fd) {
-    std::string text;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
-        if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
-    return text;
 }
 
 // True when strace can trace a program here (ptrace may be refused in a sandbox).

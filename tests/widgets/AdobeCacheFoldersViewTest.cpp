@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QToolButton>
 
+#include "Pixels.h"
 #include "UserInput.h"
 #include "ui/ContentViewHarness.h"
 #include "ui/StoredLists.h"
@@ -16,6 +17,7 @@ namespace klarvesta {
 namespace {
 
 using testing::click;
+using testing::colouredPixels;
 using testing::findByText;
 
 const char* const kExplanation =
@@ -150,18 +152,6 @@ TEST(AdobeCacheFoldersView, GuideLinksOpenTheirPages) {
         EXPECT_EQ(activated, url) << title;
         EXPECT_TRUE(QUrl(activated).scheme() == "https");
     }
-}
-
-// Pixels of `widget` in a strong colour (a link's blue), as opposed to greys.
-int colouredPixels(QWidget* widget) {
-    const QImage image = widget->grab().toImage();
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            if (pixel.alpha() > 128 && pixel.hsvSaturation() > 90 && pixel.value() > 90) ++count;
-        }
-    return count;
 }
 
 // While a scan or cleanup runs the main window disables the panel: the guide links are then

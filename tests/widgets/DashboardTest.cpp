@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "Pixels.h"
 #include "WidgetFixtures.h"
 #include "ui/widgets/CategorySection.h"
 #include "ui/widgets/Dashboard.h"
@@ -260,18 +261,6 @@ TEST_F(DashboardTest, PluginGroupsShowHeadingAndKeepOpenStateAcrossRescan) {
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(labelText(rows[0], "pathLabel"), "/p/Synth.component");
     EXPECT_TRUE(groups[0]->findChildren<FolderRow*>().isEmpty());
-}
-
-// Pixels in a strong colour (the named greens, blues, oranges and reds), as opposed to greys.
-int colouredPixels(QWidget* widget) {
-    const QImage image = widget->grab().toImage();
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            if (pixel.alpha() > 128 && pixel.hsvSaturation() > 90 && pixel.value() > 90) ++count;
-        }
-    return count;
 }
 
 // While a scan or cleanup runs the main window disables the dashboard: every name, badge,
