@@ -94,7 +94,7 @@ TEST(RemovalRace, AnotherUserExchangingTheNameBeforeTheUnlinkReachesNothingOutsi
         giveToOtherUser(outside);
         const std::string before = testing::treeListing(outside);
 
-        HeldProgram run(removal(target), HeldCall{"unlinkat"});
+        HeldProgram run(removal(target), HeldCall{"unlinkat", ""});
         ASSERT_EQ(run.waitUntilHeld(), "") << label;
         const testing::ChildReport attack = testing::runInChildAsUser(kOtherUser, kOtherUser, [&] {
             return exchangeWithOutside(shared, paths::lastComponent(target), outsideItem);
@@ -114,7 +114,7 @@ TEST(RemovalRace, AFolderSwappedInBeforeTheMoveGoesBackAndIsRefused) {
     testing::writeFile(dir / "data/cache/scanned.txt", "scanned");
     testing::writeFile(dir / "outside/precious.txt", "keep me");
 
-    HeldProgram run(removal(dir / "data/cache"), HeldCall{"renameat2"});
+    HeldProgram run(removal(dir / "data/cache"), HeldCall{"renameat2", ""});
     ASSERT_EQ(run.waitUntilHeld(), "");
     ASSERT_EQ(::rename((dir / "data/cache").c_str(), (dir / "data/cache-away").c_str()), 0);
     ASSERT_EQ(::rename((dir / "outside").c_str(), (dir / "data/cache").c_str()), 0);
@@ -132,7 +132,7 @@ TEST(RemovalRace, ARemovalCutShortLeavesTheItemInAFolderNamedAfterIt) {
     testing::writeFile(dir / "data/cache/sub/b.txt", "b");
     const std::string whole = testing::treeListing(dir / "data/cache");
     {
-        HeldProgram run(removal(dir / "data/cache"), HeldCall{"unlinkat"});
+        HeldProgram run(removal(dir / "data/cache"), HeldCall{"unlinkat", ""});
         ASSERT_EQ(run.waitUntilHeld(), "");
     }  // killed at its first unlink
 

@@ -177,7 +177,9 @@ TEST(ElidedLabel, AStatusLineTakesASecondLineBeforeItIsCut) {
         // (The platform's cut may run over by a fraction of a pixel.)
         for (const QString& line : lines) EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->width() + 1);
         EXPECT_EQ(label->text().endsWith(QChar(0x2026)), c.cut) << label->text().toStdString();
-        if (!c.cut) EXPECT_EQ(lines.join(' '), c.text);
+        if (!c.cut) {
+            EXPECT_EQ(lines.join(' '), c.text);
+        }
         EXPECT_GE(label->height(), c.lines * label->fontMetrics().height()) << "each line has its height";
     }
 }

@@ -96,8 +96,9 @@ TEST_F(MainWindowKeyboard, TabReachesEveryControlInTheOrderShownAndScrollsItInto
             << names[i].toStdString() << " comes after " << names[i - 1].toStdString() << " but is shown before it";
     }
     for (QWidget* widget : window().findChildren<QWidget*>())
-        if (isTabStop(widget))
+        if (isTabStop(widget)) {
             EXPECT_TRUE(reached.count(widget)) << nameOf(widget).toStdString() << " is never reached";
+        }
 }
 
 // Each control is pictured while it has the focus and again once Tab has moved on.
