@@ -44,7 +44,7 @@ TEST_F(CleanerTest, AFindingIsCheckedOnlyWhenTheMountTableSaysItsPathIsNoMountPo
     const std::vector<FolderItem> selection{item};
     for (const Case& c : cases) {
         const RemovalChecks checks(selection, false, scripted, {}, c.table);
-        const CheckVerdict verdict = checks.check(item, item.path);
+        const CheckVerdict verdict = checks.checkItem(item, item.path);
         if (c.refusal) {
             ASSERT_TRUE(verdict.refusal) << c.label;
             EXPECT_EQ(verdict.refusal->text, *c.refusal) << c.label;
