@@ -93,11 +93,12 @@ FolderItem makeAdobeFinding(const std::string& path, AdobeCacheType type, bool c
 
 // Turns one candidate into a finding when it is a real, unlinked folder with a size.
 // Every candidate's path is taken, so a later candidate for the same folder is skipped
-// even when this one gives nothing.
+// even when this one gives nothing. A mount point is never looked at.
 void examineCandidate(const Candidate& candidate, bool custom, const ProcessListing& applications,
-                      std::set<std::string>& taken, DiscoveryResult& result) {
+                      const fs::MountTable& mounts, std::set<std::string>& taken, DiscoveryResult& result) {
     std::string path = paths::standardize(candidate.path);
     if (!taken.insert(path).second) return;
+    if (mounts.listsMountPointAt(path)) return;
     if (!fs::exists(path)) {
         if (custom) result.warnings.push_back(kMissingCustomWarning + path);
         return;
@@ -119,13 +120,14 @@ void examineCandidate(const Candidate& candidate, bool custom, const ProcessList
 
 }  // namespace
 
-DiscoveryResult AdobeCacheScanner::discover(const std::vector<AdobeCacheLocation>& customLocations) {
-    return adobe_cache::scan(locations::home(), customLocations, runningApplications());
+DiscoveryResult AdobeCacheScanner::discover(const std::vector<AdobeCacheLocation>& customLocations,
+                                            const fs::MountTable& mounts) {
+    return adobe_cache::scan(locations::home(), customLocations, runningApplications(), mounts);
 }
 
 DiscoveryResult adobe_cache::scan(const std::string& homeDirectory,
                                   const std::vector<AdobeCacheLocation>& customLocations,
-                                  const ProcessListing& runningApplications) {
+                                  const ProcessListing& runningApplications, const fs::MountTable& mounts) {
     DiscoveryResult result;
     std::vector<Candidate> candidates = builtInPremiereFolders(homeDirectory);
     for (const char* root : kAfterEffectsRoots)
@@ -135,7 +137,8 @@ DiscoveryResult adobe_cache::scan(const std::string& homeDirectory,
 
     std::set<std::string> taken;
     for (const auto& candidate : candidates)
-        examineCandidate(candidate, isCustom(candidate, customLocations), runningApplications, taken, result);
+        examineCandidate(candidate, isCustom(candidate, customLocations), runningApplications, mounts, taken,
+                         result);
     sortBySizeThenPath(result.items);
     return result;
 }

@@ -16,6 +16,7 @@
 #include "model/FolderItem.h"
 #include "model/ProcessListing.h"
 #include "model/Refusal.h"
+#include "platform/MountTable.h"
 #include "platform/SystemTools.h"
 
 namespace klarvesta {
@@ -23,8 +24,10 @@ namespace klarvesta {
 class AdobeCacheScanner {
 public:
     // The findings for the current user's home folder and the given custom locations.
-    // Lists the running applications once, then scans.
-    [[nodiscard]] static DiscoveryResult discover(const std::vector<AdobeCacheLocation>& customLocations);
+    // Lists the running applications once, then scans. A folder that `mounts` lists as a
+    // mount point is never looked at and gives no finding.
+    [[nodiscard]] static DiscoveryResult discover(const std::vector<AdobeCacheLocation>& customLocations,
+                                                  const fs::MountTable& mounts = fs::MountTable::read());
 
     // Lists the current user's processes with `processStatusTool -U <uid> -o comm=`: the names
     // of the running Adobe applications ("After Effects", "Media Encoder", "Premiere Pro"),

@@ -9,15 +9,18 @@
 #include "model/AdobeCache.h"
 #include "model/ProcessListing.h"
 #include "model/Refusal.h"
+#include "platform/MountTable.h"
 
 namespace klarvesta::adobe_cache {
 
 // The built-in Premiere folders, the After Effects disk caches and the custom
-// locations below `homeDirectory`, each turned into a finding when it exists and has a size.
-// Findings larger first, equal sizes by path; warnings in the order they arose. (AdobeCacheScanner.cpp)
+// locations below `homeDirectory`, each turned into a finding when it exists, has a size and
+// is no mount point listed in `mounts`. Findings larger first, equal sizes by path; warnings
+// in the order they arose. (AdobeCacheScanner.cpp)
 [[nodiscard]] DiscoveryResult scan(const std::string& homeDirectory,
                                    const std::vector<AdobeCacheLocation>& customLocations,
-                                   const ProcessListing& runningApplications);
+                                   const ProcessListing& runningApplications,
+                                   const fs::MountTable& mounts = fs::MountTable::read());
 
 // The application names in the process-status tool's whole output, unique and sorted.
 [[nodiscard]] std::vector<std::string> applicationNames(const std::string& processList);

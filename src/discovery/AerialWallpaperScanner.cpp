@@ -42,6 +42,9 @@ std::string sharedDownloadFolder() { return locations::systemPath(kSharedDownloa
 
 // What every video of one scan shares.
 struct ScanContext {
+    explicit ScanContext(const fs::MountTable& table) : mounts(table) {}
+
+    const fs::MountTable& mounts;
     aerial_wallpaper::AerialWallpaperCatalog catalog;
     std::optional<WallpaperSelection> selection;
     std::string storePath;
@@ -80,6 +83,7 @@ std::string subtitleOfVideo(bool inCatalog, bool shared) {
 void addVideo(ScanContext& context, const std::string& path, const std::string& assetID, bool shared) {
     std::string standardized = paths::standardize(path);
     if (!context.seenPaths.insert(standardized).second) return;
+    if (context.mounts.listsMountPointAt(standardized)) return;
     std::int64_t bytes = allocatedSize(standardized).bytes;
     if (bytes <= 0) return;
     VideoNaming naming = nameOfVideo(context.catalog, assetID);
@@ -94,18 +98,19 @@ void addVideo(ScanContext& context, const std::string& path, const std::string& 
 }
 
 // Every UUID-named ".mov" file below `folder`; hidden items, package contents and links
-// are passed over, and a folder that is or lies below a link is not looked at.
+// are passed over, and a folder that is or lies below a link is not looked at. Types come
+// from the listing: a video is looked at only once the mount table says it is no mount point.
 void scanVideoFolder(ScanContext& context, const std::string& folder, bool shared) {
     if (paths::standardize(folder) != paths::resolveSymlinks(folder)) return;
     fs::WalkOptions options;
     options.includeHidden = false;
     options.enterPackages = false;
+    options.wantInfo = false;
     fs::walk(
         folder, options,
         [&](const fs::WalkEntry& entry) {
-            if (!entry.info) return fs::WalkAction::proceed;
-            if (entry.info->type == fs::ItemType::symlink) return fs::WalkAction::skipDescendants;
-            if (entry.info->type != fs::ItemType::regular) return fs::WalkAction::proceed;
+            if (entry.type == fs::ItemType::symlink) return fs::WalkAction::skipDescendants;
+            if (entry.type != fs::ItemType::regular) return fs::WalkAction::proceed;
             if (auto assetID = assetIDOfVideo(entry.name)) addVideo(context, entry.path, *assetID, shared);
             return fs::WalkAction::proceed;
         },
@@ -114,13 +119,14 @@ void scanVideoFolder(ScanContext& context, const std::string& folder, bool share
 
 }  // namespace
 
-std::vector<FolderItem> AerialWallpaperScanner::discover() {
-    return aerial_wallpaper::scan(locations::home(), sharedDownloadFolder());
+std::vector<FolderItem> AerialWallpaperScanner::discover(const fs::MountTable& mounts) {
+    return aerial_wallpaper::scan(locations::home(), sharedDownloadFolder(), mounts);
 }
 
-std::vector<FolderItem> aerial_wallpaper::scan(const std::string& homeDirectory, const std::string& customerDirectory) {
+std::vector<FolderItem> aerial_wallpaper::scan(const std::string& homeDirectory, const std::string& customerDirectory,
+                                               const fs::MountTable& mounts) {
     const std::string wallpaper = wallpaperFolder(homeDirectory);
-    ScanContext context;
+    ScanContext context(mounts);
     context.storePath = selectionStorePath(homeDirectory);
     context.selection = AerialWallpaperScanner::readWallpaperSelection(context.storePath);
     context.catalog.addCatalogFile(paths::append(wallpaper, "aerials/manifest/entries.json"));

@@ -15,13 +15,15 @@
 #include "discovery/WallpaperSelection.h"
 #include "model/FolderItem.h"
 #include "model/Refusal.h"
+#include "platform/MountTable.h"
 
 namespace klarvesta {
 
 class AerialWallpaperScanner {
 public:
-    // The findings for the current user's home folder and the shared download folder.
-    static std::vector<FolderItem> discover();
+    // The findings for the current user's home folder and the shared download folder. A video
+    // that `mounts` lists as a mount point is never looked at and gives no finding.
+    static std::vector<FolderItem> discover(const fs::MountTable& mounts = fs::MountTable::read());
 
     // Reads and parses the store file; nothing when the file cannot be read.
     static std::optional<WallpaperSelection> readWallpaperSelection(const std::string& storePath);

@@ -11,13 +11,16 @@
 
 #include "discovery/WallpaperSelection.h"
 #include "model/FolderItem.h"
+#include "platform/MountTable.h"
 #include "platform/PropertyList.h"
 
 namespace klarvesta::aerial_wallpaper {
 
 // Every downloaded aerial video below the user's and the shared video folder, largest
-// first (equal sizes keep the order in which they were found). (AerialWallpaperScanner.cpp)
-[[nodiscard]] std::vector<FolderItem> scan(const std::string& homeDirectory, const std::string& customerDirectory);
+// first (equal sizes keep the order in which they were found); a video that `mounts` lists as
+// a mount point is passed over. (AerialWallpaperScanner.cpp)
+[[nodiscard]] std::vector<FolderItem> scan(const std::string& homeDirectory, const std::string& customerDirectory,
+                                           const fs::MountTable& mounts = fs::MountTable::read());
 
 // Decodes the store's bytes and walks them. Never fails: undecodable bytes or a root
 // without a known top-level key give an empty, not shuffled, incomplete selection.

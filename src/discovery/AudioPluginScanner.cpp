@@ -36,7 +36,7 @@ constexpr PluginFolder kPluginFolders[] = {
 // One call's walk: the visited set, the findings, warnings and identities belong to it.
 class PluginWalk {
 public:
-    explicit PluginWalk(bool includeItems) : includeItems_(includeItems) {}
+    PluginWalk(bool includeItems, const fs::MountTable& mounts) : includeItems_(includeItems), mounts_(mounts) {}
 
     void walkLocation(const audio_plugin::Location& location);
     AudioPluginScanResult finish();
@@ -46,6 +46,7 @@ private:
     void inspectBundle(const std::string& bundlePath, const audio_plugin::Location& location);
 
     bool includeItems_;
+    const fs::MountTable& mounts_;
     std::set<std::string> visited_;
     std::vector<FolderItem> findings_;
     AudioPluginScanResult result_;
@@ -86,15 +87,16 @@ fs::WalkAction PluginWalk::visit(const fs::WalkEntry& entry, const audio_plugin:
     }
     if (entry.type != fs::ItemType::directory || !visited_.insert(entry.path).second)
         return fs::WalkAction::skipDescendants;
-    if (ext == bundleExt) {
-        inspectBundle(entry.path, location);
+    // A folder with another extension is neither a bundle here nor entered.
+    if (!ext.empty() && ext != bundleExt) return fs::WalkAction::skipDescendants;
+    // Another file system mounted here is not looked at, so the folder or bundle goes
+    // uninspected: whether it holds an installed plug-in cannot be told.
+    if (entry.isMountPoint || mounts_.listsMountPointAt(entry.path)) {
+        result_.warnings.push_back(kUnreadableSubfolderWarning + entry.path);
         return fs::WalkAction::skipDescendants;
     }
-    // A folder with another extension is neither a bundle here nor entered.
-    if (!ext.empty()) return fs::WalkAction::skipDescendants;
-    // Another file system mounted here is not entered, so the folder goes uninspected.
-    if (entry.isMountPoint) {
-        result_.warnings.push_back(kUnreadableSubfolderWarning + entry.path);
+    if (ext == bundleExt) {
+        inspectBundle(entry.path, location);
         return fs::WalkAction::skipDescendants;
     }
     return fs::WalkAction::proceed;
@@ -126,9 +128,9 @@ AudioPluginScanResult PluginWalk::finish() {
 
 }  // namespace
 
-AudioPluginScanResult AudioPluginScanner::discover() {
+AudioPluginScanResult AudioPluginScanner::discover(const fs::MountTable& mounts) {
     return audio_plugin::scan(audio_plugin::locations(locations::home(), locations::systemPath("/Library")),
-                              /*includeItems=*/true);
+                              /*includeItems=*/true, mounts);
 }
 
 std::vector<audio_plugin::Location> audio_plugin::locations(const std::string& homeDirectory,
@@ -143,8 +145,9 @@ std::vector<audio_plugin::Location> audio_plugin::locations(const std::string& h
     return result;
 }
 
-AudioPluginScanResult audio_plugin::scan(const std::vector<Location>& locations, bool includeItems) {
-    PluginWalk walk(includeItems);
+AudioPluginScanResult audio_plugin::scan(const std::vector<Location>& locations, bool includeItems,
+                                         const fs::MountTable& mounts) {
+    PluginWalk walk(includeItems, mounts);
     for (const auto& location : locations) walk.walkLocation(location);
     return walk.finish();
 }

@@ -4,13 +4,16 @@
 // walk over given folders and the helpers that read and describe one bundle are declared in
 // AudioPluginScannerInternal.h.
 #include "discovery/AudioPluginScanResult.h"
+#include "platform/MountTable.h"
 
 namespace klarvesta {
 
 class AudioPluginScanner {
 public:
-    // The walk over the current user's and the shared library (through locations::), with findings.
-    [[nodiscard]] static AudioPluginScanResult discover();
+    // The walk over the current user's and the shared library (through locations::), with
+    // findings. A bundle or folder that `mounts` lists as a mount point is never looked at: it
+    // gives a warning instead, since its owner cannot be told.
+    [[nodiscard]] static AudioPluginScanResult discover(const fs::MountTable& mounts = fs::MountTable::read());
 };
 
 }  // namespace klarvesta

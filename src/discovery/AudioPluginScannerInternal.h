@@ -11,6 +11,7 @@
 #include "model/FolderItem.h"
 #include "model/StorageMeasurement.h"
 #include "platform/Json.h"
+#include "platform/MountTable.h"
 #include "platform/PropertyList.h"
 
 namespace klarvesta::audio_plugin {
@@ -29,8 +30,10 @@ struct Location {
 [[nodiscard]] std::vector<Location> locations(const std::string& homeDirectory, const std::string& sharedLibrary);
 
 // Walks the locations; with includeItems false nothing is measured and no findings are built.
+// A folder that `mounts` lists as a mount point is not looked at and gives a warning.
 // (AudioPluginScanner.cpp)
-[[nodiscard]] AudioPluginScanResult scan(const std::vector<Location>& locations, bool includeItems);
+[[nodiscard]] AudioPluginScanResult scan(const std::vector<Location>& locations, bool includeItems,
+                                         const fs::MountTable& mounts = fs::MountTable::read());
 
 // The bundle's information property list (a dictionary), or nothing. (AudioPluginInfoPlist.cpp)
 [[nodiscard]] std::optional<plist::Value> readInfoPlist(const std::string& bundlePath);

@@ -22,32 +22,41 @@ std::string protectedWarning(const std::string& path) {
     return "Left untouched: " + path + " contains protected content, links, or unreadable files.";
 }
 
+// True when something is at the rule folder `path` and the mount table lists no mount point
+// there; a mount point is never looked at.
+bool existsUnmounted(const std::string& path, const fs::MountTable& mounts) {
+    return !mounts.listsMountPointAt(path) && fs::exists(path);
+}
+
 // Rules with an existing folder and no installed owner (tested once, at the first such folder).
 std::vector<const plugin_leftover::Rule*> candidateRules(const std::string& home,
                                                         const std::vector<AudioPluginMetadata>& plugins,
-                                                        const plugin_leftover::ApplicationInventory& inventory) {
+                                                        const plugin_leftover::ApplicationInventory& inventory,
+                                                        const fs::MountTable& mounts) {
     std::vector<const plugin_leftover::Rule*> candidates;
     for (const auto& rule : plugin_leftover::rules()) {
-        bool anyExists = std::any_of(rule.paths.begin(), rule.paths.end(),
-                                     [&](const std::string& path) { return fs::exists(paths::append(home, path)); });
+        bool anyExists = std::any_of(rule.paths.begin(), rule.paths.end(), [&](const std::string& path) {
+            return existsUnmounted(paths::append(home, path), mounts);
+        });
         if (anyExists && !rule.hasInstalledOwner(plugins, inventory.bundleIdentifiers, inventory.normalizedNames))
             candidates.push_back(&rule);
     }
     return candidates;
 }
 
-// A real folder (not reached through a link) that exists.
-bool isPlainFolder(const std::string& path) {
-    if (!fs::exists(path) || paths::standardize(path) != paths::resolveSymlinks(path)) return false;
+// A real folder (not reached through a link) that exists and is no mount point.
+bool isPlainFolder(const std::string& path, const fs::MountTable& mounts) {
+    if (!existsUnmounted(path, mounts) || paths::standardize(path) != paths::resolveSymlinks(path)) return false;
     auto info = fs::itemInfo(path);
     return info && info->type == fs::ItemType::directory;
 }
 
 void addFindingsOfRule(const plugin_leftover::Rule& rule, const std::string& home,
-                       const PluginLeftoverEnvironment& environment, DiscoveryResult& result) {
+                       const PluginLeftoverEnvironment& environment, const fs::MountTable& mounts,
+                       DiscoveryResult& result) {
     for (const auto& relativePath : rule.paths) {
         std::string candidate = paths::append(home, relativePath);
-        if (!isPlainFolder(candidate)) continue;
+        if (!isPlainFolder(candidate, mounts)) continue;
         if (plugin_leftover::containsProtectedContent(candidate)) {
             result.warnings.push_back(protectedWarning(candidate));
             continue;
@@ -63,10 +72,11 @@ void addFindingsOfRule(const plugin_leftover::Rule& rule, const std::string& hom
 
 DiscoveryResult PluginLeftoverScanner::scan(const std::vector<std::string>& pluginWarnings,
                                             const std::vector<AudioPluginMetadata>& installedPlugins,
-                                            const PluginLeftoverEnvironment& environment) {
+                                            const PluginLeftoverEnvironment& environment,
+                                            const fs::MountTable& mounts) {
     auto inventory = plugin_leftover::applicationInventory(environment.applicationPaths);
     std::string home = paths::resolveSymlinks(environment.homePath);
-    auto candidates = candidateRules(home, installedPlugins, inventory);
+    auto candidates = candidateRules(home, installedPlugins, inventory, mounts);
 
     DiscoveryResult result;
     if (candidates.empty()) return result;
@@ -77,7 +87,7 @@ DiscoveryResult PluginLeftoverScanner::scan(const std::vector<std::string>& plug
                                inventory.warnings.begin() + static_cast<std::ptrdiff_t>(shown));
         return result;
     }
-    for (const auto* rule : candidates) addFindingsOfRule(*rule, home, environment, result);
+    for (const auto* rule : candidates) addFindingsOfRule(*rule, home, environment, mounts, result);
     sortBySizeThenPath(result.items);
     return result;
 }

@@ -10,15 +10,18 @@
 #include "model/AudioPlugin.h"
 #include "model/PluginLeftover.h"
 #include "model/Refusal.h"
+#include "platform/MountTable.h"
 
 namespace klarvesta {
 
 class PluginLeftoverScanner {
 public:
-    // The leftover findings, largest first, and warnings.
+    // The leftover findings, largest first, and warnings. A rule folder that `mounts` lists
+    // as a mount point is never looked at and counts as absent.
     [[nodiscard]] static DiscoveryResult scan(const std::vector<std::string>& pluginWarnings,
                                               const std::vector<AudioPluginMetadata>& installedPlugins,
-                                              const PluginLeftoverEnvironment& environment);
+                                              const PluginLeftoverEnvironment& environment,
+                                              const fs::MountTable& mounts = fs::MountTable::read());
 
     // Before removal: nothing when the finding may still be removed, else the reason why not.
     // (PluginLeftoverScannerRevalidation.cpp)

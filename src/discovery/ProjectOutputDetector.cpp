@@ -28,13 +28,13 @@ std::set<std::string> dependencyNames(const std::optional<json::Json>& packageMa
 }
 
 OutputProject makeOutputProject(const std::string& projectFolder, const std::optional<json::Json>& packageManifest,
-                                const ProcessListing& runningToolDirectories) {
-    OutputProject project;
-    project.path = paths::resolveSymlinks(projectFolder);
-    project.name = projectName(project.path, packageManifest);
-    project.restriction = RunningToolMonitor::restriction(project.path, runningToolDirectories);
-    project.runningNote = runningToolDirectories.isAvailable() ? "" : kRunningNote;
-    return project;
+                                const ProcessListing& runningToolDirectories, const fs::MountTable& mounts) {
+    const std::string path = paths::resolveSymlinks(projectFolder);
+    return OutputProject{.path = path,
+                         .name = projectName(path, packageManifest),
+                         .runningNote = runningToolDirectories.isAvailable() ? "" : kRunningNote,
+                         .restriction = RunningToolMonitor::restriction(path, runningToolDirectories),
+                         .mounts = mounts};
 }
 
 // Every entry of the project folder, hidden ones included, in listing order.
@@ -50,8 +50,9 @@ std::vector<std::string> projectEntries(const std::string& projectPath) {
 
 BuildOutputDiscovery project_output::detect(const std::string& projectFolder,
                                             const std::optional<json::Json>& packageManifest,
-                                            const ProcessListing& runningToolDirectories) {
-    const OutputProject project = makeOutputProject(projectFolder, packageManifest, runningToolDirectories);
+                                            const ProcessListing& runningToolDirectories,
+                                            const fs::MountTable& mounts) {
+    const OutputProject project = makeOutputProject(projectFolder, packageManifest, runningToolDirectories, mounts);
     BuildOutputDiscovery collector;
     const auto dependencies = dependencyNames(packageManifest);
     if (dependencies.count("next")) detectNextOutputs(project, collector);

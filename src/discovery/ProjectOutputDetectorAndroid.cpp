@@ -65,11 +65,13 @@ bool isAndroidModule(const std::string& projectPath) {
 }
 
 void detectDebugApkOutputs(const OutputProject& project, BuildOutputDiscovery& collector) {
+    const std::string apkOutputs = paths::append(project.path, kApkOutputs);
+    if (isOnMountPoint(apkOutputs, project)) return;
     fs::WalkOptions options;
     options.includeHidden = false;
     options.wantInfo = false;
     fs::walk(
-        paths::append(project.path, kApkOutputs), options,
+        apkOutputs, options,
         [&](const fs::WalkEntry& entry) {
             if (entry.type == fs::ItemType::symlink || entry.depth >= kMetadataDepthLimit)
                 return fs::WalkAction::skipDescendants;
@@ -87,7 +89,7 @@ void detectDebugApkOutputs(const OutputProject& project, BuildOutputDiscovery& c
 void detectAndroidIntermediates(const OutputProject& project, BuildOutputDiscovery& collector) {
     for (const char* folder : kDebugIntermediates) {
         const std::string candidate = paths::append(project.path, folder);
-        if (isNonLinked(candidate, ItemFlag::directory))
+        if (!isOnMountPoint(candidate, project) && isNonLinked(candidate, ItemFlag::directory))
             appendOutput(candidate, kIntermediatesLabel, kIntermediatesReason, FindingKind::androidDebugOutput, project,
                          collector);
     }

@@ -29,6 +29,7 @@ bool isStrictlyInside(const std::string& path, const std::string& folder) {
 void appendOutput(const std::string& candidate, const std::string& label, const std::string& reason,
                   FindingKind kind, const OutputProject& project, BuildOutputDiscovery& collector) {
     const std::string path = paths::standardize(candidate);
+    if (isOnMountPoint(path, project)) return;
     if (paths::resolveSymlinks(path) != path) return;  // a link itself, or behind one
     if (!isStrictlyInside(path, project.path)) return;
     if (collector.outputPaths.count(path)) return;
@@ -45,6 +46,17 @@ void appendOutput(const std::string& candidate, const std::string& label, const 
     item.projectPath = project.path;
     item.removalRestriction = refusalText(project.restriction);
     collector.items.push_back(std::move(item));
+}
+
+bool isOnMountPoint(const std::string& path, const OutputProject& project) {
+    const std::string standardized = paths::standardize(path);
+    if (!isStrictlyInside(standardized, project.path)) return project.mounts.listsMountPointAt(standardized);
+    std::string folder = project.path;
+    for (const auto& component : paths::components(standardized.substr(project.path.size() + 1))) {
+        folder = paths::append(folder, component);
+        if (project.mounts.listsMountPointAt(folder)) return true;
+    }
+    return false;
 }
 
 void appendDistributionArtifact(const std::string& candidate, const std::string& label,

@@ -3,6 +3,9 @@
 // folder: web build folders (Next.js, Vite, React), Android debug outputs, Xcode build
 // intermediates and the distribution artifacts next to an Xcode project. Every output needs
 // the evidence its framework's build writes; a folder name alone never counts. Reads files only.
+// A place that the mount table lists as a mount point, or that lies below one inside the
+// project, is never looked at: a network or FUSE mount whose server no longer answers would
+// hang the scan.
 // The project scan (see ProjectScanner.h) hands it every project it recognises; not for
 // other layers: they call ProjectScanner::scanProjects().
 //
@@ -24,6 +27,7 @@
 #include "model/ProcessListing.h"
 #include "model/Refusal.h"
 #include "platform/Json.h"
+#include "platform/MountTable.h"
 #include "platform/PropertyList.h"
 #include "platform/ReadLimits.h"
 
@@ -37,10 +41,12 @@ struct BuildOutputDiscovery : DiscoveryResult {
 
 // --- Entry (ProjectOutputDetector.cpp) ---
 // The outputs of one project folder; every finding carries the running-tool restriction
-// of the project, or a note when the listing is unavailable.
+// of the project, or a note when the listing is unavailable. `mounts` is the scan's mount
+// table; a detection called alone reads its own.
 [[nodiscard]] BuildOutputDiscovery detect(const std::string& projectFolder,
                                           const std::optional<json::Json>& packageManifest,
-                                          const ProcessListing& runningToolDirectories);
+                                          const ProcessListing& runningToolDirectories,
+                                          const fs::MountTable& mounts = fs::MountTable::read());
 // The text under "name" of the manifest, else the last component of the resolved folder.
 [[nodiscard]] std::string projectName(const std::string& resolvedFolder,
                                       const std::optional<json::Json>& packageManifest);
@@ -51,6 +57,7 @@ struct OutputProject {
     std::string name;
     std::string runningNote;                 // "" unless the running-tool check failed
     std::optional<Refusal> restriction;      // set on every finding of the project
+    const fs::MountTable& mounts;            // the scan's mount table
 };
 
 // The type a caller asks isNonLinked() about.
@@ -63,6 +70,10 @@ void appendOutput(const std::string& candidate, const std::string& label, const 
                   FindingKind kind, const OutputProject& project, BuildOutputDiscovery& collector);
 void appendDistributionArtifact(const std::string& candidate, const std::string& label,
                                 const OutputProject& project, BuildOutputDiscovery& collector);
+// True when the mount table lists a mount point at `path` or at a folder between the project
+// folder and it. The folders are looked up from the project folder down, each before anything
+// below it is resolved, so a hung mount is met in the table before it is looked at.
+[[nodiscard]] bool isOnMountPoint(const std::string& path, const OutputProject& project);
 
 // --- Small files (ProjectOutputDetectorFiles.cpp) ---
 // The text of an unlinked regular file below read_limits::kProjectSmallFileBytes bytes that is valid UTF-8.

@@ -72,9 +72,8 @@ void detectConfiguredOutputs(const ConfiguredOutputRule& rule, const OutputProje
     }
     for (const auto& name : candidates) {
         const std::string candidate = paths::append(project.path, name);
-        if (rule.isOutput(candidate))
-            appendOutput(candidate, rule.label, rule.reason, FindingKind::buildOutput, project,
-                                                collector);
+        if (!isOnMountPoint(candidate, project) && rule.isOutput(candidate))
+            appendOutput(candidate, rule.label, rule.reason, FindingKind::buildOutput, project, collector);
     }
 }
 
@@ -110,6 +109,7 @@ bool hasNonEmptyObject(const std::optional<std::string>& text) {
 void detectNextOutputs(const OutputProject& project, BuildOutputDiscovery& collector) {
     detectConfiguredOutputs(nextRule(), project, collector);
     const std::string out = paths::append(project.path, "out");
+    if (isOnMountPoint(out, project)) return;
     if (isNonLinked(paths::append(out, "_next"), ItemFlag::directory) &&
         isNonLinked(paths::append(out, "index.html"), ItemFlag::regularFile))
         appendOutput(out, kNextExportLabel, kNextExportReason, FindingKind::buildOutput, project, collector);
@@ -121,6 +121,7 @@ void detectViteOutputs(const OutputProject& project, BuildOutputDiscovery& colle
 
 void detectReactOutput(const OutputProject& project, BuildOutputDiscovery& collector) {
     const std::string build = paths::append(project.path, "build");
+    if (isOnMountPoint(build, project)) return;
     auto manifest = readJSONDictionary(paths::append(build, "asset-manifest.json"));
     if (!manifest) return;
     auto files = manifest->find("files");

@@ -65,18 +65,20 @@ using ArtifactReport = std::function<void(const std::string& path, const std::st
 
 // Reports archives, debug symbols, exported applications and distribution files in
 // `folder`, descending into the named build folders up to depth 2.
-void collectDistributionArtifacts(const std::string& folder, int depth, const ArtifactReport& report) {
-    if (depth > kArtifactDepthLimit) return;
+void collectDistributionArtifacts(const std::string& folder, int depth, const OutputProject& project,
+                                  const ArtifactReport& report) {
+    if (depth > kArtifactDepthLimit || isOnMountPoint(folder, project)) return;
     auto children = fs::listDirectory(folder, /*includeHidden=*/false);
     if (!children) return;
     for (const auto& child : *children) {
         if (child.type == fs::ItemType::symlink) continue;
         const std::string path = paths::append(folder, child.name);
+        if (project.mounts.listsMountPointAt(path)) continue;
         if (auto label = artifactLabel(path)) {
             report(path, *label);
         } else if (paths::extension(child.name).empty() && isWalkFolder(child.name) &&
                    isNonLinked(path, ItemFlag::directory)) {
-            collectDistributionArtifacts(path, depth + 1, report);
+            collectDistributionArtifacts(path, depth + 1, project, report);
         }
     }
 }
@@ -94,7 +96,7 @@ bool containsXcodeProject(const std::vector<std::string>& entries) {
 void detectXcodeIntermediates(const OutputProject& project, BuildOutputDiscovery& collector) {
     for (const char* folder : kIntermediateFolders) {
         const std::string candidate = paths::append(project.path, folder);
-        if (isNonLinked(candidate, ItemFlag::directory))
+        if (!isOnMountPoint(candidate, project) && isNonLinked(candidate, ItemFlag::directory))
             appendOutput(candidate, kIntermediatesLabel, kIntermediatesReason, FindingKind::buildOutput, project,
                          collector);
     }
@@ -104,7 +106,8 @@ void detectDistributionArtifacts(const OutputProject& project, BuildOutputDiscov
     const ArtifactReport report = [&](const std::string& path, const std::string& label) {
         appendDistributionArtifact(path, label, project, collector);
     };
-    for (const char* root : kArtifactRoots) collectDistributionArtifacts(paths::append(project.path, root), 0, report);
+    for (const char* root : kArtifactRoots)
+        collectDistributionArtifacts(paths::append(project.path, root), 0, project, report);
 }
 
 }  // namespace klarvesta::project_output

@@ -60,7 +60,7 @@ void inspectProject(const std::string& folder, const std::vector<fs::WalkEntry>&
     if (!manifest && !hasOtherProjectMarker(children)) return;
 
     project_output::BuildOutputDiscovery outputs =
-        project_output::detect(folder, manifest, state.runningToolDirectories);
+        project_output::detect(folder, manifest, state.runningToolDirectories, state.mounts);
     for (auto& item : outputs.items) state.findings.push_back(std::move(item));
     for (auto& warning : outputs.warnings) state.warnings.push_back(std::move(warning));
     state.claimed.insert(outputs.outputPaths.begin(), outputs.outputPaths.end());

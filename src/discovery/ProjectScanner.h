@@ -20,8 +20,9 @@ class ProjectScanner {
 public:
     // Scans every chosen folder in list order, with one running-tool check for the whole scan.
     // Findings sorted by path; warnings in the order they arose. Callers keep it off the
-    // user-interface thread. A "node_modules" folder that `mounts` lists as a mount point is
-    // never looked at and gives no finding.
+    // user-interface thread. A "node_modules" folder or a generated output that `mounts` lists
+    // as a mount point (an output also when it lies below one) is never looked at and gives
+    // no finding.
     [[nodiscard]] static DiscoveryResult scanProjects(const std::vector<std::string>& folders,
                                                       const fs::MountTable& mounts = fs::MountTable::read());
 };

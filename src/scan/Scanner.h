@@ -7,7 +7,7 @@
 // runtime images, mounted disk images by nature, aside): it measures 0
 // and gives no finding, so that a network or FUSE mount whose server no longer answers cannot
 // hang the scan. Each scan takes the table it looks locations up in; the pipeline reads it
-// once and hands it to every built-in scan, a scan called alone reads its own.
+// once and hands it to every built-in scan and discoverer, a scan called alone reads its own.
 #include <cstdint>
 #include <functional>
 #include <span>

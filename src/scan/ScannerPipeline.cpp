@@ -46,23 +46,23 @@ std::vector<FolderItem> Scanner::scanAll(const std::vector<AdobeCacheLocation>& 
     append(findings, scanSimulatorCaches(mounts));
 
     progress(kPluginPhase);
-    AudioPluginScanResult plugins = AudioPluginScanner::discover();
+    AudioPluginScanResult plugins = AudioPluginScanner::discover(mounts);
     append(findings, std::move(plugins.items));
     report(plugins.warnings, warning);
 
     progress(kLeftoverPhase);
     DiscoveryResult leftovers = PluginLeftoverScanner::scan(plugins.warnings, plugins.installedIdentities,
-                                                            PluginLeftoverEnvironment::current());
+                                                            PluginLeftoverEnvironment::current(), mounts);
     append(findings, std::move(leftovers.items));
     report(leftovers.warnings, warning);
 
     progress(kApplicationDataPhase);
     append(findings, scanLargeApplicationData(home, mounts));
     progress(kAerialPhase);
-    append(findings, AerialWallpaperScanner::discover());
+    append(findings, AerialWallpaperScanner::discover(mounts));
 
     progress(kAdobePhase);
-    DiscoveryResult adobe = AdobeCacheScanner::discover(adobeLocations);
+    DiscoveryResult adobe = AdobeCacheScanner::discover(adobeLocations, mounts);
     append(findings, std::move(adobe.items));
     report(adobe.warnings, warning);
 

@@ -152,7 +152,7 @@ TEST_F(AudioPluginWalk, EntriesAreTakenLastNameFirstAndSubfoldersAtOnce) {
 
 // Another file system mounted inside a plug-in folder is not entered: its bundles stay unseen and
 // the folder is reported as one the walk could not read. A bundle that is itself a mount point is
-// not entered by the walk either, and is read as a bundle.
+// not read either, and is reported the same way: whether it is an installed owner is unknown.
 TEST_F(AudioPluginWalk, AMountedSubfolderIsNotEnteredAndIsReported) {
     makeBundle(root / "elsewhere/Mounted.vst3", info("Mounted", "com.acme.mounted"));
     makeBundle(root / "bundle", info("Whole", "com.acme.whole"));
@@ -171,8 +171,9 @@ TEST_F(AudioPluginWalk, AMountedSubfolderIsNotEnteredAndIsReported) {
         for (const auto& identity : result.installedIdentities) found += identity.product + " ";
         std::string warnings;
         for (const auto& warning : result.warnings) warnings += warning + "; ";
-        if (found != "Whole Own ") return "found: " + found;
-        if (warnings != "Could not read plugin subfolder: " + vendor + "; ") return "warnings: " + warnings;
+        if (found != "Own ") return "found: " + found;
+        const std::string unread = "Could not read plugin subfolder: ";
+        if (warnings != unread + whole + "; " + unread + vendor + "; ") return "warnings: " + warnings;
         return "";
     });
 }

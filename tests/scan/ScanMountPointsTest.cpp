@@ -8,25 +8,16 @@
 #include "ScanFixtures.h"
 #include "platform/MountTable.h"
 #include "scan/Scanner.h"
+#include "support/MountTables.h"
 
 namespace klarvesta {
 namespace {
 
 using testing::kMiB;
 using testing::makeFolderOfSize;
+using testing::mountTableListing;
 using testing::TempDir;
 
-// A mount table with `mountPoints` besides the root, written as the kernel writes it (a space
-// in a path as "\040").
-fs::MountTable tableListing(const std::vector<std::string>& mountPoints) {
-    std::string text = "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n";
-    for (const auto& point : mountPoints) {
-        std::string escaped;
-        for (char c : point) escaped += c == ' ' ? std::string("\\040") : std::string(1, c);
-        text += "40 22 0:41 / " + escaped + " rw - fuse /dev/fuse rw\n";
-    }
-    return fs::MountTable::fromMountInfo(text);
-}
 
 // The paths that the four built-in scans find with `mounts`, sorted.
 std::vector<std::string> builtInFindings(const std::string& home, const fs::MountTable& mounts) {
@@ -61,11 +52,11 @@ TEST(ScanMountPoints, ALocationListedAsAMountPointGivesNoFinding) {
     locations.push_back(runtimeImage);
     std::sort(locations.begin(), locations.end());
 
-    ASSERT_EQ(builtInFindings(home.path(), tableListing({})), locations);
+    ASSERT_EQ(builtInFindings(home.path(), mountTableListing({})), locations);
     for (const auto& mounted : locations) {
         std::vector<std::string> expected = locations;
         if (mounted != runtimeImage) std::erase(expected, mounted);
-        EXPECT_EQ(builtInFindings(home.path(), tableListing({mounted})), expected) << mounted;
+        EXPECT_EQ(builtInFindings(home.path(), mountTableListing({mounted})), expected) << mounted;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Json.h"
 #include "support/Fixture.h"
+#include "support/ProjectFixtures.h"
 #include "support/TimedRun.h"
 #include "support/UnansweredMount.h"
 
@@ -107,6 +108,32 @@ TEST_F(CliUnansweredMount, AScanSkipsACacheFolderAndANodeModulesFolderThatAreMou
     EXPECT_TRUE(contains(system, home + "/.gradle/caches")) << run.output;
     EXPECT_TRUE(contains(project, projects + "/api/node_modules")) << run.output;
     std::printf("scan with two unanswered mounts: %.3f s\n", run.elapsed.count());
+}
+
+TEST_F(CliUnansweredMount, AProjectScanSkipsABuildOutputThatIsAMountPoint) {
+    // "site" declares Vite and sits next to an Xcode project, so its "dist" is both a build
+    // output candidate and a root of the distribution artifact search.
+    const std::string site = projects + "/site";
+    testing::writePackageJson(site, "site", {"vite"});
+    testing::makeXcodeProject(site);
+    testing::makeDirs(site + "/dist");
+    const std::string app = projects + "/app";
+    testing::writePackageJson(app, "app", {"vite"});
+    testing::makeViteDist(app + "/dist");
+    testing::makeDirs(home);
+    testing::makeDirs(root);
+    mountUnanswered({site + "/dist"});
+    if (IsSkipped()) return;
+
+    const testing::TimedRun run = runCli({"scan", "--home", home, "--root", root, "--projects", projects});
+    ASSERT_TRUE(run.finished) << "the scan hung on the mount (still running after " << kTimeLimit.count() << " s)";
+    ASSERT_EQ(run.exitStatus, 0);
+    const auto document = json::parse(run.output);
+    ASSERT_TRUE(document) << run.output;
+    const auto project = pathsOf((*document)["projects"]["findings"]);
+    EXPECT_FALSE(contains(project, site + "/dist")) << run.output;
+    EXPECT_TRUE(contains(project, app + "/dist")) << run.output;
+    std::printf("project scan with an unanswered build output mount: %.3f s\n", run.elapsed.count());
 }
 
 TEST_F(CliUnansweredMount, ACleanupRefusesATargetMountedOverAfterTheScanAndRemovesTheOthers) {
