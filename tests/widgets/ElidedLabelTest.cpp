@@ -147,6 +147,30 @@ TEST_F(ElidedPathCopy, APartOfTheTextCopiesThatPartOfThePath) {
 }
 
 // A status line may take a second line; only what does not fit on two is cut.
+// At small sizes the underscore reaches below the font's descent; a label as tall as its size
+// hint must still draw it, or "node_modules" reads as "node modules".
+TEST(ElidedLabel, DrawsTheUnderscoreAtEverySmallSize) {
+    for (int pixels = 9; pixels <= 16; ++pixels) {
+        SCOPED_TRACE(pixels);
+        QWidget window;
+        auto* label = new ElidedLabel({}, Qt::ElideMiddle, &window);
+        QFont font = label->font();
+        font.setPixelSize(pixels);
+        label->setFont(font);
+        label->setFullText("___");
+        label->resize(label->sizeHint());
+        window.show();
+        settle();
+        const QImage image = label->grab().toImage();
+        const QColor text = label->palette().color(QPalette::WindowText);
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (std::abs(qGray(image.pixel(x, y)) - qGray(text.rgb())) < 96) ++inked;
+        EXPECT_GT(inked, 0) << "the underscores are cut off";
+    }
+}
+
 TEST(ElidedLabel, AStatusLineTakesASecondLineBeforeItIsCut) {
     const QString word = "Delete Permanently: ";
     const struct {

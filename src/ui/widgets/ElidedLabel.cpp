@@ -15,6 +15,7 @@ namespace klarvesta {
 namespace {
 
 const QString kEllipsis = QStringLiteral("\u2026");
+constexpr int kGlyphOverhang = 1;
 
 QString onOneLine(const QString& text) {
     static const QRegularExpression lineBreaks("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]");
@@ -90,7 +91,9 @@ int ElidedLabel::heightForWidth(int width) const {
 int ElidedLabel::heightOfLines(int lines) const {
     const QFontMetrics metrics(font());
     const QMargins margins = contentsMargins();
-    return metrics.height() + (lines - 1) * metrics.lineSpacing() + margins.top() + margins.bottom();
+    // One pixel below the last line's descent: at small sizes some glyphs reach past it (the
+    // underscore of "node_modules" at 10 px), and a path must not read as if it had a space.
+    return metrics.height() + (lines - 1) * metrics.lineSpacing() + kGlyphOverhang + margins.top() + margins.bottom();
 }
 
 void ElidedLabel::resizeEvent(QResizeEvent* event) {
