@@ -22,12 +22,6 @@ std::string protectedWarning(const std::string& path) {
     return "Left untouched: " + path + " contains protected content, links, or unreadable files.";
 }
 
-// True when something is at the rule folder `path` and the mount table lists no mount point
-// there; a mount point is never looked at.
-bool existsUnmounted(const std::string& path, const fs::MountTable& mounts) {
-    return !mounts.listsMountPointAt(path) && fs::exists(path);
-}
-
 // Rules with an existing folder and no installed owner (tested once, at the first such folder).
 std::vector<const plugin_leftover::Rule*> candidateRules(const std::string& home,
                                                         const std::vector<AudioPluginMetadata>& plugins,
@@ -36,7 +30,7 @@ std::vector<const plugin_leftover::Rule*> candidateRules(const std::string& home
     std::vector<const plugin_leftover::Rule*> candidates;
     for (const auto& rule : plugin_leftover::rules()) {
         bool anyExists = std::any_of(rule.paths.begin(), rule.paths.end(), [&](const std::string& path) {
-            return existsUnmounted(paths::append(home, path), mounts);
+            return fs::existsUnmounted(paths::append(home, path), mounts);
         });
         if (anyExists && !rule.hasInstalledOwner(plugins, inventory.bundleIdentifiers, inventory.normalizedNames))
             candidates.push_back(&rule);
@@ -46,7 +40,7 @@ std::vector<const plugin_leftover::Rule*> candidateRules(const std::string& home
 
 // A real folder (not reached through a link) that exists and is no mount point.
 bool isPlainFolder(const std::string& path, const fs::MountTable& mounts) {
-    if (!existsUnmounted(path, mounts) || paths::standardize(path) != paths::resolveSymlinks(path)) return false;
+    if (!fs::existsUnmounted(path, mounts) || paths::standardize(path) != paths::resolveSymlinks(path)) return false;
     auto info = fs::itemInfo(path);
     return info && info->type == fs::ItemType::directory;
 }

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/Descriptor.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/ReadLimits.h"
 
@@ -109,14 +110,8 @@ bool MountTable::listsMountPointAt(const std::string& path) const {
     return lookup_.count(paths::append(folder, paths::lastComponent(standardized))) != 0;
 }
 
-std::optional<std::vector<std::string>> mountPoints() {
-    MountTable table = MountTable::read();
-    if (!table.isComplete()) return std::nullopt;
-    return table.mountPoints();
-}
-
-std::vector<std::string> mountPointsInMountInfo(const std::string& text) {
-    return MountTable::fromMountInfo(text).mountPoints();
+bool existsUnmounted(const std::string& path, const MountTable& mounts) {
+    return !mounts.listsMountPointAt(path) && exists(path);
 }
 
 bool holdsMountPoint(const std::vector<std::string>& points, const std::string& path) {

@@ -3,7 +3,6 @@
 // table touches none of the mounted file systems, so a path can be looked up in it before the
 // path itself is looked at: a network or FUSE mount whose server no longer answers hangs
 // whoever asks for the attributes of its mount point.
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -44,12 +43,9 @@ private:
     bool complete_ = false;
 };
 
-// Every mount point path, in the table's order; nullopt when the table cannot be read whole.
-std::optional<std::vector<std::string>> mountPoints();
-
-// The mount point fields of a mountinfo text (the fifth field of each line, with its octal
-// escapes such as "\040" decoded).
-std::vector<std::string> mountPointsInMountInfo(const std::string& text);
+// True when something is at `path` and `mounts` lists no mount point there; the path is looked
+// at only once the table said so.
+bool existsUnmounted(const std::string& path, const MountTable& mounts);
 
 // True when a mount point in `points` is `path` itself or lies below it.
 bool holdsMountPoint(const std::vector<std::string>& points, const std::string& path);

@@ -79,14 +79,17 @@ RemovalStaging::RemovalStaging(const RemovalTarget& target) : target_(target) {
 }
 
 RemovalStaging::Take RemovalStaging::take() {
-    const int parent = target_.parent.get();
-    const std::string& name = target_.name;
-    if (renameWithoutReplacing(parent, name, folder_.get(), name) != 0) {
-        error_ = errno;
-        return errno == ENOENT ? Take::changed : Take::failed;  // gone since it was checked
+    const TargetMove move = moveTarget(target_, folder_.get(), target_.name);
+    switch (move.status) {
+    case TargetMove::Status::moved:
+        return Take::moved;
+    case TargetMove::Status::changed:
+        return move.strandedAtDestination ? Take::stranded : Take::changed;
+    case TargetMove::Status::failed:
+        break;
     }
-    if (holdsTarget()) return Take::moved;
-    return putBack() ? Take::changed : Take::stranded;
+    error_ = move.error;
+    return move.error == ENOENT ? Take::changed : Take::failed;  // gone since it was checked
 }
 
 bool RemovalStaging::putBack() {
@@ -98,11 +101,6 @@ void RemovalStaging::remove() {
     const auto named = itemInfoAt(parent, name_);
     if (named && isSameObject(*named, info_)) ::unlinkat(parent, name_.c_str(), AT_REMOVEDIR);
     folder_.reset();
-}
-
-bool RemovalStaging::holdsTarget() const {
-    const auto staged = itemInfoAt(folder_.get(), target_.name);
-    return staged && isSameObject(*staged, target_.info);
 }
 
 }  // namespace klarvesta::fs

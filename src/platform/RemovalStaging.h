@@ -33,9 +33,9 @@ public:
     const std::string& path() const { return path_; }
     int error() const { return error_; }
 
-    // Moves the target in under its own name, never replacing anything, and checks through
-    // the staging folder's handle that the object that arrived is the target. Another object
-    // that arrived instead (its name changed hands meanwhile) is renamed back where it was.
+    // Moves the target in under its own name with moveTarget: never replacing anything, and
+    // checked through the staging folder's handle; another object that arrived instead (its
+    // name changed hands meanwhile) goes back where it was.
     Take take();
 
     // Renames the staged item back to its place, never replacing anything; false (errno set)
@@ -50,8 +50,6 @@ public:
     static std::string nameFor(const std::string& itemName);
 
 private:
-    bool holdsTarget() const;
-
     const RemovalTarget& target_;
     std::string name_;
     std::string path_;

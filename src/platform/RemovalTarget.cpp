@@ -29,8 +29,8 @@ bool isOrHoldsMountPoint(const RemovalTarget& target) {
     const auto itemMount = mountKeyAt(target.item.get(), "");
     if (!folderMount || !itemMount || crossesMount(*folderMount, *itemMount)) return true;
     if (target.info.type != ItemType::directory) return false;
-    const auto points = mountPoints();
-    return !points || holdsMountPoint(*points, target.path);
+    const MountTable mounts = MountTable::read();
+    return !mounts.isComplete() || holdsMountPoint(mounts.mountPoints(), target.path);
 }
 
 }  // namespace

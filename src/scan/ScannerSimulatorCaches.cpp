@@ -33,7 +33,7 @@ std::vector<FolderItem> Scanner::scanSimulatorCaches(const fs::MountTable& mount
     std::vector<FolderItem> findings;
 
     const std::string dyldCache = locations::systemPath(std::string(kDyldCacheLocation));
-    if (!mounts.listsMountPointAt(dyldCache) && fs::exists(dyldCache)) {
+    if (fs::existsUnmounted(dyldCache, mounts)) {
         const std::int64_t size = measureSize(dyldCache, mounts);
         if (size >= 1) {
             FolderItem item = simulatorFinding(std::string(kDyldCacheName), dyldCache, size, kDyldCacheSubtitle);

@@ -10,7 +10,7 @@ std::vector<FolderItem> Scanner::scanToolCaches(const std::string& home, std::sp
     std::vector<FolderItem> findings;
     for (const ToolCache& cache : caches) {
         std::string location = home + std::string(cache.locationSuffix);
-        if (mounts.listsMountPointAt(location) || !fs::exists(location)) continue;
+        if (!fs::existsUnmounted(location, mounts)) continue;
         std::int64_t size = measureSize(location, mounts);
         if (size < 1) continue;
         FolderItem item = makeFinding(std::string(cache.name), location, size, category, safetyTier,

@@ -52,15 +52,15 @@ TEST(MountTable, DecodesEscapedMountPointsAndFindsThoseInsideAFolder) {
         "22 1 8:1 / / rw,relatime - ext4 /dev/sda1 rw\n"
         "40 22 8:1 /src /data/with\\040space rw - ext4 /dev/sda1 rw\n"
         "41 22 0:5 / /data/tab\\011and\\134slash rw - tmpfs tmpfs rw\n";
-    const auto points = fs::mountPointsInMountInfo(info);
+    const auto points = fs::MountTable::fromMountInfo(info).mountPoints();
     EXPECT_EQ(points, (std::vector<std::string>{"/", "/data/with space", "/data/tab\tand\\slash"}));
     EXPECT_TRUE(fs::holdsMountPoint(points, "/data"));
     EXPECT_TRUE(fs::holdsMountPoint(points, "/data/with space"));
     EXPECT_FALSE(fs::holdsMountPoint(points, "/data/with"));
     EXPECT_FALSE(fs::holdsMountPoint(points, "/elsewhere"));
-    auto real = fs::mountPoints();
-    ASSERT_TRUE(real.has_value());
-    EXPECT_NE(std::find(real->begin(), real->end(), "/proc"), real->end());
+    const fs::MountTable real = fs::MountTable::read();
+    ASSERT_TRUE(real.isComplete());
+    EXPECT_NE(std::find(real.mountPoints().begin(), real.mountPoints().end(), "/proc"), real.mountPoints().end());
 }
 
 TEST(Walk, NeverEntersAFolderMountedInsideTheRoot) {
