@@ -174,24 +174,6 @@ void ContentView::setShowingResultAlert(bool showing) {
     if (assign(showingResultAlert_, showing)) emit showingResultAlertChanged();
 }
 
-void ContentView::setLastResult(CleanupResult result) {
-    // A result has no equality: every run's result is news.
-    lastResult_ = std::move(result);
-    emit lastResultChanged();
-}
-
-void ContentView::setPendingItems(std::vector<FolderItem> items) {
-    if (assign(pendingItems_, std::move(items))) emit pendingItemsChanged();
-}
-
-void ContentView::setPendingRemovalMethod(std::optional<RemovalMethod> method) {
-    if (assign(pendingRemovalMethod_, method)) emit pendingRemovalMethodChanged();
-}
-
-void ContentView::setPendingArtifactAcknowledgment(bool acknowledged) {
-    if (assign(pendingArtifactAcknowledgment_, acknowledged)) emit pendingArtifactAcknowledgmentChanged();
-}
-
 void ContentView::setProjectFolders(std::vector<std::string> folders) {
     if (assign(projectFolders_, std::move(folders))) emit projectFoldersChanged();
 }

@@ -51,6 +51,8 @@ public:
     const std::string& currentlyCleaningName() const { return currentlyCleaningName_; }
     const std::optional<CleanupRequest>& cleanupRequest() const { return cleanupRequest_; }
     bool showingResultAlert() const { return showingResultAlert_; }
+    // The cleanup road's own values. No view draws them, so their changes are not announced:
+    // the result sheet reads the last result's text when it opens, after the run has ended.
     const std::optional<CleanupResult>& lastResult() const { return lastResult_; }
     const std::vector<FolderItem>& pendingItems() const { return pendingItems_; }
     std::optional<RemovalMethod> pendingRemovalMethod() const { return pendingRemovalMethod_; }
@@ -147,10 +149,6 @@ signals:
     void currentlyCleaningNameChanged();
     void cleanupRequestChanged();
     void showingResultAlertChanged();
-    void lastResultChanged();
-    void pendingItemsChanged();
-    void pendingRemovalMethodChanged();
-    void pendingArtifactAcknowledgmentChanged();
     void adobeLocationsDataChanged();
     void projectFoldersChanged();
     void projectWarningsChanged();
@@ -169,10 +167,6 @@ private:
     void setCleanupProgress(double fraction);
     void setCurrentlyCleaningName(const std::string& name);
     void setCleanupRequest(std::optional<CleanupRequest> request);
-    void setLastResult(CleanupResult result);
-    void setPendingItems(std::vector<FolderItem> items);
-    void setPendingRemovalMethod(std::optional<RemovalMethod> method);
-    void setPendingArtifactAcknowledgment(bool acknowledged);
     void setProjectFolders(std::vector<std::string> folders);
     void setProjectWarnings(std::vector<std::string> warnings);
     void setScanWarnings(std::vector<std::string> warnings);

@@ -42,9 +42,9 @@ CleanupConfirmationInput ContentView::confirmationSheet(const CleanupRequest& re
 
 void ContentView::confirmCleanup(RemovalMethod method, bool acknowledged) {
     if (!cleanupRequest_) return;
-    setPendingArtifactAcknowledgment(acknowledged);
-    setPendingItems(cleanupRequest_->items);
-    setPendingRemovalMethod(method);
+    pendingArtifactAcknowledgment_ = acknowledged;
+    pendingItems_ = cleanupRequest_->items;
+    pendingRemovalMethod_ = method;
     setCleanupRequest(std::nullopt);
 }
 
@@ -53,7 +53,7 @@ void ContentView::dismissCleanupRequest() { setCleanupRequest(std::nullopt); }
 void ContentView::startPendingCleanup() {
     if (!pendingRemovalMethod_) return;
     const RemovalMethod method = *pendingRemovalMethod_;
-    setPendingRemovalMethod(std::nullopt);
+    pendingRemovalMethod_.reset();
     postToThreadOf(this, [this, method] { performCleanup(method); });
 }
 
@@ -87,7 +87,7 @@ void ContentView::cleanupDidFinish(CleanupResult result) {
     std::set<std::string> removed;
     for (const auto& path : result.succeededPaths) removed.insert(pathComparisonKey(path));
     cleanupFailure_.reset();
-    setLastResult(std::move(result));
+    lastResult_ = std::move(result);
     std::vector<FolderItem> remaining;
     for (const auto& item : items_)
         if (!removed.count(pathComparisonKey(item.path))) remaining.push_back(item);

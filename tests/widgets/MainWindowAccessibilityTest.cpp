@@ -9,7 +9,9 @@
 #include <set>
 
 #include "FilledWindow.h"
+#include "ui/widgets/Divider.h"
 #include "ui/widgets/ElidedLabel.h"
+#include "ui/widgets/RoundedBackground.h"
 #include "ui/widgets/UsageBar.h"
 
 namespace klarvesta::testing {
@@ -102,6 +104,28 @@ TEST_F(MainWindowAccessibility, TheUsageBarReadsItsFiguresAsText) {
     ASSERT_TRUE(node);
     // 494.38 GB in all, 171.8 GB of it free; node_modules (412 MB) is selected.
     EXPECT_EQ(node->text(QAccessible::Name), "Disk usage: 322.59 GB used, 412 MB selected, 171.8 GB free");
+}
+
+// Nothing in the window is announced as a frame: the cards and capsules are plain containers a
+// screen reader passes over, and the divider above the bottom bar is a separator.
+TEST_F(MainWindowAccessibility, NoContainerIsAnnouncedAsAFrame) {
+    std::set<QString> frames;
+    int cards = 0, dividers = 0;
+    walkEveryPage([&](QAccessibleInterface* node) {
+        if (node->role() == QAccessible::Border) frames.insert(describe(node));
+        if (qobject_cast<style::RoundedBackground*>(node->object())) {
+            ++cards;
+            EXPECT_EQ(node->role(), QAccessible::Client) << describe(node).toStdString();
+        }
+        if (qobject_cast<Divider*>(node->object())) {
+            ++dividers;
+            EXPECT_EQ(node->role(), QAccessible::Separator);
+        }
+    });
+    EXPECT_GE(cards, 10) << "the walk did not reach the cards: the test shows nothing";
+    EXPECT_GE(dividers, 1);
+    const QStringList found(frames.begin(), frames.end());
+    EXPECT_TRUE(found.isEmpty()) << "announced as frames: " << found.join(" | ").toStdString();
 }
 
 // A label shortened to fit the window (a long name or path, the status line) still gives screen

@@ -38,7 +38,7 @@ TEST(ScrollIndicators, DashboardAndBothCleanupSheetsAlwaysShowTheirScrollIndicat
     confirmation.show();
     expectPersistentIndicator(confirmation.findChild<QAbstractScrollArea*>("findingList"), "confirmation sheet");
 
-    CleanupResultSheet result(*harness.view, &window);
+    CleanupResultSheet result(QString::fromStdString(harness.view->resultSheetText()), &window);
     result.show();
     expectPersistentIndicator(result.findChild<QAbstractScrollArea*>("resultSummary"), "result sheet");
 }

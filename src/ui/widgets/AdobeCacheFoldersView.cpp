@@ -1,11 +1,8 @@
 #include "ui/widgets/AdobeCacheFoldersView.h"
 
-#include <QDesktopServices>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -16,7 +13,7 @@
 #include "ui/widgets/AccessibleNames.h"
 #include "ui/widgets/DisclosureGroup.h"
 #include "ui/widgets/FocusOrder.h"
-#include "ui/widgets/FocusRing.h"
+#include "ui/widgets/LinkLabel.h"
 #include "ui/widgets/RowFocus.h"
 #include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
@@ -39,50 +36,6 @@ const char* const kFoundSuffix =
 const char* const kPremiereGuide = "Premiere cleanup guide";
 const char* const kAfterEffectsGuide = "After Effects cache guide";
 
-
-constexpr double kLinkRingRadius = 4;
-
-// A caption link that opens `url` in the default browser, ringed while Tab has brought the
-// focus to it. Its colour is written into the link itself (a label draws links in the
-// application's link colour, enabled or not), so it follows the label's state: the link colour
-// while enabled, the disabled text colour while disabled, like every other control.
-class GuideLink : public QLabel {
-public:
-    GuideLink(const QString& title, const QString& url) : title_(title), url_(url) {
-        setFont(style::font(TextStyle::caption));
-        setAccessibleName(title);
-        const int ringRoom = int(style::kFocusRingWidth) + 1;
-        setContentsMargins(ringRoom, ringRoom, ringRoom, ringRoom);
-        setTextFormat(Qt::RichText);
-        setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-        connect(this, &QLabel::linkActivated, this,
-                [](const QString& target) { QDesktopServices::openUrl(QUrl(target)); });
-        showLink();
-    }
-
-protected:
-    void changeEvent(QEvent* event) override {
-        QLabel::changeEvent(event);
-        if (event->type() == QEvent::EnabledChange || event->type() == QEvent::PaletteChange) showLink();
-    }
-
-    void paintEvent(QPaintEvent* event) override {
-        QLabel::paintEvent(event);
-        QPainter painter(this);
-        style::paintFocusRing(painter, this, rect(), kLinkRingRadius);
-    }
-
-private:
-    void showLink() {
-        const QColor color = isEnabled() ? palette().color(QPalette::Link)
-                                         : palette().color(QPalette::Disabled, QPalette::WindowText);
-        setText(QString("<a href=\"%1\" style=\"color: %2\">%3</a>")
-                    .arg(url_.toHtmlEscaped(), color.name(), title_.toHtmlEscaped()));
-    }
-
-    QString title_;
-    QString url_;
-};
 
 QWidget* locationRow(const AdobeCacheLocation& location) {
     auto* row = new QWidget;
@@ -157,8 +110,8 @@ QWidget* AdobeCacheFoldersView::buildLinks() {
     auto* links = new QWidget;
     auto* line = new QHBoxLayout(links);
     line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(new GuideLink(kPremiereGuide, kPremiereGuideUrl));
-    line->addWidget(new GuideLink(kAfterEffectsGuide, kAfterEffectsGuideUrl));
+    line->addWidget(new LinkLabel(kPremiereGuide, QUrl(kPremiereGuideUrl), style::font(TextStyle::caption)));
+    line->addWidget(new LinkLabel(kAfterEffectsGuide, QUrl(kAfterEffectsGuideUrl), style::font(TextStyle::caption)));
     line->addStretch();
     return links;
 }

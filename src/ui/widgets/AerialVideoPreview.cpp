@@ -24,6 +24,9 @@ namespace {
 using style::TextStyle;
 
 const char* const kDone = "Done";
+const char* const kPlay = "Play";
+const char* const kPause = "Pause";
+const char* const kPosition = "Playback position";
 
 constexpr int kVideoWidth = 640;
 constexpr int kVideoHeight = 360;
@@ -97,6 +100,7 @@ QWidget* AerialVideoPreview::buildPlayerView() {
     });
     position_ = new QSlider(Qt::Horizontal);
     position_->setObjectName("position");
+    position_->setAccessibleName(kPosition);
     position_->setRange(0, 0);
     connect(position_, &QSlider::sliderMoved, player_, [this](int value) { player_->setPosition(value); });
     controls->addWidget(playPause_);
@@ -134,7 +138,10 @@ void AerialVideoPreview::pausePlayback() {
 void AerialVideoPreview::showPlaybackState() {
     const bool playing = player_->playbackState() == QMediaPlayer::PlayingState;
     playPause_->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
-    playPause_->setToolTip(playing ? "Pause" : "Play");
+    // Named after what a press does, on screen (its tooltip) and for screen readers.
+    const char* const action = playing ? kPause : kPlay;
+    playPause_->setToolTip(action);
+    playPause_->setAccessibleName(action);
 }
 
 void AerialVideoPreview::showPosition(qint64 milliseconds) {

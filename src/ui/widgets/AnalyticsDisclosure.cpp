@@ -1,9 +1,9 @@
 #include "ui/widgets/AnalyticsDisclosure.h"
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "ui/widgets/LinkLabel.h"
 #include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/ViewParts.h"
@@ -24,14 +24,8 @@ const char* const kPrivacySegment = "privacy";
 
 
 QLabel* privacyLink(const QUrl& url) {
-    QLabel* link = viewparts::label({}, TextStyle::callout, true);
+    auto* link = new LinkLabel(kPrivacyLink, url, style::font(TextStyle::callout), true);
     link->setObjectName("privacyLink");
-    link->setTextFormat(Qt::RichText);
-    link->setText(QString("<a href=\"%1\">%2</a>")
-                      .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), QString(kPrivacyLink).toHtmlEscaped()));
-    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    // The URL itself, not the text read back from the link.
-    QObject::connect(link, &QLabel::linkActivated, link, [url] { QDesktopServices::openUrl(url); });
     return link;
 }
 

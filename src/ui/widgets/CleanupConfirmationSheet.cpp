@@ -13,6 +13,8 @@
 
 #include "model/ByteSizeText.h"
 #include "model/CleanupConfirmation.h"
+#include "ui/widgets/Divider.h"
+#include "ui/widgets/LabelledRadioButton.h"
 #include "ui/widgets/LazyColumn.h"
 #include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
@@ -49,8 +51,7 @@ int findingRowHeight(const FolderItem& item, int width) {
 }
 
 QFrame* divider() {
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
+    auto* line = new Divider;
     line->setFrameShadow(QFrame::Sunken);
     return line;
 }
@@ -110,6 +111,8 @@ QWidget* CleanupConfirmationSheet::buildFindingList() {
 
     auto* scroll = new QScrollArea;
     scroll->setObjectName("findingList");
+    // Named by what it lists, for the screen reader that reaches it first in the sheet.
+    scroll->setAccessibleName(viewparts::text(summaryText(items_)));
     scroll->setWidget(list);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -158,11 +161,12 @@ QWidget* CleanupConfirmationSheet::buildMethodPicker() {
     auto* picker = new QWidget;
     auto* row = new QHBoxLayout(picker);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(viewparts::label(kMethodTitle, TextStyle::body), 0, Qt::AlignTop);
+    QLabel* title = viewparts::label(kMethodTitle, TextStyle::body);
+    row->addWidget(title, 0, Qt::AlignTop);
     auto* options = new QVBoxLayout;
-    trashOption_ = new QRadioButton(kMoveToTrash);
+    trashOption_ = new LabelledRadioButton(kMoveToTrash, title);
     trashOption_->setObjectName("trashOption");
-    permanentOption_ = new QRadioButton(kDeletePermanently);
+    permanentOption_ = new LabelledRadioButton(kDeletePermanently, title);
     permanentOption_->setObjectName("permanentOption");
     for (QRadioButton* option : {trashOption_, permanentOption_}) option->setFont(style::font(TextStyle::body));
     auto* group = new QButtonGroup(picker);

@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/ContentView.h"
 #include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/ViewParts.h"
@@ -18,7 +17,7 @@ constexpr const char* kTitle = "Cleanup Results";
 
 }  // namespace
 
-CleanupResultSheet::CleanupResultSheet(ContentView& model, QWidget* parent) : QDialog(parent) {
+CleanupResultSheet::CleanupResultSheet(const QString& text, QWidget* parent) : QDialog(parent) {
     setObjectName("cleanupResultSheet");
     setWindowTitle(kTitle);
     setWindowModality(Qt::WindowModal);
@@ -31,6 +30,7 @@ CleanupResultSheet::CleanupResultSheet(ContentView& model, QWidget* parent) : QD
 
     auto* summary = new QPlainTextEdit;
     summary->setObjectName("resultSummary");
+    summary->setAccessibleName(kTitle);
     summary->setFont(style::font(style::TextStyle::body));
     // Text to read, select and copy (Ctrl+A, Ctrl+C), drawn on the sheet itself: no caret and no
     // input field's frame or background.
@@ -40,7 +40,7 @@ CleanupResultSheet::CleanupResultSheet(ContentView& model, QWidget* parent) : QD
     summary->viewport()->setAutoFillBackground(false);
     style::showScrollIndicators(summary);
     summary->setMaximumHeight(360);
-    summary->setPlainText(QString::fromStdString(model.resultSheetText()));
+    summary->setPlainText(text);
     column->addWidget(summary);
 
     auto* done = new QPushButton("Done");
@@ -50,8 +50,6 @@ CleanupResultSheet::CleanupResultSheet(ContentView& model, QWidget* parent) : QD
     done->setAutoDefault(true);
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     column->addWidget(done, 0, Qt::AlignRight);
-
-    connect(this, &QDialog::finished, &model, [&model] { model.setShowingResultAlert(false); });
 }
 
 }  // namespace klarvesta

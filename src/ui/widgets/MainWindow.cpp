@@ -16,6 +16,7 @@
 #include "ui/widgets/BottomBar.h"
 #include "ui/widgets/CleanupResultSheet.h"
 #include "ui/widgets/Dashboard.h"
+#include "ui/widgets/Divider.h"
 #include "ui/widgets/FocusOrder.h"
 #include "ui/widgets/ProjectFoldersView.h"
 #include "ui/widgets/QtFolderPanel.h"
@@ -36,8 +37,7 @@ MainWindow::MainWindow(ContentView& model, UpdateChecker& updateChecker, QWidget
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
     stack->addWidget(scrollingPanels(), 1);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
+    auto* divider = new Divider;
     divider->setFrameShadow(QFrame::Plain);
     divider->setFixedHeight(1);
     divider->setStyleSheet("color: palette(mid);");
@@ -228,8 +228,10 @@ void MainWindow::followResultAlert() {
         return;
     }
     if (resultSheet_) return;
-    resultSheet_ = new CleanupResultSheet(model_, this);
+    resultSheet_ = new CleanupResultSheet(QString::fromStdString(model_.resultSheetText()), this);
     resultSheet_->setAttribute(Qt::WA_DeleteOnClose);
+    // Closing the sheet in any way ends the model's result alert.
+    connect(resultSheet_, &QDialog::finished, &model_, [this] { model_.setShowingResultAlert(false); });
     presentSheet(resultSheet_);
 }
 

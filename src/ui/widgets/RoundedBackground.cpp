@@ -9,7 +9,7 @@
 namespace klarvesta::style {
 
 RoundedBackground::RoundedBackground(QColor fill, double cornerRadius, QWidget* parent)
-    : QFrame(parent), fill_(fill), cornerRadius_(cornerRadius) {}
+    : QWidget(parent), fill_(fill), cornerRadius_(cornerRadius) {}
 
 double RoundedBackground::radius() const { return cornerRadius_ == kCapsule ? height() / 2.0 : cornerRadius_; }
 
@@ -29,12 +29,12 @@ void RoundedBackground::watchAncestors() {
 }
 
 void RoundedBackground::showEvent(QShowEvent* event) {
-    QFrame::showEvent(event);
+    QWidget::showEvent(event);
     watchAncestors();
 }
 
 void RoundedBackground::resizeEvent(QResizeEvent* event) {
-    QFrame::resizeEvent(event);
+    QWidget::resizeEvent(event);
     if (QWidget* host = shadowHost()) host->update();
 }
 

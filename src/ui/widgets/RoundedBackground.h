@@ -1,12 +1,13 @@
 #pragma once
-// A frame that paints a filled rounded rectangle, with an optional soft shadow, behind its children.
+// A card that paints a filled rounded rectangle, with an optional soft shadow, behind its children.
 #include <QColor>
-#include <QFrame>
+#include <QWidget>
 
 namespace klarvesta::style {
 
-// A frame that paints a filled rounded rectangle behind its children.
-class RoundedBackground : public QFrame {
+// A card that paints a filled rounded rectangle behind its children. It is only drawing: a plain
+// widget, which screen readers pass over as a container of no meaning of its own (not a frame).
+class RoundedBackground : public QWidget {
     Q_OBJECT
 public:
     // The corner radius of a capsule: half the frame's height, whatever it is.

@@ -6,7 +6,12 @@
 
 namespace klarvesta {
 
+// The share of the bar that is filled (blue and green together), from 0 to 1.
+double usageBarFilledFraction(const UsageBarFractions& fractions);
+
 // The bar: a track with the used-only part in blue and the selected part in green after it.
+// Screen readers find it as a progress bar: its accessible name reads the figures as text, its
+// value is the filled share in percent.
 class UsageBar : public QWidget {
     Q_OBJECT
 public:
