@@ -19,12 +19,26 @@ const json::Json* assetObjects(const json::Json& catalog) {
     return &*assets;
 }
 
+// What is read of a catalog: the identifier and scene name of each asset.
+const json::Selection& catalogSelection() {
+    static const json::Selection keep = [] {
+        json::Selection asset = json::Selection::parts();
+        asset.member("id", json::Selection::whole()).member("accessibilityLabel", json::Selection::whole());
+        json::Selection assets = json::Selection::parts();
+        assets.elements(asset);
+        json::Selection catalog = json::Selection::parts();
+        catalog.member("assets", assets);
+        return catalog;
+    }();
+    return keep;
+}
+
 }  // namespace
 
 void AerialWallpaperCatalog::addCatalogFile(const std::string& path) {
     auto bytes = fs::readSmallRegularFile(path, read_limits::kAerialCatalogBytes);
     if (!bytes) return;
-    auto catalog = json::parse(*bytes);
+    auto catalog = json::parse(*bytes, catalogSelection());
     if (!catalog) return;
     const json::Json* assets = assetObjects(*catalog);
     if (assets == nullptr) return;

@@ -12,6 +12,12 @@ namespace {
 
 constexpr const char* kRunningNote = " Running tools could not be checked; close all tools using this project first.";
 
+// The dependencies whose build outputs detection looks for.
+constexpr const char* kNextDependency = "next";
+constexpr const char* kViteDependency = "vite";
+constexpr const char* kReactScriptsDependency = "react-scripts";
+constexpr const char* kDependencySections[] = {"dependencies", "devDependencies"};
+
 void addKeys(const json::Json& manifest, const char* section, std::set<std::string>& names) {
     auto it = manifest.find(section);
     if (it == manifest.end() || !it->is_object()) return;
@@ -22,8 +28,7 @@ void addKeys(const json::Json& manifest, const char* section, std::set<std::stri
 std::set<std::string> dependencyNames(const std::optional<json::Json>& packageManifest) {
     std::set<std::string> names;
     if (!packageManifest || !packageManifest->is_object()) return names;
-    addKeys(*packageManifest, "dependencies", names);
-    addKeys(*packageManifest, "devDependencies", names);
+    for (const char* section : kDependencySections) addKeys(*packageManifest, section, names);
     return names;
 }
 
@@ -55,9 +60,9 @@ BuildOutputDiscovery project_output::detect(const std::string& projectFolder,
     const OutputProject project = makeOutputProject(projectFolder, packageManifest, runningToolDirectories, mounts);
     BuildOutputDiscovery collector;
     const auto dependencies = dependencyNames(packageManifest);
-    if (dependencies.count("next")) detectNextOutputs(project, collector);
-    if (dependencies.count("vite")) detectViteOutputs(project, collector);
-    if (dependencies.count("react-scripts")) detectReactOutput(project, collector);
+    if (dependencies.count(kNextDependency)) detectNextOutputs(project, collector);
+    if (dependencies.count(kViteDependency)) detectViteOutputs(project, collector);
+    if (dependencies.count(kReactScriptsDependency)) detectReactOutput(project, collector);
     if (isAndroidModule(project.path)) {
         detectDebugApkOutputs(project, collector);
         detectAndroidIntermediates(project, collector);
@@ -67,6 +72,16 @@ BuildOutputDiscovery project_output::detect(const std::string& projectFolder,
         detectDistributionArtifacts(project, collector);
     }
     return collector;
+}
+
+json::Selection project_output::packageManifestSelection() {
+    json::Selection dependencies = json::Selection::parts();
+    for (const char* name : {kNextDependency, kViteDependency, kReactScriptsDependency})
+        dependencies.member(name, json::Selection::whole());
+    json::Selection manifest = json::Selection::parts();
+    manifest.member("name", json::Selection::whole());
+    for (const char* section : kDependencySections) manifest.member(section, dependencies);
+    return manifest;
 }
 
 std::string project_output::projectName(const std::string& resolvedFolder,

@@ -47,6 +47,9 @@ struct BuildOutputDiscovery : DiscoveryResult {
                                           const std::optional<json::Json>& packageManifest,
                                           const ProcessListing& runningToolDirectories,
                                           const fs::MountTable& mounts = fs::MountTable::read());
+// What detection reads of a package.json: the text under "name" and, of "dependencies" and
+// "devDependencies", the entries of the tools whose outputs it looks for.
+[[nodiscard]] json::Selection packageManifestSelection();
 // The text under "name" of the manifest, else the last component of the resolved folder.
 [[nodiscard]] std::string projectName(const std::string& resolvedFolder,
                                       const std::optional<json::Json>& packageManifest);

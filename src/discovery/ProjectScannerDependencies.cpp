@@ -57,7 +57,10 @@ std::string reinstallHint(const std::string& projectDirectory, const std::string
 std::optional<json::Json> readPackageManifest(const std::string& folder) {
     // Only a regular file that is not a link is read: a link could lead anywhere (a pipe, a
     // device, a file under /proc), and a pipe or device under the name is never opened.
-    return json::readJsonObject(paths::append(folder, "package.json"), read_limits::kPackageManifestBytes);
+    // Only the members the scan reads are kept, so that a large manifest costs little more
+    // than its text.
+    static const json::Selection keep = project_output::packageManifestSelection();
+    return json::readJsonObject(paths::append(folder, "package.json"), read_limits::kPackageManifestBytes, keep);
 }
 
 std::optional<FolderItem> dependencyFinding(const std::string& projectPath,

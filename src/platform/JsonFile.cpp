@@ -4,10 +4,10 @@
 
 namespace klarvesta::json {
 
-std::optional<Json> readJsonObject(const std::string& path, std::size_t limit) {
+std::optional<Json> readJsonObject(const std::string& path, std::size_t limit, const Selection& keep) {
     auto bytes = fs::readSmallRegularFile(path, limit);
     if (!bytes) return std::nullopt;
-    return parseObject(*bytes);
+    return parseObject(*bytes, keep);
 }
 
 }  // namespace klarvesta::json

@@ -37,15 +37,19 @@ inline constexpr std::size_t kSettingsFileBytes = 16 * 1024 * 1024;
 inline constexpr std::size_t kSettingsDecodeBudget = 16 * 1024 * 1024;
 
 // The budget every JSON document is decoded under, whatever its source. Past it the document
-// reads as malformed. A decoded value costs at most about 160 bytes (an empty object as the
-// member of another), so a document of n bytes costs at most about 20 n bytes once decoded,
-// plus a few megabytes for the values every document may hold.
+// reads as malformed. The budget counts what the kept parts of the decoded tree take from the
+// allocator, so that a document of n bytes never costs more than about 5 n bytes once decoded
+// (8 n with the text itself and the reader's own buffers), plus a few megabytes that any
+// document may take, and never more than kJsonMaxCost. Readers of large files keep only the
+// members they read (json::Selection).
 
 // Arrays and objects nest at most this deep.
 inline constexpr std::size_t kJsonMaxNesting = 512;
-// Values every document may hold, however short.
-inline constexpr std::size_t kJsonBaseValues = 16'384;
-// One more value for every this many bytes of the document.
-inline constexpr std::size_t kJsonBytesPerValue = 8;
+// What any document may cost, however short.
+inline constexpr std::size_t kJsonBaseCost = 4 * 1024 * 1024;
+// What each byte of the document adds to that.
+inline constexpr std::size_t kJsonCostPerByte = 5;
+// What no document may cost more than.
+inline constexpr std::size_t kJsonMaxCost = 192 * 1024 * 1024;
 
 }  // namespace klarvesta::read_limits

@@ -44,7 +44,9 @@ void expectSameNumbers(const json::Json& read, const cli::OrderedJson& written) 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto document = json::parse(fuzz::inputText(data, size));
+    const std::string text = fuzz::inputText(data, size);
+    (void)cli::findingsFromDocumentText(text);
+    auto document = json::parse(text);
     if (!document) return 0;
     auto items = cli::findingsFromDocument(*document);
     if (!items) return 0;

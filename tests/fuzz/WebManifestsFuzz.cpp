@@ -24,6 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* file : kInputFiles) fuzz::writeScratchFile(std::string("web/") + file, input);
     const std::string project = fuzz::scratchFolder() + "/web";
     auto manifest = json::parse(input);
+    // What detection keeps of a manifest names the project as the whole manifest does.
+    auto kept = json::parse(input, project_output::packageManifestSelection());
+    if (manifest && (!kept || project_output::projectName(project, manifest) != project_output::projectName(project, kept)))
+        std::abort();
     (void)project_output::projectName(project, manifest);
     (void)project_output::detect(project, manifest, ProcessListing::unavailable());
     (void)project_output::detect(

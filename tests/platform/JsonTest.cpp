@@ -12,9 +12,10 @@ namespace klarvesta {
 namespace {
 
 // What decoding may cost at most for each byte of the document (plus what any document may
-// hold), measured through operator new.
-constexpr std::size_t kMostCostPerByte = 20;
+// take), measured through operator new.
+constexpr std::size_t kMostCostPerByte = 5;
 constexpr std::size_t kMostCostOfAnyDocument = 4 * 1024 * 1024;
+constexpr std::size_t kOneMiB = 1024 * 1024;
 constexpr std::size_t kSixteenMiB = 16 * 1024 * 1024;
 
 std::string repeated(const std::string& piece, std::size_t times) {
@@ -53,6 +54,11 @@ std::string packageManifest(std::size_t bytes, std::size_t& dependencies) {
     return out + "}}";
 }
 
+std::string manifestOfSize(std::size_t bytes) {
+    std::size_t dependencies = 0;
+    return packageManifest(bytes, dependencies);
+}
+
 TEST(Json, IntegersStayExactIn64Bits) {
     auto v = json::parse(R"({"max": 9223372036854775807, "min": -9223372036854775808,
                             "beyondDouble": 9007199254740993, "unsigned": 18446744073709551615})");
@@ -69,7 +75,8 @@ TEST(Json, MalformedInputGivesNothing) {
              std::string(""), std::string("{"), std::string("[1, 2"), std::string("{} trailing"),
              std::string("{'single': 1}"), std::string("[1,]"), std::string("\"\xff\xfe\""),
              std::string("[\"caf\xe9\"]"), std::string("1e400"), std::string("bplist00\x01\x02", 10),
-             std::string("{\"a\": NaN}"),
+             std::string("{\"a\": NaN}"), std::string("{\"a\": 1}\0trailing", 17), std::string("{}\0", 3),
+             std::string("[\"a\0b\"]", 7),
          })
         EXPECT_FALSE(json::parse(text)) << text;
 }
@@ -105,7 +112,8 @@ TEST(Json, CostlyShapesCostAtMostASmallMultipleOfTheirSize) {
         {"nested arrays", nestedArrays(kSixteenMiB), false},
         {"empty arrays", "[" + repeated("[],", kSixteenMiB / 3) + "[]]", false},
         {"small numbers", "[" + repeated("1,", kSixteenMiB / 2) + "1]", false},
-        {"empty objects as members", emptyObjectMembers(kSixteenMiB), true},
+        {"empty objects as members", emptyObjectMembers(kSixteenMiB), false},
+        {"many members", manifestOfSize(kSixteenMiB), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,15 +123,73 @@ TEST(Json, CostlyShapesCostAtMostASmallMultipleOfTheirSize) {
     }
 }
 
-TEST(Json, OrdinaryDocumentsAreReadWhateverTheirSize) {
+TEST(Json, OrdinaryDocumentsOfAMegabyteAreReadWhole) {
     std::size_t dependencies = 0;
-    const std::string manifest = packageManifest(kSixteenMiB - 1024, dependencies);
+    const std::string manifest = packageManifest(kOneMiB, dependencies);
     testing::AllocationMeter meter;
     auto v = json::parse(manifest);
     ASSERT_TRUE(v);
-    EXPECT_LE(meter.peakGrowth(), kMostCostPerByte * manifest.size());
+    EXPECT_LE(meter.peakGrowth(), kMostCostPerByte * manifest.size() + kMostCostOfAnyDocument);
     EXPECT_EQ((*v)["dependencies"].size(), dependencies);
     EXPECT_EQ((*v)["dependencies"]["dep-" + std::to_string(dependencies - 1)], "^1.2.3");
+}
+
+TEST(Json, ASelectionKeepsOnlyWhatItNames) {
+    json::Selection dependencies = json::Selection::parts();
+    dependencies.member("vite", json::Selection::whole());
+    json::Selection manifest = json::Selection::parts();
+    manifest.member("name", json::Selection::whole()).member("deps", dependencies);
+    json::Selection asset = json::Selection::parts();
+    asset.member("id", json::Selection::whole());
+    json::Selection assets = json::Selection::parts();
+    assets.elements(asset);
+    json::Selection catalog = json::Selection::parts();
+    catalog.member("assets", assets);
+
+    struct Case {
+        const json::Selection& keep;
+        const char* text;
+        const char* kept;  // nullptr: unreadable
+    };
+    const Case cases[] = {
+        {manifest, R"({"name": "x", "other": {"big": [1, 2, 3]}, "deps": {"vite": "^5", "react": "1"}})",
+         R"({"name": "x", "deps": {"vite": "^5"}})"},
+        {manifest, R"({"name": {"first": [1, {"a": null}]}})", R"({"name": {"first": [1, {"a": null}]}})"},
+        {manifest, R"({"deps": ["vite"]})", R"({"deps": []})"},
+        {manifest, R"({"deps": "text", "name": 7})", R"({"deps": "text", "name": 7})"},
+        {manifest, R"({"deps": {"vite": 1}, "deps": {"react": 2}})", R"({"deps": {}})"},
+        {manifest, R"({"other": {"x": [[[1]]]}})", R"({})"},
+        {manifest, R"([1, {"name": 2}])", R"([])"},
+        {manifest, R"({"other": {"x": [1,]}, "name": "x"})", nullptr},
+        {manifest, "{\"other\": \"caf\xe9\"}", nullptr},
+        {catalog, R"({"assets": [{"id": "a", "label": "b"}, {"x": 1}, 3, [4]], "id": 1})",
+         R"({"assets": [{"id": "a"}, {}, 3, []]})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto v = json::parse(c.text, c.keep);
+        if (c.kept == nullptr) {
+            EXPECT_FALSE(v);
+            continue;
+        }
+        ASSERT_TRUE(v);
+        EXPECT_EQ(*v, json::Json::parse(c.kept));
+    }
+}
+
+TEST(Json, WhatASelectionDropsCostsNothing) {
+    std::size_t dependencies = 0;
+    const std::string manifest = packageManifest(kSixteenMiB - 1024, dependencies);
+    const std::string last = "dep-" + std::to_string(dependencies - 1);
+    json::Selection wanted = json::Selection::parts();
+    wanted.member(last, json::Selection::whole());
+    json::Selection keep = json::Selection::parts();
+    keep.member("name", json::Selection::whole()).member("dependencies", wanted);
+    testing::AllocationMeter meter;
+    auto v = json::parse(manifest, keep);
+    ASSERT_TRUE(v);
+    EXPECT_LE(meter.peakGrowth(), kOneMiB);
+    EXPECT_EQ(*v, json::Json({{"name", "big"}, {"dependencies", {{last, "^1.2.3"}}}}));
 }
 
 TEST(Json, ANestedArrayManifestReadsAsUnreadable) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "FindingJson.h"
+#include "support/PeakMemory.h"
 #include "support/Printers.h"
 
 namespace klarvesta::cli {
@@ -109,6 +112,89 @@ TEST(FindingJson, NumbersOutsideAnIntegralFieldRefuseTheDocument) {
         auto document = json::parse(text);
         ASSERT_TRUE(document) << text;
         EXPECT_EQ(findingsFromDocument(*document).has_value(), c.accepted) << field << " = " << c.number;
+    }
+}
+
+}  // namespace
+}  // namespace klarvesta::cli
+
+namespace klarvesta::cli {
+namespace {
+
+constexpr std::size_t kMiB = 1024 * 1024;
+
+// A scan document of its findings under "system" (the i-th of `count` made by `each`), and
+// `progressTexts` progress texts beside them.
+std::string scanDocument(std::size_t count, const std::function<OrderedJson(std::size_t)>& each,
+                         std::size_t progressTexts) {
+    OrderedJson findings = OrderedJson::array();
+    for (std::size_t i = 0; i < count; ++i) findings.push_back(each(i));
+    return OrderedJson{{"progress", OrderedJson::array()},
+                       {"warnings", OrderedJson(progressTexts, "Scanning\u2026")},
+                       {"system", {{"findings", findings}}},
+                       {"projects", {{"findings", OrderedJson::array()}}}}
+        .dump();
+}
+
+OrderedJson numberedFinding(std::size_t i) {
+    FolderItem item = fullFinding();
+    item.path += std::to_string(i);
+    return toJson(item);
+}
+
+TEST(FindingJson, TheTextOfADocumentReadsAsTheDocumentDoes) {
+    FolderItem a = fullFinding(), b = fullFinding();
+    b.path = "/other";
+    const std::string findingA = toJson(a).dump(), findingB = toJson(b).dump();
+    json::Json bad = *json::parse(findingA);
+    bad["kind"] = "Cache";
+    const std::string cases[] = {
+        R"({"projects": {"findings": [)" + findingB + R"(]}, "progress": ["x"], "system": {"findings": [)" + findingA +
+            "]}}",
+        "[" + findingA + "," + findingB + "]",
+        R"({"system": {"findings": []}})",
+        R"({"system": {"findings": [)" + findingA + R"(]}, "projects": {}})",
+        R"({"system": {"findings": {}}})",
+        R"({"system": {"findings": [)" + bad.dump() + "]}}",
+        R"({"system": {"findings": [[]]}})",
+        "[" + findingA + ", 3]",
+        "3",
+    };
+    for (const auto& text : cases) {
+        SCOPED_TRACE(text.substr(0, 80));
+        const auto whole = findingsFromDocument(*json::parse(text));
+        const auto streamed = findingsFromDocumentText(text);
+        ASSERT_EQ(streamed.has_value(), whole.has_value());
+        if (whole) {
+            EXPECT_EQ(*streamed, *whole);
+        }
+    }
+}
+
+TEST(FindingJson, ReadingADocumentCostsAtMostEightTimesItsSize) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t findings;  // read, or 0 for a document that is refused
+    };
+    std::string emptyObjects = "[{}";
+    while (emptyObjects.size() < 16 * kMiB) emptyObjects += ",{}";
+    const Case cases[] = {
+        {"ordinary findings", scanDocument(20'000, numberedFinding, 0), 20'000},
+        {"findings beside many warnings", scanDocument(2'000, numberedFinding, 2'000'000), 2'000},
+        {"empty objects", emptyObjects + "]", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto growth = testing::peakMemoryGrowth([&] {
+            const std::string text = c.text;
+            (void)findingsFromDocumentText(text);
+        });
+        ASSERT_TRUE(growth);
+        // The child copies the text first: that copy is the document as read from its file.
+        EXPECT_LE(*growth, 8 * c.text.size());
+        auto items = findingsFromDocumentText(c.text);
+        EXPECT_EQ(items ? items->size() : 0u, c.findings);
     }
 }
 

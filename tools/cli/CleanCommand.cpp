@@ -31,13 +31,18 @@ OrderedJson resultJson(const CleanupResult& result, const OrderedJson& progress)
                        {"progress", progress}};
 }
 
+// The findings of the document at `path`; its text and decoded tree are gone on return.
+std::optional<std::vector<FolderItem>> readFindings(const std::string& path) {
+    auto text = fs::readFile(path, kMaxDocumentBytes);
+    if (!text) return std::nullopt;
+    return findingsFromDocumentText(*text);
+}
+
 }  // namespace
 
 int runClean(const CleanArguments& arguments, std::ostream& out, std::ostream& err) {
     applyLocations(arguments.home, arguments.root);
-    auto text = fs::readFile(arguments.findingsFile, kMaxDocumentBytes);
-    auto document = text ? json::parse(*text) : std::nullopt;
-    auto items = document ? findingsFromDocument(*document) : std::nullopt;
+    auto items = readFindings(arguments.findingsFile);
     if (!items) {
         err << "klarvesta-cli: " << arguments.findingsFile << " is not a readable scan document\n";
         return 1;

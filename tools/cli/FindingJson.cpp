@@ -1,6 +1,8 @@
 #include "FindingJson.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 
 namespace klarvesta::cli {
@@ -226,6 +228,33 @@ std::optional<std::vector<FolderItem>> findingsFromDocument(const Json& document
         auto findings = section->find("findings");
         if (findings == section->end() || !appendAll(*findings)) return std::nullopt;
     }
+    return items;
+}
+
+std::optional<std::vector<FolderItem>> findingsFromDocumentText(const std::string& text) {
+    // Each finding is converted as soon as it is read, so that the document never stands
+    // decoded whole: a plain array's findings, then those of "system" and of "projects".
+    std::vector<FolderItem> listed[3];
+    auto takeInto = [](std::vector<FolderItem>& items) {
+        return [&items](Json&& value) {
+            auto item = findingFromJson(value);
+            if (item) items.push_back(std::move(*item));
+            return item.has_value();
+        };
+    };
+    json::Selection keep = json::Selection::parts();
+    keep.eachElement(takeInto(listed[0]));
+    std::size_t next = 1;
+    for (const char* part : {"system", "projects"}) {
+        json::Selection section = json::Selection::parts();
+        section.member("findings", json::Selection::parts().eachElement(takeInto(listed[next++])));
+        keep.member(part, section);
+    }
+    auto document = json::parse(text, keep);
+    // What is left of the document (its findings lists emptied) must still be a scan document.
+    if (!document || !findingsFromDocument(*document)) return std::nullopt;
+    std::vector<FolderItem> items;
+    for (auto& list : listed) std::move(list.begin(), list.end(), std::back_inserter(items));
     return items;
 }
 

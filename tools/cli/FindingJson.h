@@ -23,4 +23,8 @@ std::optional<FolderItem> findingFromJson(const json::Json& value);
 // system first) or of a plain JSON array of findings.
 std::optional<std::vector<FolderItem>> findingsFromDocument(const json::Json& document);
 
+// The findings of a scan document's text, read as findingsFromDocument reads them; only the
+// findings are decoded (the progress texts and warnings are checked and dropped).
+std::optional<std::vector<FolderItem>> findingsFromDocumentText(const std::string& text);
+
 }  // namespace klarvesta::cli
