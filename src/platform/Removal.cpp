@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -232,6 +233,33 @@ RemovalOutcome removeInPlace(const RemovalTarget& target) {
     return {};
 }
 
+// No other user can rename entries of the item's folder: the folder is this user's and nobody
+// else may write to it, or it is sticky and the item is this user's. There the item's own
+// folder holds what a staging folder would.
+bool onlyThisUserRenamesIn(const RemovalTarget& target) {
+    struct stat folder {};
+    if (::fstat(target.parent.get(), &folder) != 0) return false;
+    const uid_t user = ::geteuid();
+    if (folder.st_uid == user && (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
+    return (folder.st_mode & S_ISVTX) != 0 && target.info.owner == user;
+}
+
+// The staging folder cannot serve where the item lies, and removing the item in place keeps it
+// as safe: on a file system without per-user modes there is no other user to keep out; where
+// it has no room for the folder or cannot rename the item into it, only in a folder where no
+// other user can rename entries.
+bool mayRemoveInPlace(const RemovalTarget& target, const RemovalStaging& staging) {
+    switch (staging.hindrance()) {
+    case RemovalStaging::Hindrance::noPerUserModes:
+        return true;
+    case RemovalStaging::Hindrance::fileSystemLimit:
+        return onlyThisUserRenamesIn(target);
+    case RemovalStaging::Hindrance::none:
+        break;
+    }
+    return false;
+}
+
 // Removes the target through its staging folder.
 RemovalOutcome removeThroughStaging(const RemovalTarget& target, RemovalStaging& staging) {
     if (auto error = removeStaged(target, staging)) {
@@ -251,13 +279,13 @@ RemovalOutcome removeItem(const std::string& path, const std::optional<ItemInfo>
     const RemovalTarget& target = *opening.target;
     RemovalStaging staging(target);
     if (!staging.valid()) {
-        if (staging.unusableHere() && staging.leftover().empty()) return removeInPlace(target);
+        if (mayRemoveInPlace(target, staging) && staging.leftover().empty()) return removeInPlace(target);
         Failure error = failure(target.path, std::string(kNoStagingReason) + std::strerror(staging.error()));
         if (!staging.leftover().empty()) error.text += "; " + staging.leftover();
         return {error};
     }
     const RemovalStaging::Take take = staging.take();
-    if (take == RemovalStaging::Take::failed && staging.unusableHere()) {
+    if (take == RemovalStaging::Take::failed && mayRemoveInPlace(target, staging)) {
         // The target cannot be renamed into it (a folder of an overlay's lower layer).
         if (!staging.remove()) return {failure(target.path, std::strerror(staging.error()) + ("; " + staging.leftover()))};
         return removeInPlace(target);

@@ -31,11 +31,13 @@ struct RemovalOutcome {
 //   unlinking happen inside that folder, where no other user can change a name. When no
 //   staging folder can be made (a folder this user may not write to, or one that lets nothing
 //   be removed from it), nothing is touched.
-// - Where the file system rules a staging folder out although the item could be removed (no
-//   room for one more folder, no private modes, a folder that cannot be renamed into it), the
-//   item is removed in place: emptied through its own handle the same way, then removed from
-//   its folder's handle while its name still names it (a file or link is first renamed to a
-//   fresh name beside it, which only the object checked can take).
+// - Where the file system rules a staging folder out although the item could be removed, the
+//   item is removed in place: on a file system without per-user modes (no other user to keep
+//   out), and, where there is no room for one more folder or the item cannot be renamed into
+//   it (an overlay's lower layer), in a folder where no other user can rename entries. It is
+//   emptied through its own handle the same way, then removed from its folder's handle while
+//   its name still names it (a file or link is first renamed to a fresh name beside it, which
+//   only the object checked can take).
 // - A folder opened while emptying must lie on the item's own mount, asked before it is opened
 //   and checked again, by mount identity, on its handle.
 // - At most a fixed number of folders is held open whatever the depth: a deeper folder's

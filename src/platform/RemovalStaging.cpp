@@ -36,16 +36,24 @@ std::string shortened(const std::string& name, std::size_t limit) {
     return name.substr(0, cut);
 }
 
-// The folder just made under the staging name is a folder of this user that nobody else may
-// enter; fixed to mode 0700 when the umask took bits away.
-bool isPrivateFolder(int fd) {
+// What the folder just made under the staging name turned out to be.
+enum class Privacy {
+    privateFolder,   // a folder of this user that nobody else may enter (fixed to 0700 when the umask took bits away)
+    noPerUserModes,  // a folder of this user whose mode cannot be made 0700: the file system keeps no per-user modes
+    notOurs,         // not a folder of this user: another item took the name (errno EEXIST)
+};
+
+Privacy privacyOf(int fd) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return false;
-    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
-        errno = EEXIST;  // another folder took the name
-        return false;
+    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+        errno = EEXIST;
+        return Privacy::notOurs;
     }
-    return (st.st_mode & 0700) == 0700 || ::fchmod(fd, 0700) == 0;
+    if ((st.st_mode & 0777) == 0700) return Privacy::privateFolder;
+    // Refused, or taken and not kept (a FAT drive shows the same mode whatever is asked).
+    if (::fchmod(fd, 0700) == 0 && ::fstat(fd, &st) == 0 && (st.st_mode & 0777) == 0700) return Privacy::privateFolder;
+    errno = EPERM;
+    return Privacy::noPerUserModes;
 }
 
 // The folder behind the handle `folder` lets nothing be renamed or removed from it (append-only
@@ -56,8 +64,9 @@ bool refusesRemoval(int folder) {
     return (st.stx_attributes_mask & st.stx_attributes & (STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE)) != 0;
 }
 
-// No room for one more folder or entry, where removing needs none.
-bool isOutOfRoom(int error) { return error == ENOSPC || error == EDQUOT || error == EMLINK; }
+// No room for one more folder or entry, where removing needs none; or a rename that the file
+// system refuses between two of its folders (an overlay's lower layer).
+bool isFileSystemLimit(int error) { return error == ENOSPC || error == EDQUOT || error == EMLINK || error == EXDEV; }
 
 }  // namespace
 
@@ -96,11 +105,15 @@ bool RemovalStaging::makeFolder() {
         errno = error;
         return false;
     }
-    if (!isPrivateFolder(folder.get())) {
-        const int notPrivate = errno;
-        notPrivate_ = true;
-        removeFolder(parent, *info);
-        errno = notPrivate;
+    const Privacy privacy = privacyOf(folder.get());
+    if (privacy != Privacy::privateFolder) {
+        const int error = errno;
+        // Another user's item under the name is left alone.
+        if (privacy == Privacy::noPerUserModes) {
+            noPerUserModes_ = true;
+            removeFolder(parent, *info);
+        }
+        errno = error;
         return false;
     }
     info_ = *info;
@@ -108,7 +121,10 @@ bool RemovalStaging::makeFolder() {
     return true;
 }
 
-bool RemovalStaging::unusableHere() const { return notPrivate_ || isOutOfRoom(error_) || error_ == EXDEV; }
+RemovalStaging::Hindrance RemovalStaging::hindrance() const {
+    if (noPerUserModes_) return Hindrance::noPerUserModes;
+    return isFileSystemLimit(error_) ? Hindrance::fileSystemLimit : Hindrance::none;
+}
 
 RemovalStaging::Take RemovalStaging::take() {
     const TargetMove move = moveTarget(target_, folder_.get(), target_.name);

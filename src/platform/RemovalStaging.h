@@ -26,7 +26,7 @@ public:
     // with `error()` set, when it cannot be made (a folder this user may not write to, say),
     // when the target's folder lets nothing be removed from it (append-only or immutable; then
     // nothing is made), or when the folder made is not private (a file system without
-    // per-user modes); such a folder is removed again at once.
+    // per-user modes); such a folder of this user is removed again at once.
     explicit RemovalStaging(const RemovalTarget& target);
     RemovalStaging(const RemovalStaging&) = delete;
     RemovalStaging& operator=(const RemovalStaging&) = delete;
@@ -36,10 +36,14 @@ public:
     const std::string& path() const { return path_; }
     int error() const { return error_; }
 
-    // True when no staging folder can serve on this file system although the item could be
-    // removed: no room for one more folder (ENOSPC, EDQUOT, EMLINK), a folder that cannot be
-    // private, or a target that cannot be renamed into it (EXDEV, an overlay's lower layer).
-    bool unusableHere() const;
+    // Why no staging folder can serve although the item could be removed, if that is why.
+    enum class Hindrance {
+        none,             // no staging folder, for another reason; or there is one
+        noPerUserModes,   // the folder made was this user's but could not be made private
+        fileSystemLimit,  // no room for one more folder (ENOSPC, EDQUOT, EMLINK), or the target
+                          // cannot be renamed into it (EXDEV, a folder of an overlay's lower layer)
+    };
+    Hindrance hindrance() const;
 
     // Empty, or why a staging folder made by this object is still there (it could not be
     // removed), in words that name it.
@@ -72,7 +76,7 @@ private:
     Descriptor folder_;
     ItemInfo info_;
     int error_ = 0;
-    bool notPrivate_ = false;
+    bool noPerUserModes_ = false;
     std::string leftover_;
 };
 

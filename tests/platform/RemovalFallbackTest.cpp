@@ -19,6 +19,7 @@
 #include "platform/Descriptor.h"
 #include "platform/FileSystem.h"
 #include "platform/Removal.h"
+#include "platform/Trash.h"
 #include "support/ChildProcess.h"
 #include "support/Fixture.h"
 #include "support/TreeListing.h"
@@ -93,6 +94,8 @@ void expectInMountNamespace(const std::function<std::string()>& body) {
 }
 
 // A tmpfs has no blocks reserved for root, so it is full for whoever removes, root included.
+// An item in a folder that other users may write to stays: only a staging folder keeps them from
+// renaming it while it is removed.
 TEST(RemovalFallback, RemovesFromAFullFileSystem) {
     TempDir dir;
     expectInMountNamespace([&]() -> std::string {
@@ -102,11 +105,17 @@ TEST(RemovalFallback, RemovesFromAFullFileSystem) {
         testing::writeFile(disk + "/pip/http/index", "i");
         testing::makeSymlink(disk + "/filler", disk + "/pip/link-to-filler");
         testing::writeFile(disk + "/report.log", "r");
+        // Others may rename entries here, which only a staging folder keeps out.
+        testing::writeFile(disk + "/shared/cache/entry", "e");
+        testing::setMode(disk + "/shared", 0777);
         if (auto error = fillUp(disk + "/filler"); !error.empty()) return error;
         const std::string expected = listingWithout(disk, {"pip", "report.log"});
         if (::mkdir((disk + "/probe").c_str(), 0700) == 0 || errno != ENOSPC)
             return systemError("the file system should refuse a new folder, mkdir gave");
 
+        // First, while the file system is full.
+        const std::string shared = removeEach({disk + "/shared/cache"});
+        if (shared.find("No space left on device") == std::string::npos) return "the shared folder's item: " + shared;
         if (auto failures = removeEach({disk + "/pip", disk + "/report.log"}); !failures.empty()) return failures;
         return expectListing(disk, expected);
     });
@@ -187,6 +196,7 @@ TEST(RemovalFallback, RemovesFromAFileSystemWithoutPerUserModes) {
     testing::writeFile(drive + "/project/node_modules/.bin/tool", "t");
     testing::writeFile(drive + "/project/build.log", "l");
     testing::writeFile(drive + "/project/keep.txt", "k");
+    testing::writeFile(drive + "/project/dist/app.js", "a");
     // The server answers; it serves the folder it is mounted on.
     testing::UnansweredMount mount(kFixedModeFuseServer, drive);
     if (!mount.mounted()) GTEST_SKIP() << "could not mount a FUSE file system: " << mount.problem();
@@ -194,9 +204,12 @@ TEST(RemovalFallback, RemovesFromAFileSystemWithoutPerUserModes) {
     struct stat st {};
     ASSERT_EQ(::stat((drive + "/project").c_str(), &st), 0);
     ASSERT_EQ(st.st_mode & 07777, 0755u);
-    const std::string expected = listingWithout(drive + "/project", {"node_modules", "build.log"});
+    const std::string expected = listingWithout(drive + "/project", {"node_modules", "build.log", "dist"});
 
     EXPECT_EQ(removeEach({drive + "/project/node_modules", drive + "/project/build.log"}), "");
+    // The Trash works there as it is: the drive's own trash folder needs no private mode.
+    const trash::TrashOutcome trashed = trash::moveToTrash(drive + "/project/dist", fs::itemInfo(drive + "/project/dist"));
+    EXPECT_TRUE(trashed.moved()) << failureText(trashed.failure);
 
     EXPECT_EQ(testing::treeListing(drive + "/project"), expected);
 }
