@@ -194,7 +194,8 @@ RemovalOutcome notTaken(RemovalStaging::Take take, const RemovalTarget& target, 
                         std::string(kChangedReason) + "; the item found in its place is in " + staging.path())};
     }
     const int error = staging.error();
-    if (take == RemovalStaging::Take::changed) return {removingStaging(failure(target.path, kChangedReason), staging), true};
+    if (take == RemovalStaging::Take::changed)
+        return {removingStaging(failure(target.path, kChangedReason), staging), true};
     return {removingStaging(failure(target.path, error), staging)};
 }
 
@@ -287,7 +288,8 @@ RemovalOutcome removeItem(const std::string& path, const std::optional<ItemInfo>
     const RemovalStaging::Take take = staging.take();
     if (take == RemovalStaging::Take::failed && mayRemoveInPlace(target, staging)) {
         // The target cannot be renamed into it (a folder of an overlay's lower layer).
-        if (!staging.remove()) return {failure(target.path, std::strerror(staging.error()) + ("; " + staging.leftover()))};
+        const int error = staging.error();
+        if (!staging.remove()) return {failure(target.path, std::strerror(error) + ("; " + staging.leftover()))};
         return removeInPlace(target);
     }
     if (take != RemovalStaging::Take::moved) return notTaken(take, target, staging);

@@ -97,23 +97,22 @@ bool RemovalStaging::makeFolder() {
     if (!made) return false;
     path_ = paths::append(paths::parent(target_.path), name_);
     Descriptor folder(::openat(parent, name_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    // Whatever holds the name now is what gets removed again, and only while it is a folder.
+    // What holds the name now is removed again only while it is a folder of this user.
     const auto info = folder.valid() ? itemInfoAt(folder.get(), "") : itemInfoAt(parent, name_);
-    const int error = errno;
+    const int openError = errno;
     if (!folder.valid() || !info) {
-        if (info && info->type == ItemType::directory) removeFolder(parent, *info);
-        errno = error;
+        if (info && info->type == ItemType::directory && info->owner == ::geteuid()) removeFolder(parent, *info);
+        errno = openError;
         return false;
     }
     const Privacy privacy = privacyOf(folder.get());
     if (privacy != Privacy::privateFolder) {
-        const int error = errno;
-        // Another user's item under the name is left alone.
+        const int privacyError = errno;
         if (privacy == Privacy::noPerUserModes) {
             noPerUserModes_ = true;
             removeFolder(parent, *info);
         }
-        errno = error;
+        errno = privacyError;
         return false;
     }
     info_ = *info;

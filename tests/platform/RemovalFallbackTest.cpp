@@ -208,7 +208,8 @@ TEST(RemovalFallback, RemovesFromAFileSystemWithoutPerUserModes) {
 
     EXPECT_EQ(removeEach({drive + "/project/node_modules", drive + "/project/build.log"}), "");
     // The Trash works there as it is: the drive's own trash folder needs no private mode.
-    const trash::TrashOutcome trashed = trash::moveToTrash(drive + "/project/dist", fs::itemInfo(drive + "/project/dist"));
+    const std::string dist = drive + "/project/dist";
+    const trash::TrashOutcome trashed = trash::moveToTrash(dist, fs::itemInfo(dist));
     EXPECT_TRUE(trashed.moved()) << failureText(trashed.failure);
 
     EXPECT_EQ(testing::treeListing(drive + "/project"), expected);
