@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include "platform/Paths.h"
 #include "platform/RemovalTarget.h"
 #include "platform/RemovalStaging.h"
+#include "platform/RenameWithoutReplacing.h"
 
 namespace klarvesta::fs {
 namespace {
@@ -178,6 +180,12 @@ std::optional<Failure> removeStaged(const RemovalTarget& target, const RemovalSt
     return std::nullopt;
 }
 
+// `error`, after the staging folder was removed; a staging folder that stays is named in it.
+Failure removingStaging(Failure error, RemovalStaging& staging) {
+    if (!staging.remove()) error.text += "; " + staging.leftover();
+    return error;
+}
+
 // The outcome of a staging move that did not bring the target in.
 RemovalOutcome notTaken(RemovalStaging::Take take, const RemovalTarget& target, RemovalStaging& staging) {
     if (take == RemovalStaging::Take::stranded) {
@@ -186,9 +194,82 @@ RemovalOutcome notTaken(RemovalStaging::Take take, const RemovalTarget& target, 
                         std::string(kChangedReason) + "; the item found in its place is in " + staging.path())};
     }
     const int error = staging.error();
-    staging.remove();
-    if (take == RemovalStaging::Take::changed) return {failure(target.path, kChangedReason), true};
+    if (take == RemovalStaging::Take::changed)
+        return {removingStaging(failure(target.path, kChangedReason), staging), true};
+    return {removingStaging(failure(target.path, error), staging)};
+}
+
+// The target's folder still holds the target under its name.
+bool namesTarget(const RemovalTarget& target) {
+    const auto named = itemInfoAt(target.parent.get(), target.name);
+    return named && isSameObject(*named, target.info);
+}
+
+// A file or link removed in place: first renamed to a fresh name beside it, which only the
+// object checked can take (moveTarget puts back any other), then unlinked by that name.
+RemovalOutcome unlinkInPlace(const RemovalTarget& target) {
+    const std::string aside = RemovalStaging::nameFor(target.name);
+    const TargetMove move = moveTarget(target, target.parent.get(), aside);
+    if (move.status == TargetMove::Status::failed) return {failure(target.path, move.error)};
+    if (move.status == TargetMove::Status::changed) return {failure(target.path, kChangedReason), true};
+    if (::unlinkat(target.parent.get(), aside.c_str(), 0) == 0) return {};
+    const int error = errno;
+    if (renameWithoutReplacing(target.parent.get(), aside, target.parent.get(), target.name) != 0)
+        return {failure(target.path, std::string(std::strerror(error)) + "; it is left as " +
+                                         paths::append(paths::parent(target.path), aside))};
     return {failure(target.path, error)};
+}
+
+// Removes the item where it is, on a file system where no staging folder can serve: a folder
+// is emptied through its own handle as in the staging folder, and then removed while its name
+// still names it (only an empty folder can be removed, so one swapped in at the last instant
+// stays).
+RemovalOutcome removeInPlace(const RemovalTarget& target) {
+    if (target.info.type != ItemType::directory) return unlinkInPlace(target);
+    const auto mount = mountKeyAt(target.item.get(), "");
+    if (!mount) return {failure(target.path, errno)};
+    if (auto error = TreeEmptying(target, *mount).run()) return {error};
+    if (!namesTarget(target)) return {failure(target.path, kChangedReason)};
+    if (::unlinkat(target.parent.get(), target.name.c_str(), AT_REMOVEDIR) != 0) return {failure(target.path, errno)};
+    return {};
+}
+
+// No other user can rename entries of the item's folder: the folder is this user's and nobody
+// else may write to it, or it is sticky and the item is this user's. There the item's own
+// folder holds what a staging folder would.
+bool onlyThisUserRenamesIn(const RemovalTarget& target) {
+    struct stat folder {};
+    if (::fstat(target.parent.get(), &folder) != 0) return false;
+    const uid_t user = ::geteuid();
+    if (folder.st_uid == user && (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
+    return (folder.st_mode & S_ISVTX) != 0 && target.info.owner == user;
+}
+
+// The staging folder cannot serve where the item lies, and removing the item in place keeps it
+// as safe: on a file system without per-user modes there is no other user to keep out; where
+// it has no room for the folder or cannot rename the item into it, only in a folder where no
+// other user can rename entries.
+bool mayRemoveInPlace(const RemovalTarget& target, const RemovalStaging& staging) {
+    switch (staging.hindrance()) {
+    case RemovalStaging::Hindrance::noPerUserModes:
+        return true;
+    case RemovalStaging::Hindrance::fileSystemLimit:
+        return onlyThisUserRenamesIn(target);
+    case RemovalStaging::Hindrance::none:
+        break;
+    }
+    return false;
+}
+
+// Removes the target through its staging folder.
+RemovalOutcome removeThroughStaging(const RemovalTarget& target, RemovalStaging& staging) {
+    if (auto error = removeStaged(target, staging)) {
+        // What is left goes back to its place, or stays where it can be found.
+        if (!staging.putBack()) return {Failure{error->text + "; what is left of it is in " + staging.path()}};
+        return {removingStaging(*error, staging)};
+    }
+    if (!staging.remove()) return {Failure{"Removed " + target.path + ", but " + staging.leftover()}};
+    return {};
 }
 
 }  // namespace
@@ -198,18 +279,21 @@ RemovalOutcome removeItem(const std::string& path, const std::optional<ItemInfo>
     if (!opening.target) return {failure(paths::standardize(path), opening.reason), opening.changed};
     const RemovalTarget& target = *opening.target;
     RemovalStaging staging(target);
-    if (!staging.valid())
-        return {failure(target.path, std::string(kNoStagingReason) + std::strerror(staging.error()))};
-    const RemovalStaging::Take take = staging.take();
-    if (take != RemovalStaging::Take::moved) return notTaken(take, target, staging);
-    if (auto error = removeStaged(target, staging)) {
-        // What is left goes back to its place, or stays where it can be found.
-        if (!staging.putBack()) return {Failure{error->text + "; what is left of it is in " + staging.path()}};
-        staging.remove();
+    if (!staging.valid()) {
+        if (mayRemoveInPlace(target, staging) && staging.leftover().empty()) return removeInPlace(target);
+        Failure error = failure(target.path, std::string(kNoStagingReason) + std::strerror(staging.error()));
+        if (!staging.leftover().empty()) error.text += "; " + staging.leftover();
         return {error};
     }
-    staging.remove();
-    return {};
+    const RemovalStaging::Take take = staging.take();
+    if (take == RemovalStaging::Take::failed && mayRemoveInPlace(target, staging)) {
+        // The target cannot be renamed into it (a folder of an overlay's lower layer).
+        const int error = staging.error();
+        if (!staging.remove()) return {failure(target.path, std::strerror(error) + ("; " + staging.leftover()))};
+        return removeInPlace(target);
+    }
+    if (take != RemovalStaging::Take::moved) return notTaken(take, target, staging);
+    return removeThroughStaging(target, staging);
 }
 
 }  // namespace klarvesta::fs

@@ -29,13 +29,22 @@ struct RemovalOutcome {
 //   beside it (RemovalStaging.h) and must arrive there as the object checked; another object
 //   that arrived instead goes back where it was and the outcome is `changed`. Emptying and
 //   unlinking happen inside that folder, where no other user can change a name. When no
-//   staging folder can be made (a folder this user may not write to), nothing is touched.
+//   staging folder can be made (a folder this user may not write to, or one that lets nothing
+//   be removed from it), nothing is touched.
+// - Where the file system rules a staging folder out although the item could be removed, the
+//   item is removed in place: on a file system without per-user modes (no other user to keep
+//   out), and, where there is no room for one more folder or the item cannot be renamed into
+//   it (an overlay's lower layer), in a folder where no other user can rename entries. It is
+//   emptied through its own handle the same way, then removed from its folder's handle while
+//   its name still names it (a file or link is first renamed to a fresh name beside it, which
+//   only the object checked can take).
 // - A folder opened while emptying must lie on the item's own mount, asked before it is opened
 //   and checked again, by mount identity, on its handle.
 // - At most a fixed number of folders is held open whatever the depth: a deeper folder's
 //   parent is opened again through ".." and must have the device and inode it had.
-// - After a failure, what is left of the item goes back to its place; should that place be
-//   taken, it stays in the staging folder, which the failure names.
+// - After a failure, what is left of the item goes back to its place and the staging folder is
+//   removed; should that place be taken, the item stays in the staging folder, which the
+//   failure names. A staging folder that cannot be removed is named in the failure too.
 // Returns the first failure (what was removed before it stays removed).
 RemovalOutcome removeItem(const std::string& path, const std::optional<ItemInfo>& expected = std::nullopt);
 

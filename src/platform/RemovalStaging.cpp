@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 #include "platform/Paths.h"
@@ -35,17 +36,37 @@ std::string shortened(const std::string& name, std::size_t limit) {
     return name.substr(0, cut);
 }
 
-// The folder just made under the staging name is a folder of this user that nobody else may
-// enter; fixed to mode 0700 when the umask took bits away.
-bool isPrivateFolder(int fd) {
+// What the folder just made under the staging name turned out to be.
+enum class Privacy {
+    privateFolder,   // a folder of this user that nobody else may enter (fixed to 0700 when the umask took bits away)
+    noPerUserModes,  // a folder of this user whose mode cannot be made 0700: the file system keeps no per-user modes
+    notOurs,         // not a folder of this user: another item took the name (errno EEXIST)
+};
+
+Privacy privacyOf(int fd) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return false;
-    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
-        errno = EEXIST;  // another folder took the name
-        return false;
+    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+        errno = EEXIST;
+        return Privacy::notOurs;
     }
-    return (st.st_mode & 0700) == 0700 || ::fchmod(fd, 0700) == 0;
+    if ((st.st_mode & 0777) == 0700) return Privacy::privateFolder;
+    // Refused, or taken and not kept (a FAT drive shows the same mode whatever is asked).
+    if (::fchmod(fd, 0700) == 0 && ::fstat(fd, &st) == 0 && (st.st_mode & 0777) == 0700) return Privacy::privateFolder;
+    errno = EPERM;
+    return Privacy::noPerUserModes;
 }
+
+// The folder behind the handle `folder` lets nothing be renamed or removed from it (append-only
+// or immutable), as far as its file system tells.
+bool refusesRemoval(int folder) {
+    struct statx st {};
+    if (::statx(folder, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC, 0, &st) != 0) return false;
+    return (st.stx_attributes_mask & st.stx_attributes & (STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE)) != 0;
+}
+
+// No room for one more folder or entry, where removing needs none; or a rename that the file
+// system refuses between two of its folders (an overlay's lower layer).
+bool isFileSystemLimit(int error) { return error == ENOSPC || error == EDQUOT || error == EMLINK || error == EXDEV; }
 
 }  // namespace
 
@@ -55,27 +76,53 @@ std::string RemovalStaging::nameFor(const std::string& itemName) {
 }
 
 RemovalStaging::RemovalStaging(const RemovalTarget& target) : target_(target) {
-    const int parent = target.parent.get();
+    if (refusesRemoval(target.parent.get())) {
+        // Its folder could be made, and never removed again.
+        error_ = EPERM;
+        return;
+    }
+    if (!makeFolder()) error_ = errno;
+}
+
+// Makes the folder under a fresh name and holds it when it is private; removes it again when
+// it is not.
+bool RemovalStaging::makeFolder() {
+    const int parent = target_.parent.get();
     bool made = false;
     for (int attempt = 0; attempt < kNameAttempts && !made; ++attempt) {
-        name_ = nameFor(target.name);
+        name_ = nameFor(target_.name);
         made = ::mkdirat(parent, name_.c_str(), 0700) == 0;
         if (!made && errno != EEXIST) break;
     }
-    if (!made) {
-        error_ = errno;
-        return;
-    }
+    if (!made) return false;
+    path_ = paths::append(paths::parent(target_.path), name_);
     Descriptor folder(::openat(parent, name_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    std::optional<ItemInfo> info;
-    if (folder.valid() && isPrivateFolder(folder.get())) info = itemInfoAt(folder.get(), "");
-    if (!info) {
-        error_ = errno;
-        return;
+    // What holds the name now is removed again only while it is a folder of this user.
+    const auto info = folder.valid() ? itemInfoAt(folder.get(), "") : itemInfoAt(parent, name_);
+    const int openError = errno;
+    if (!folder.valid() || !info) {
+        if (info && info->type == ItemType::directory && info->owner == ::geteuid()) removeFolder(parent, *info);
+        errno = openError;
+        return false;
     }
-    path_ = paths::append(paths::parent(target.path), name_);
+    const Privacy privacy = privacyOf(folder.get());
+    if (privacy != Privacy::privateFolder) {
+        const int privacyError = errno;
+        if (privacy == Privacy::noPerUserModes) {
+            noPerUserModes_ = true;
+            removeFolder(parent, *info);
+        }
+        errno = privacyError;
+        return false;
+    }
     info_ = *info;
     folder_ = std::move(folder);
+    return true;
+}
+
+RemovalStaging::Hindrance RemovalStaging::hindrance() const {
+    if (noPerUserModes_) return Hindrance::noPerUserModes;
+    return isFileSystemLimit(error_) ? Hindrance::fileSystemLimit : Hindrance::none;
 }
 
 RemovalStaging::Take RemovalStaging::take() {
@@ -96,11 +143,28 @@ bool RemovalStaging::putBack() {
     return renameWithoutReplacing(folder_.get(), target_.name, target_.parent.get(), target_.name) == 0;
 }
 
-void RemovalStaging::remove() {
-    const int parent = target_.parent.get();
-    const auto named = itemInfoAt(parent, name_);
-    if (named && isSameObject(*named, info_)) ::unlinkat(parent, name_.c_str(), AT_REMOVEDIR);
+bool RemovalStaging::remove() {
     folder_.reset();
+    removeFolder(target_.parent.get(), info_);
+    return leftover_.empty();
+}
+
+// Removes the folder `made` while its name in `parent` still names it; what stops that goes
+// into `leftover_`. A name that is gone leaves nothing here to remove.
+void RemovalStaging::removeFolder(int parent, const ItemInfo& made) {
+    const auto named = itemInfoAt(parent, name_);
+    std::string reason;
+    if (!named) {
+        if (errno == ENOENT) return;
+        reason = std::strerror(errno);
+    } else if (!isSameObject(*named, made)) {
+        reason = kChangedReason;
+    } else if (::unlinkat(parent, name_.c_str(), AT_REMOVEDIR) != 0) {
+        reason = std::strerror(errno);
+    } else {
+        return;
+    }
+    leftover_ = "the private folder " + path_ + " could not be removed: " + reason;
 }
 
 }  // namespace klarvesta::fs

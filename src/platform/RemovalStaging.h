@@ -23,7 +23,10 @@ public:
 
     // Makes the staging folder for `target` in the target's own folder (so that moving the
     // target in is a rename on the same file system), mode 0700, owned by this user. Invalid,
-    // with errno set, when it cannot be made (a folder this user may not write to, say).
+    // with `error()` set, when it cannot be made (a folder this user may not write to, say),
+    // when the target's folder lets nothing be removed from it (append-only or immutable; then
+    // nothing is made), or when the folder made is not private (a file system without
+    // per-user modes); such a folder of this user is removed again at once.
     explicit RemovalStaging(const RemovalTarget& target);
     RemovalStaging(const RemovalStaging&) = delete;
     RemovalStaging& operator=(const RemovalStaging&) = delete;
@@ -32,6 +35,19 @@ public:
     int fd() const { return folder_.get(); }
     const std::string& path() const { return path_; }
     int error() const { return error_; }
+
+    // Why no staging folder can serve although the item could be removed, if that is why.
+    enum class Hindrance {
+        none,             // no staging folder, for another reason; or there is one
+        noPerUserModes,   // the folder made was this user's but could not be made private
+        fileSystemLimit,  // no room for one more folder (ENOSPC, EDQUOT, EMLINK), or the target
+                          // cannot be renamed into it (EXDEV, a folder of an overlay's lower layer)
+    };
+    Hindrance hindrance() const;
+
+    // Empty, or why a staging folder made by this object is still there (it could not be
+    // removed), in words that name it.
+    const std::string& leftover() const { return leftover_; }
 
     // Moves the target in under its own name with moveTarget: never replacing anything, and
     // checked through the staging folder's handle; another object that arrived instead (its
@@ -42,20 +58,26 @@ public:
     // when the place is taken or the item is gone.
     bool putBack();
 
-    // Removes the staging folder, which must be empty by now, while its name still names it.
-    void remove();
+    // Removes the staging folder, which must be empty by now, while its name still names it;
+    // false, with `leftover()` saying why, when it is still there.
+    bool remove();
 
     // The staging folder's name for an item called `itemName` (at most NAME_MAX bytes; a long
     // item name is shortened, never in the middle of a UTF-8 sequence).
     static std::string nameFor(const std::string& itemName);
 
 private:
+    bool makeFolder();
+    void removeFolder(int parent, const ItemInfo& made);
+
     const RemovalTarget& target_;
     std::string name_;
     std::string path_;
     Descriptor folder_;
     ItemInfo info_;
     int error_ = 0;
+    bool noPerUserModes_ = false;
+    std::string leftover_;
 };
 
 }  // namespace klarvesta::fs
