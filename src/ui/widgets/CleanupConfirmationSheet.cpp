@@ -7,13 +7,15 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 
 #include "model/ByteSizeText.h"
 #include "model/CleanupConfirmation.h"
+#include "ui/widgets/GrowingScrollArea.h"
+#include "ui/widgets/Indicators.h"
 #include "ui/widgets/LazyColumn.h"
+#include "ui/widgets/ProminentButton.h"
 #include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/ViewParts.h"
@@ -55,16 +57,6 @@ QFrame* divider() {
     return line;
 }
 
-// The bordered prominent look: filled with `fill`, white text; faded while disabled.
-void setProminent(QPushButton* button, const QColor& fill) {
-    QColor faded = fill;
-    faded.setAlphaF(0.45f);
-    button->setStyleSheet(QString("QPushButton { background-color: %1; color: white; border: 1px solid %2;"
-                                  " border-radius: 5px; padding: 4px 14px; }"
-                                  " QPushButton:disabled { background-color: %3; border-color: %3; }")
-                              .arg(fill.name(), fill.darker(120).name(), faded.name(QColor::HexArgb)));
-}
-
 }  // namespace
 
 CleanupConfirmationSheet::CleanupConfirmationSheet(CleanupConfirmationInput input, QWidget* parent)
@@ -99,6 +91,7 @@ QWidget* CleanupConfirmationSheet::buildFindingList() {
         acknowledgment_->setObjectName(kAcknowledgmentIdentifier);
         acknowledgment_->setFont(style::font(TextStyle::body));
         acknowledgment_->setAccessibleName(kAcknowledgment);
+        style::outlineIndicator(acknowledgment_);
         connect(acknowledgment_, &QCheckBox::toggled, this, &CleanupConfirmationSheet::setAcknowledgedArtifacts);
         column->addWidget(acknowledgment_);
     }
@@ -108,14 +101,14 @@ QWidget* CleanupConfirmationSheet::buildFindingList() {
     column->addWidget(methodNote_);
     column->addStretch();
 
-    auto* scroll = new QScrollArea;
+    // As tall as the list, the warnings and the method choice, up to its maximum; the sheet
+    // takes it shorter only where its window leaves less room.
+    auto* scroll = new GrowingScrollArea(kListMaximumHeight);
     scroll->setObjectName("findingList");
-    scroll->setWidget(list);
-    scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     style::showScrollIndicators(scroll);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMaximumHeight(kListMaximumHeight);
+    scroll->setWidget(list);
     return scroll;
 }
 
@@ -164,7 +157,10 @@ QWidget* CleanupConfirmationSheet::buildMethodPicker() {
     trashOption_->setObjectName("trashOption");
     permanentOption_ = new QRadioButton(kDeletePermanently);
     permanentOption_->setObjectName("permanentOption");
-    for (QRadioButton* option : {trashOption_, permanentOption_}) option->setFont(style::font(TextStyle::body));
+    for (QRadioButton* option : {trashOption_, permanentOption_}) {
+        option->setFont(style::font(TextStyle::body));
+        style::outlineIndicator(option);
+    }
     auto* group = new QButtonGroup(picker);
     group->addButton(trashOption_);
     group->addButton(permanentOption_);
@@ -189,7 +185,7 @@ QLayout* CleanupConfirmationSheet::buildButtonRow() {
     cancelButton->setFont(style::font(TextStyle::body));
     cancelButton->setAutoDefault(false);
     connect(cancelButton, &QPushButton::clicked, this, &CleanupConfirmationSheet::cancel);
-    confirmButton_ = new QPushButton;
+    confirmButton_ = new style::ProminentButton({}, style::tint());
     confirmButton_->setObjectName("confirmButton");
     confirmButton_->setFont(style::font(TextStyle::body));
     confirmButton_->setAutoDefault(false);
@@ -221,7 +217,7 @@ void CleanupConfirmationSheet::refresh() {
     confirmButton_->setText(trash ? kMoveToTrash : kDeletePermanently);
     // Return confirms only a move to the trash; a permanent deletion needs a click.
     confirmButton_->setDefault(trash);
-    setProminent(confirmButton_, trash ? palette().color(QPalette::Highlight) : style::color(style::NamedColor::red));
+    confirmButton_->setTint(trash ? palette().color(QPalette::Highlight) : style::color(style::NamedColor::red));
     confirmButton_->setEnabled(isCleanupConfirmable(items_, acknowledgedArtifacts_));
 }
 

@@ -1,0 +1,36 @@
+#include "ui/widgets/GrowingScrollArea.h"
+
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace klarvesta {
+
+GrowingScrollArea::GrowingScrollArea(int maximumHeight, QWidget* parent) : QScrollArea(parent) {
+    setWidgetResizable(true);
+    setMaximumHeight(maximumHeight);
+}
+
+int GrowingScrollArea::contentWidth() const {
+    const QWidget* content = widget();
+    if (!testAttribute(Qt::WA_Resized)) return content->sizeHint().width();
+    const int bar = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : verticalScrollBar()->sizeHint().width();
+    return std::max(1, width() - 2 * frameWidth() - bar);
+}
+
+QSize GrowingScrollArea::sizeHint() const {
+    const QSize standard = QScrollArea::sizeHint();
+    const QWidget* content = widget();
+    if (!content) return standard;
+    const int width = contentWidth();
+    const int height = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+    return {standard.width(), std::min(maximumHeight(), height + 2 * frameWidth())};
+}
+
+void GrowingScrollArea::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    // The content wraps to the new width: its height, and so this area's, changes with it.
+    if (event->oldSize().width() != event->size().width()) updateGeometry();
+}
+
+}  // namespace klarvesta
