@@ -110,7 +110,8 @@ TEST(CleanupConfirmationSheet, AShortListIsAsTallAsWhatItHolds) {
     ASSERT_NE(list, nullptr);
     const int content = list->widget()->heightForWidth(list->viewport()->width());
     EXPECT_LT(content, 400);
-    // Within a few pixels: the sheet's wrapped labels round their heights their own way.
+    // Within a few pixels: the sheet's layout hands its wrapped labels a pixel or two more than
+    // they ask for when it measures the sheet.
     EXPECT_NEAR(list->viewport()->height(), content, 4);
 }
 

@@ -36,6 +36,10 @@ protected:
             if (type == QEvent::Resize && sizesItself_) fit();
             centre();
         }
+        // Content that changed height once shown (a row built and measured, say) is followed.
+        if (watched == sheet_ && type == QEvent::LayoutRequest && sizesItself_ && sheet_->isVisible()) {
+            if (fit()) centre();
+        }
         if (type == QEvent::Expose && watched->isWindowType()) {
             auto* handle = static_cast<QWindow*>(watched);
             if (handle->isExposed()) {
@@ -56,22 +60,19 @@ private:
         if (sizesItself_) fit();
         centre();
         sheet_->open();
-        // Shown, its content is laid out at its real width: measured again, it takes its height.
-        if (sizesItself_) {
-            fit();
-            centre();
-        }
+        if (sizesItself_) sheet_->installEventFilter(this);
         if (QWindow* handle = sheet_->windowHandle(); handle && !handle->isExposed()) handle->installEventFilter(this);
     }
 
     // Gives the sheet the height of its content laid out at its width, within the room its
     // window and that window's screen leave, so that its buttons stay in view; a scroll area in
-    // it takes what is missing.
-    void fit() {
-        if (QLayout* layout = sheet_->layout()) {
+    // it takes what is missing. True when the sheet's size changed.
+    bool fit() {
+        QLayout* layout = sheet_->layout();
+        if (layout && !sheet_->isVisible()) {
             // Lays the content out at the sheet's width first, then forgets what it asked for
             // before, so that what wraps or grows with its width is measured at the width it
-            // will have.
+            // will have. (Once shown, it is laid out at that width already.)
             layout->invalidate();
             layout->activate();
             layout->invalidate();
@@ -81,7 +82,9 @@ private:
         const int frame = window_->frameGeometry().height() - window_->height();
         const int room = std::min(window_->height(), window_->screen()->availableGeometry().height() - frame);
         size.setHeight(std::max(sheet_->minimumHeight(), std::min(size.height(), room)));
+        if (size == sheet_->size()) return false;
         sheet_->resize(size);
+        return true;
     }
 
     // Puts the sheet's frame centre on the window's frame centre, within the screen's free area.
