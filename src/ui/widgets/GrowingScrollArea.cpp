@@ -12,8 +12,6 @@ GrowingScrollArea::GrowingScrollArea(int maximumHeight, QWidget* parent) : QScro
 }
 
 int GrowingScrollArea::contentWidth() const {
-    const QWidget* content = widget();
-    if (!testAttribute(Qt::WA_Resized)) return content->sizeHint().width();
     const int bar = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : verticalScrollBar()->sizeHint().width();
     return std::max(1, width() - 2 * frameWidth() - bar);
 }
@@ -21,9 +19,10 @@ int GrowingScrollArea::contentWidth() const {
 QSize GrowingScrollArea::sizeHint() const {
     const QSize standard = QScrollArea::sizeHint();
     const QWidget* content = widget();
-    if (!content) return standard;
-    const int width = contentWidth();
-    const int height = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+    // Before the area has its width, its content's height is not known: measuring it at a
+    // guessed width costs as much as at the right one (every row of a long list), for nothing.
+    if (!content || !testAttribute(Qt::WA_Resized)) return standard.boundedTo(maximumSize());
+    const int height = content->hasHeightForWidth() ? content->heightForWidth(contentWidth()) : content->sizeHint().height();
     return {standard.width(), std::min(maximumHeight(), height + 2 * frameWidth())};
 }
 

@@ -18,7 +18,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The width the content is laid out at: the viewport's, once the area has been laid out.
+    // The width the content is laid out at: the viewport's.
     int contentWidth() const;
 };
 
