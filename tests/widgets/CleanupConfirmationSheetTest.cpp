@@ -96,7 +96,7 @@ TEST(CleanupConfirmationSheet, ListsFindingsThenTheWarningsOfTheRequest) {
 }
 
 // Presented as the main window presents it, a sheet whose list, warnings and method choice are
-// shorter than the list's maximum shows them all, with no room left over.
+// shorter than the list's maximum shows them all, with no room left over and nothing to scroll.
 TEST(CleanupConfirmationSheet, AShortListIsAsTallAsWhatItHolds) {
     QWidget window;
     window.resize(800, 620);
@@ -110,9 +110,8 @@ TEST(CleanupConfirmationSheet, AShortListIsAsTallAsWhatItHolds) {
     ASSERT_NE(list, nullptr);
     const int content = list->widget()->heightForWidth(list->viewport()->width());
     EXPECT_LT(content, 400);
-    // Within a few pixels: the sheet's layout hands its wrapped labels a pixel or two more than
-    // they ask for when it measures the sheet.
-    EXPECT_NEAR(list->viewport()->height(), content, 4);
+    EXPECT_EQ(list->viewport()->height(), content);
+    EXPECT_EQ(list->verticalScrollBar()->maximum(), 0);
 }
 
 // Thousands of selected findings: only the rows in view are built, and scrolling to the end

@@ -32,4 +32,9 @@ void GrowingScrollArea::resizeEvent(QResizeEvent* event) {
     if (event->oldSize().width() != event->size().width()) updateGeometry();
 }
 
+bool GrowingScrollArea::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::viewportEvent(event);
+}
+
 }  // namespace klarvesta

@@ -16,6 +16,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The content changed its size (a row built and measured, say): so does this area's hint.
+    bool viewportEvent(QEvent* event) override;
 
 private:
     // The width the content is laid out at: the viewport's.
