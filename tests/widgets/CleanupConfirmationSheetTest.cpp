@@ -12,6 +12,7 @@
 #include "UserInput.h"
 #include "model/CleanupConfirmation.h"
 #include "ui/widgets/CleanupConfirmationSheet.h"
+#include "ui/widgets/SheetPresentation.h"
 
 namespace klarvesta {
 namespace {
@@ -92,6 +93,25 @@ TEST(CleanupConfirmationSheet, ListsFindingsThenTheWarningsOfTheRequest) {
     };
     EXPECT_EQ(texts, expected);
     EXPECT_EQ(harness.acknowledgment(), nullptr);
+}
+
+// Presented as the main window presents it, a sheet whose list, warnings and method choice are
+// shorter than the list's maximum shows them all, with no room left over and nothing to scroll.
+TEST(CleanupConfirmationSheet, AShortListIsAsTallAsWhatItHolds) {
+    QWidget window;
+    window.resize(800, 620);
+    window.show();
+    testing::settle();
+    auto* sheet = new CleanupConfirmationSheet(
+        {{finding("/p/app/build/App.xcarchive", 10, FindingKind::distributionArtifact)}, [](RemovalMethod, bool) {}}, &window);
+    presentSheet(sheet);
+    testing::settle();
+    auto* list = sheet->findChild<QScrollArea*>("findingList");
+    ASSERT_NE(list, nullptr);
+    const int content = list->widget()->heightForWidth(list->viewport()->width());
+    EXPECT_LT(content, 400);
+    EXPECT_EQ(list->viewport()->height(), content);
+    EXPECT_EQ(list->verticalScrollBar()->maximum(), 0);
 }
 
 // Thousands of selected findings: only the rows in view are built, and scrolling to the end

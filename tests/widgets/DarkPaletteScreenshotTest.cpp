@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "DarkPalette.h"
 #include "FilledWindow.h"
 #include "Shots.h"
 #include "ui/widgets/Contrast.h"
@@ -20,49 +21,7 @@ namespace {
 
 using style::contrastRatio;
 
-// A dark palette after the colours of the Breeze Dark scheme.
-QPalette breezeDark() {
-    QPalette palette(QColor(41, 44, 48), QColor(32, 35, 38));
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Base, QColor(20, 22, 24));
-        palette.setColor(group, QPalette::AlternateBase, QColor(29, 31, 34));
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            palette.setColor(group, role, QColor(252, 252, 252));
-        palette.setColor(group, QPalette::Highlight, QColor(61, 174, 233));
-        palette.setColor(group, QPalette::HighlightedText, QColor(255, 255, 255));
-    }
-    palette.setColor(QPalette::Disabled, QPalette::Base, QColor(18, 20, 22));
-    palette.setColor(QPalette::Disabled, QPalette::Button, QColor(37, 40, 43));
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(QPalette::Disabled, role, QColor(100, 104, 108));
-    return palette;
-}
-
-// The application palette for the life of the object.
-class ApplicationPalette {
-public:
-    explicit ApplicationPalette(const QPalette& palette) { QApplication::setPalette(palette); }
-    ~ApplicationPalette() { QApplication::setPalette(saved_); }
-
-private:
-    QPalette saved_ = QApplication::palette();
-};
-
 QRect rectIn(const QWidget* widget, const QWidget* window) { return {widget->mapTo(window, QPoint()), widget->size()}; }
-
-// The least, over the four directions from the middle of `box` to its edges, of the strongest
-// contrast met on the way against `backdrop`: 3 or more means an outline that closes all round.
-double outlineContrast(const QImage& shot, const QRect& box, const QColor& backdrop) {
-    const QPoint centre = box.center();
-    double least = 21;
-    for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
-        double strongest = 1;
-        for (QPoint at = centre; box.contains(at); at += step)
-            strongest = std::max(strongest, contrastRatio(shot.pixelColor(at), backdrop));
-        least = std::min(least, strongest);
-    }
-    return least;
-}
 
 FolderRow* rowOf(MainWindow& window, const std::string& name) {
     for (auto* row : window.findChildren<FolderRow*>())
@@ -139,10 +98,7 @@ TEST(PaletteScreenshot, TheDisabledCleanButtonLooksDisabledUnderADarkPalette) {
     EXPECT_EQ(green, 0) << "the disabled button is drawn green, like an enabled one";
     // The label against the bezel beside it, left of the symbol.
     const QColor bezel = shot.pixelColor(shot.width() / 8, shot.height() / 2);
-    double label = 1;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = shot.width() / 4; x < shot.width() * 3 / 4; ++x)
-            label = std::max(label, contrastRatio(shot.pixelColor(x, y), bezel));
+    const double label = strongestContrast(shot, QRect(shot.width() / 4, 0, shot.width() / 2, shot.height()), bezel);
     EXPECT_GE(label, style::kControlContrast) << "the label is not legible";
     saveShot(*filled.window, "mainwindow-dark-nothing-selected");
 }

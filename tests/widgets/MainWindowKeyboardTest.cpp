@@ -66,7 +66,8 @@ protected:
 TEST_F(MainWindowKeyboard, TabReachesEveryControlInTheOrderShownAndScrollsItIntoView) {
     std::vector<QString> names;
     std::vector<QRect> places;
-    std::set<const QWidget*> reached;
+    // By name: a lazily built row that left the view and came back is a new widget.
+    std::set<QString> reached;
     int opened = 0;
     tabAround([&](QWidget* focus) {
         for (auto* group : window().findChildren<DisclosureGroup*>())
@@ -77,7 +78,7 @@ TEST_F(MainWindowKeyboard, TabReachesEveryControlInTheOrderShownAndScrollsItInto
             }
         names.push_back(nameOf(focus));
         places.push_back(documentRect(focus));
-        reached.insert(focus);
+        reached.insert(nameOf(focus));
         QWidget* viewport = filled.scrollArea()->viewport();
         if (filled.scrollArea()->widget()->isAncestorOf(focus)) {
             const QRect onViewport(focus->mapTo(viewport, QPoint()), focus->size());
@@ -97,7 +98,7 @@ TEST_F(MainWindowKeyboard, TabReachesEveryControlInTheOrderShownAndScrollsItInto
     }
     for (QWidget* widget : window().findChildren<QWidget*>())
         if (isTabStop(widget)) {
-            EXPECT_TRUE(reached.count(widget)) << nameOf(widget).toStdString() << " is never reached";
+            EXPECT_TRUE(reached.count(nameOf(widget))) << nameOf(widget).toStdString() << " is never reached";
         }
 }
 

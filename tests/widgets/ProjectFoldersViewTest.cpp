@@ -2,6 +2,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include "UserInput.h"
@@ -105,6 +107,50 @@ TEST(ProjectFoldersView, ExcludedPathsStartCollapsedAndIncludeAgainPassesTheRows
     EXPECT_TRUE(harness.view->excludedPaths().empty());
     EXPECT_FALSE(group->isVisibleTo(harness.panelView.get()));
     EXPECT_FALSE(testing::visibleTexts(harness.panelView.get()).join("|").contains("Excluded from Scans ("));
+}
+
+// The panel in a scroll area, as the main window holds it: only the exclusion rows on screen
+// exist as widgets, however many paths are excluded, and each row still passes its own path.
+TEST(ProjectFoldersView, TwentyThousandExclusionsBuildOnlyTheRowsInView) {
+    constexpr int kCount = 20'000;
+    std::vector<std::string> paths;
+    for (int i = 0; i < kCount; ++i) paths.push_back("/Users/me/Projects/app-" + std::to_string(i) + "/node_modules");
+    PanelHarness harness;
+    harness.store->setStringArray(kExcludedPathsKey, paths);
+    harness.create();
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    area.setWidget(new ProjectFoldersView(*harness.view));
+    area.resize(700, 500);
+    area.show();
+    testing::settle();
+    auto widgets = [&] { return area.widget()->findChildren<QWidget*>().size(); };
+    constexpr qsizetype kBound = 300;  // the panel's own controls and a screenful of rows
+    EXPECT_LT(widgets(), kBound);
+
+    auto* group = area.widget()->findChild<DisclosureGroup*>("exclusions");
+    EXPECT_EQ(group->title(), "Excluded from Scans (20000)");
+    click(group->toggleButton());
+    EXPECT_LT(widgets(), kBound);
+    auto includeAgain = [&](const std::string& path) {
+        for (QPushButton* button : area.widget()->findChildren<QPushButton*>())
+            if (button->accessibleName().contains(QString::fromStdString(path)) && button->isVisibleTo(area.widget()))
+                return button;
+        return static_cast<QPushButton*>(nullptr);
+    };
+    EXPECT_NE(includeAgain(paths.front()), nullptr);
+
+    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+    testing::settle();
+    EXPECT_LT(widgets(), kBound);
+    EXPECT_EQ(includeAgain(paths.front()), nullptr) << "the first row was kept though far out of view";
+    QPushButton* last = includeAgain(paths.back());
+    ASSERT_NE(last, nullptr) << "the last row did not come into view";
+    click(last);
+    ASSERT_EQ(harness.view->excludedPaths().size(), std::size_t(kCount - 1));
+    EXPECT_EQ(harness.view->excludedPaths().back(), paths[kCount - 2]);
+    EXPECT_EQ(group->title(), "Excluded from Scans (19999)");
+    EXPECT_LT(widgets(), kBound);
 }
 
 TEST(ProjectFoldersView, WarningsOfBothScansShowCollapsedInOrangeSeparatedByBlankLines) {

@@ -6,6 +6,7 @@
 
 #include "services/LaunchAnalytics.h"
 #include "ui/widgets/AnalyticsDisclosure.h"
+#include "ui/widgets/Indicators.h"
 #include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/ViewParts.h"
@@ -30,6 +31,7 @@ AnalyticsSettingsView::AnalyticsSettingsView(LaunchAnalytics& analytics, QWidget
     QVBoxLayout* column = viewparts::titledColumn(this, kTitle, kWidth, spacing::kSheetSpacing);
     shareToggle_->setObjectName("shareToggle");
     shareToggle_->setFont(style::font(TextStyle::body));
+    style::outlineIndicator(shareToggle_);
     shareToggle_->setEnabled(analytics_.isConfigured());
     column->addWidget(shareToggle_);
     column->addWidget(new AnalyticsDisclosure(AnalyticsDisclosure::privacyUrl(analytics_.endpoint())));

@@ -10,6 +10,7 @@
 
 #include "model/EnumText.h"
 #include "ui/ContentView.h"
+#include "ui/widgets/Indicators.h"
 #include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/ViewParts.h"
@@ -121,6 +122,7 @@ QWidget* AudioWorkstationsView::buildWorkstationToggles() {
         box->setObjectName(viewparts::text(rawValue(workstation)));
         box->setFont(style::font(TextStyle::body));
         box->setMinimumWidth(kMinimumColumnWidth);
+        style::outlineIndicator(box);
         connect(box, &QCheckBox::toggled, this, [this, workstation](bool on) { setSelected(on, workstation); });
         toggles_.emplace(workstation, box);
     }

@@ -7,15 +7,17 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 
 #include "model/ByteSizeText.h"
 #include "model/CleanupConfirmation.h"
 #include "ui/widgets/Divider.h"
+#include "ui/widgets/GrowingScrollArea.h"
+#include "ui/widgets/Indicators.h"
 #include "ui/widgets/LabelledRadioButton.h"
 #include "ui/widgets/LazyColumn.h"
+#include "ui/widgets/ProminentButton.h"
 #include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/ViewParts.h"
@@ -56,16 +58,6 @@ QFrame* divider() {
     return line;
 }
 
-// The bordered prominent look: filled with `fill`, white text; faded while disabled.
-void setProminent(QPushButton* button, const QColor& fill) {
-    QColor faded = fill;
-    faded.setAlphaF(0.45f);
-    button->setStyleSheet(QString("QPushButton { background-color: %1; color: white; border: 1px solid %2;"
-                                  " border-radius: 5px; padding: 4px 14px; }"
-                                  " QPushButton:disabled { background-color: %3; border-color: %3; }")
-                              .arg(fill.name(), fill.darker(120).name(), faded.name(QColor::HexArgb)));
-}
-
 }  // namespace
 
 CleanupConfirmationSheet::CleanupConfirmationSheet(CleanupConfirmationInput input, QWidget* parent)
@@ -100,6 +92,7 @@ QWidget* CleanupConfirmationSheet::buildFindingList() {
         acknowledgment_->setObjectName(kAcknowledgmentIdentifier);
         acknowledgment_->setFont(style::font(TextStyle::body));
         acknowledgment_->setAccessibleName(kAcknowledgment);
+        style::outlineIndicator(acknowledgment_);
         connect(acknowledgment_, &QCheckBox::toggled, this, &CleanupConfirmationSheet::setAcknowledgedArtifacts);
         column->addWidget(acknowledgment_);
     }
@@ -109,16 +102,16 @@ QWidget* CleanupConfirmationSheet::buildFindingList() {
     column->addWidget(methodNote_);
     column->addStretch();
 
-    auto* scroll = new QScrollArea;
+    // As tall as the list, the warnings and the method choice, up to its maximum; the sheet
+    // takes it shorter only where its window leaves less room.
+    auto* scroll = new GrowingScrollArea(kListMaximumHeight);
     scroll->setObjectName("findingList");
     // Named by what it lists, for the screen reader that reaches it first in the sheet.
     scroll->setAccessibleName(viewparts::text(summaryText(items_)));
-    scroll->setWidget(list);
-    scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     style::showScrollIndicators(scroll);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMaximumHeight(kListMaximumHeight);
+    scroll->setWidget(list);
     return scroll;
 }
 
@@ -168,7 +161,10 @@ QWidget* CleanupConfirmationSheet::buildMethodPicker() {
     trashOption_->setObjectName("trashOption");
     permanentOption_ = new LabelledRadioButton(kDeletePermanently, title);
     permanentOption_->setObjectName("permanentOption");
-    for (QRadioButton* option : {trashOption_, permanentOption_}) option->setFont(style::font(TextStyle::body));
+    for (QRadioButton* option : {trashOption_, permanentOption_}) {
+        option->setFont(style::font(TextStyle::body));
+        style::outlineIndicator(option);
+    }
     auto* group = new QButtonGroup(picker);
     group->addButton(trashOption_);
     group->addButton(permanentOption_);
@@ -193,7 +189,7 @@ QLayout* CleanupConfirmationSheet::buildButtonRow() {
     cancelButton->setFont(style::font(TextStyle::body));
     cancelButton->setAutoDefault(false);
     connect(cancelButton, &QPushButton::clicked, this, &CleanupConfirmationSheet::cancel);
-    confirmButton_ = new QPushButton;
+    confirmButton_ = new style::ProminentButton({}, style::tint());
     confirmButton_->setObjectName("confirmButton");
     confirmButton_->setFont(style::font(TextStyle::body));
     confirmButton_->setAutoDefault(false);
@@ -225,7 +221,7 @@ void CleanupConfirmationSheet::refresh() {
     confirmButton_->setText(trash ? kMoveToTrash : kDeletePermanently);
     // Return confirms only a move to the trash; a permanent deletion needs a click.
     confirmButton_->setDefault(trash);
-    setProminent(confirmButton_, trash ? palette().color(QPalette::Highlight) : style::color(style::NamedColor::red));
+    confirmButton_->setTint(trash ? palette().color(QPalette::Highlight) : style::color(style::NamedColor::red));
     confirmButton_->setEnabled(isCleanupConfirmable(items_, acknowledgedArtifacts_));
 }
 

@@ -18,6 +18,10 @@ class QRadioButton;
 
 namespace klarvesta {
 
+namespace style {
+class ProminentButton;
+}
+
 class CleanupConfirmationSheet : public QDialog {
     Q_OBJECT
 
@@ -58,7 +62,7 @@ private:
     QRadioButton* trashOption_ = nullptr;
     QRadioButton* permanentOption_ = nullptr;
     QLabel* methodNote_ = nullptr;
-    QPushButton* confirmButton_ = nullptr;
+    style::ProminentButton* confirmButton_ = nullptr;
 };
 
 }  // namespace klarvesta

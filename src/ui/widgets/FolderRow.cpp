@@ -98,8 +98,10 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(style::drawnColor(this, style::withOpacity(color_, 0.15)));
         painter.drawEllipse(rect());
+        // Centred by its size in points: the pixmap has more pixels than that on a dense screen.
         const QPixmap glyph = style::drawnPixmap(this, glyph_);
-        painter.drawPixmap((width() - glyph_.width()) / 2, (height() - glyph_.height()) / 2, glyph);
+        const QSizeF glyphSize = glyph_.deviceIndependentSize();
+        painter.drawPixmap(QPointF((width() - glyphSize.width()) / 2, (height() - glyphSize.height()) / 2), glyph);
     }
 
 private:

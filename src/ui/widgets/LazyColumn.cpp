@@ -176,6 +176,18 @@ void LazyColumn::showEntriesInView() {
     updating_ = false;
 }
 
+void LazyColumn::setCount(int count) {
+    std::vector<int> all;
+    for (const auto& [index, entry] : built_) all.push_back(index);
+    for (int index : all) drop(index);
+    count_ = count;
+    measured_.clear();
+    heightsForWidths_.clear();
+    if (laidOutWidth_ >= 0) layOutTops();
+    updateGeometry();
+    showEntriesInView();
+}
+
 bool LazyColumn::focusNextPrevChild(bool next) {
     QWidget* focus = QApplication::focusWidget();
     const int index = entryHolding(focus);

@@ -31,6 +31,8 @@ public:
     const std::map<int, QWidget*>& builtEntries() const { return built_; }
     // Builds the entries that came into view and drops those that left it.
     void showEntriesInView();
+    // Starts over with `count` entries, all of them built anew: those in view at once.
+    void setCount(int count);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

@@ -1,5 +1,6 @@
 #include "ui/widgets/ProjectFoldersView.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -8,15 +9,19 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
 
 #include "ui/ContentView.h"
 #include "ui/widgets/AccessibleNames.h"
 #include "ui/widgets/DisclosureGroup.h"
 #include "ui/widgets/FocusOrder.h"
+#include "ui/widgets/LazyColumn.h"
 #include "ui/widgets/RowFocus.h"
 #include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/ViewParts.h"
+#include "ui/widgets/WrappedText.h"
 
 namespace klarvesta {
 namespace {
@@ -40,6 +45,7 @@ ProjectFoldersView::ProjectFoldersView(ContentView& contentView, QWidget* parent
     : QWidget(parent), contentView_(contentView), folderRows_(new QVBoxLayout),
       exclusions_(new DisclosureGroup({})) {
     warnings_ = buildWarningsGroup();
+    exclusionRows_ = buildExclusionRows();
     auto* column = new QVBoxLayout(this);
     column->setSpacing(spacing::kPanelSpacing);
     column->setContentsMargins(spacing::kPanelMargin, spacing::kPanelMargin, spacing::kPanelMargin, spacing::kPanelMargin);
@@ -112,39 +118,79 @@ DisclosureGroup* ProjectFoldersView::buildWarningsGroup() {
     return group;
 }
 
-void ProjectFoldersView::fillPathRows(QVBoxLayout* rows, const std::vector<std::string>& paths,
-                                      const QString& action, void (ContentView::*onPress)(const std::string&)) {
-    viewparts::removeRows(rows);
-    for (const auto& path : paths) {
-        auto* row = new QWidget;
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->addWidget(viewparts::selectableLabel(viewparts::text(path), TextStyle::caption), 1);
-        QPushButton* button = viewparts::smallButton(action);
-        button->setAccessibleName(accessibility::actionName(action, viewparts::text(path)));
-        // The row's own bytes: a path that is not UTF-8 is passed on exactly as stored.
-        connect(button, &QPushButton::clicked, this, [this, path, onPress] { (contentView_.*onPress)(path); });
-        line->addWidget(button);
-        rows->addWidget(row);
-    }
-    focusorder::followLayout(this);
+LazyColumn* ProjectFoldersView::buildExclusionRows() {
+    includeAgainSize_ = std::unique_ptr<QPushButton>(viewparts::smallButton(kIncludeAgain))->sizeHint();
+    auto height = [this](int index, int width) { return exclusionRowHeight(index, width); };
+    auto make = [this](int index) {
+        return pathRow(contentView_.excludedPaths()[index], kIncludeAgain, &ContentView::restoreExcludedPath);
+    };
+    auto* rows = new LazyColumn(0, exclusions_->contentLayout()->spacing(), height, make);
+    rows->setObjectName("exclusionRows");
+    exclusions_->contentLayout()->addWidget(rows);
+    return rows;
+}
+
+QWidget* ProjectFoldersView::pathRow(const std::string& path, const QString& action, PathAction onPress) {
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(viewparts::selectableLabel(viewparts::text(path), TextStyle::caption), 1);
+    QPushButton* button = viewparts::smallButton(action);
+    button->setAccessibleName(accessibility::actionName(action, viewparts::text(path)));
+    // The row's own bytes: a path that is not UTF-8 is passed on exactly as stored.
+    connect(button, &QPushButton::clicked, this, [this, path, onPress] { (contentView_.*onPress)(path); });
+    line->addWidget(button);
+    return row;
+}
+
+int ProjectFoldersView::exclusionRowHeight(int index, int width) const {
+    const int gap = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
+    const int textWidth = std::max(1, width - includeAgainSize_.width() - gap);
+    const QString path = viewparts::text(contentView_.excludedPaths()[index]);
+    return std::max(includeAgainSize_.height(), wrapping::height(path, style::font(TextStyle::caption), textWidth));
 }
 
 void ProjectFoldersView::showFolders() {
     const RowFocus focus(folderRows_, this);
-    fillPathRows(folderRows_, contentView_.projectFolders(), kRemove, &ContentView::removeProjectFolder);
+    viewparts::removeRows(folderRows_);
+    for (const auto& path : contentView_.projectFolders())
+        folderRows_->addWidget(pathRow(path, kRemove, &ContentView::removeProjectFolder));
+    focusorder::followLayout(this);
     focus.restore(choose_);
 }
 
 void ProjectFoldersView::showExclusions() {
     const auto& paths = contentView_.excludedPaths();
-    const RowFocus focus(exclusions_->contentLayout(), this);
-    fillPathRows(exclusions_->contentLayout(), paths, kIncludeAgain, &ContentView::restoreExcludedPath);
+    const int focusedRow = takeFocusFromExclusionRows();
+    exclusionRows_->setCount(static_cast<int>(paths.size()));
+    focusorder::followLayout(this);
     exclusions_->setTitle(viewparts::text(exclusionsTitle(paths.size())));
+    exclusionRows_->setAccessibleName(exclusions_->title());
     // A group that goes away comes back collapsed.
     if (paths.empty()) exclusions_->setExpanded(false);
     exclusions_->setVisible(!paths.empty());
-    focus.restore(paths.empty() ? static_cast<QWidget*>(choose_) : exclusions_->toggleButton());
+    if (focusedRow >= 0)
+        restoreFocusToExclusionRow(focusedRow, paths.empty() ? static_cast<QWidget*>(choose_) : exclusions_->toggleButton());
+}
+
+int ProjectFoldersView::takeFocusFromExclusionRows() {
+    const QWidget* focus = QApplication::focusWidget();
+    for (const auto& [index, row] : exclusionRows_->builtEntries())
+        if (focus && row->isAncestorOf(focus)) {
+            // Parked here, so that Qt does not hand it to some control far away (and scroll
+            // there) when the focused button goes.
+            setFocus(Qt::OtherFocusReason);
+            return index;
+        }
+    return -1;
+}
+
+void ProjectFoldersView::restoreFocusToExclusionRow(int index, QWidget* fallback) {
+    if (!hasFocus()) return;  // the user moved it meanwhile
+    const auto& rows = exclusionRows_->builtEntries();
+    const auto row = rows.find(std::min(index, exclusionRows_->count() - 1));
+    QWidget* target = row == rows.end() ? nullptr : row->second->findChild<QPushButton*>();
+    (target ? target : fallback)->setFocus(Qt::OtherFocusReason);
 }
 
 void ProjectFoldersView::showWarnings() {

@@ -14,6 +14,7 @@ namespace klarvesta {
 
 class ContentView;
 class DisclosureGroup;
+class LazyColumn;
 
 class ProjectFoldersView : public QWidget {
     Q_OBJECT
@@ -28,20 +29,34 @@ public:
     static std::string joinedWarnings(const std::vector<std::string>& warnings);
 
 private:
+    using PathAction = void (ContentView::*)(const std::string&);
+
     QLayout* buildHeader();
     DisclosureGroup* buildWarningsGroup();
-    // Replaces the rows of `rows` with one row per path, each with a small button `action`
-    // that hands its own path to `onPress`.
-    void fillPathRows(QVBoxLayout* rows, const std::vector<std::string>& paths, const QString& action,
-                      void (ContentView::*onPress)(const std::string&));
+    // The exclusions group's rows: only those on screen exist as widgets, so that thousands
+    // of excluded paths cost no more than the few in view.
+    LazyColumn* buildExclusionRows();
+    // One path row: the path, selectable, and a small button `action` that hands the path to
+    // `onPress`.
+    QWidget* pathRow(const std::string& path, const QString& action, PathAction onPress);
+    // The height of the excluded path at `index` in a row `width` wide, before it is built.
+    int exclusionRowHeight(int index, int width) const;
     void showFolders();
     void showExclusions();
     void showWarnings();
+    // The index of the exclusion row holding the keyboard focus, which then moves to the panel
+    // itself while the rows are rebuilt; -1 when no row holds it.
+    int takeFocusFromExclusionRows();
+    // Gives the focus that row `index` held to the button of the row now at that place, else
+    // of the last row, else to `fallback`.
+    void restoreFocusToExclusionRow(int index, QWidget* fallback);
 
     ContentView& contentView_;
     QPushButton* choose_ = nullptr;
     QVBoxLayout* folderRows_;
     DisclosureGroup* exclusions_;
+    LazyColumn* exclusionRows_ = nullptr;
+    QSize includeAgainSize_;  // the size an "Include Again" button asks for
     DisclosureGroup* warnings_ = nullptr;
     QLabel* warningsText_ = nullptr;
 };

@@ -24,9 +24,16 @@ constexpr int kRingRoom = int(kFocusRingWidth) + 1;
 ProminentButton::ProminentButton(std::string symbol, QColor tint, QWidget* parent)
     : QPushButton(parent), symbol_(std::move(symbol)), tint_(tint) {}
 
+void ProminentButton::setTint(const QColor& tint) {
+    tint_ = tint;
+    update();
+}
+
+int ProminentButton::symbolRoom() const { return symbol_.empty() ? 0 : kSymbolSize + kSymbolSpacing; }
+
 QSize ProminentButton::sizeHint() const {
     const QFontMetrics metrics(font());
-    const int width = kSymbolSize + kSymbolSpacing + metrics.horizontalAdvance(text());
+    const int width = symbolRoom() + metrics.horizontalAdvance(text());
     const int height = std::max(kSymbolSize, metrics.height());
     return {width + 2 * (kHorizontalPadding + kRingRoom), height + 2 * (kVerticalPadding + kRingRoom)};
 }
@@ -37,12 +44,14 @@ ProminentButton::Colors ProminentButton::colors() const {
     const QPalette& palette = this->palette();
     if (isEnabled()) {
         const QColor bezel = isDown() ? tint_.darker(115) : tint_;
-        return {bezel, bezel, palette.color(QPalette::Active, QPalette::HighlightedText)};
+        return {bezel, bezel, legibleOn(palette.color(QPalette::Active, QPalette::HighlightedText), bezel,
+                                         kTextContrast * kDrawingAllowance)};
     }
     const QColor bezel = palette.color(QPalette::Disabled, QPalette::Button);
     const QColor disabledText = palette.color(QPalette::Disabled, QPalette::ButtonText);
     const QColor label =
-        withContrast(disabledText, bezel, palette.color(QPalette::Active, QPalette::ButtonText), kControlContrast);
+        withContrast(disabledText, bezel, palette.color(QPalette::Active, QPalette::ButtonText),
+                     kControlContrast * kDrawingAllowance);
     return {bezel, withOpacity(disabledText, 0.5), label};
 }
 
@@ -56,13 +65,13 @@ void ProminentButton::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(bezel.adjusted(0.5, 0.5, -0.5, -0.5), kBezelRadius, kBezelRadius);
 
     const QFontMetrics metrics(font());
-    const int contentWidth = kSymbolSize + kSymbolSpacing + metrics.horizontalAdvance(text());
+    const int contentWidth = symbolRoom() + metrics.horizontalAdvance(text());
     const int left = (width() - contentWidth) / 2;
-    const QPixmap symbol = symbols::pixmap(symbol_, colors.label, kSymbolSize);
-    painter.drawPixmap(QPoint(left, (height() - kSymbolSize) / 2), symbol);
+    if (!symbol_.empty())
+        painter.drawPixmap(QPoint(left, (height() - kSymbolSize) / 2), symbols::pixmap(symbol_, colors.label, kSymbolSize));
     painter.setPen(colors.label);
     painter.setFont(font());
-    const int textLeft = left + kSymbolSize + kSymbolSpacing;
+    const int textLeft = left + symbolRoom();
     painter.drawText(QRect(textLeft, 0, width() - textLeft, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
 
     paintFocusRing(painter, this, rect(), kBezelRadius + kRingRoom);

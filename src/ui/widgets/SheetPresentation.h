@@ -1,7 +1,8 @@
 #pragma once
 // Sheets: dialogs that belong to one window. A sheet is window-modal to the window of its
 // parent widget and centred on that window, and it stays centred while the window moves or
-// changes size.
+// changes size. A sheet its owner did not size takes the height of its content, within the
+// room the window and its screen leave.
 class QDialog;
 
 namespace klarvesta {

@@ -8,12 +8,18 @@
 //                                  prompt, the confirmation sheet (also after the window moved),
 //                                  the result sheet and the aerial preview
 //   window-probe fit               a main window on its first screen, then moved to the last one
+//   window-probe confirmation      a main window of $KLARVESTA_PROBE_WINDOW_SIZE ("800x620", cut
+//                                  to its screen) with 24 selected findings and its confirmation
+//                                  sheet open: the sheet, its finding list and its two buttons
+//   window-probe category-icon     a finding row of its own: its category icon and where that
+//                                  icon's glyph has ink
 //   window-probe close-during-scan closes the only window while its first scan runs, which
 //                                  never ends; prints how long the window took to go, then the
 //                                  program ends as the application does
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -32,6 +38,7 @@
 #include "ui/widgets/AerialVideoPreview.h"
 #include "ui/widgets/AnalyticsConsentView.h"
 #include "ui/widgets/BottomBar.h"
+#include "ui/widgets/FolderRow.h"
 #include "ui/widgets/KlarvestaApp.h"
 #include "ui/widgets/MainWindow.h"
 
@@ -208,6 +215,53 @@ int fit() {
     return 0;
 }
 
+int confirmation(const QString& size) {
+    std::vector<FolderItem> findings;
+    for (int i = 0; i < 24; ++i)
+        findings.push_back(probeFinding(CleanupCategory::safeCaches, "/Users/me/Library/Caches/com.example.app-" + std::to_string(i),
+                                        1'000'000 * (i + 1), true));
+    ProbeApplication probe(std::nullopt, findings);
+    MainWindow* window = probe.app().openMainWindow();
+    const QStringList sides = size.split('x');
+    if (sides.size() == 2) window->resize(sides[0].toInt(), sides[1].toInt());
+    if (!serveEventsUntil([&] { return exposed(window) && !window->model().isScanning() && !window->model().items().empty(); }))
+        return fail("the first scan did not finish"), 1;
+    settle();
+    window->bottomBar()->findChild<QPushButton*>("cleanButton")->click();
+    auto sheet = [window] { return window->confirmationSheet(); };
+    if (!reportSheet("confirmation", window, sheet)) return 1;
+    report("screen", window->screen()->availableGeometry());
+    report("sheetFrame", sheet()->frameGeometry());
+    for (const char* name : {"findingList", "cancelButton", "confirmButton"}) {
+        const QWidget* part = sheet()->findChild<QWidget*>(name);
+        if (!part) return fail(std::string("no ") + name), 1;
+        report(name, onScreen(part), part->isVisible() ? " visible" : " hidden");
+    }
+    saveShot(QString("wm-confirmation-%1-scale%2").arg(size, qEnvironmentVariable("QT_SCALE_FACTOR", "1")), window);
+    return 0;
+}
+
+// The ink of a finding row's category icon, as its widget draws it: the bounding box of the
+// glyph's pixels in the icon's image. The widget draws no background of its own: the circle
+// is the category colour at 15 % opacity, the glyph that colour at full strength.
+int categoryIcon() {
+    FolderRow row(probeFinding(CleanupCategory::safeCaches, "/c/cache", 5'000'000, false), [](bool) {}, [] {}, {});
+    row.resize(700, row.sizeHint().height());
+    row.show();
+    auto* icon = row.findChild<QWidget*>("categoryIcon");
+    if (!serveEventsUntil([&] { return exposed(&row) && icon && icon->isVisible(); })) return fail("no category icon"), 1;
+    const QImage image = icon->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).alpha() > 160) ink |= QRect(x, y, 1, 1);
+    // In the image's own pixels, with the pixel ratio in hundredths.
+    report("icon", image.rect(), " ratio" + std::to_string(qRound(ratio * 100)));
+    report("ink", ink);
+    return 0;
+}
+
 int closeDuringScan() {
     ProbeApplication probe(std::nullopt, {});
     probe.script->pipelineGate.close();  // the scan never ends
@@ -236,6 +290,8 @@ int main(int argc, char** argv) {
         QApplication::setApplicationName("Klarvesta");
         if (scenario == "sheets") status = klarvesta::testing::sheets();
         if (scenario == "fit") status = klarvesta::testing::fit();
+        if (scenario == "confirmation") status = klarvesta::testing::confirmation(qEnvironmentVariable("KLARVESTA_PROBE_WINDOW_SIZE"));
+        if (scenario == "category-icon") status = klarvesta::testing::categoryIcon();
         if (scenario == "close-during-scan") status = klarvesta::testing::closeDuringScan();
     }
     // As the application ends.

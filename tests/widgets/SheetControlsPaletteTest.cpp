@@ -1,0 +1,172 @@
+// Check boxes, radio buttons and the confirmation sheet's confirm button under a light and a
+// dark palette, measured on screenshots: every indicator's outline stands out from the
+// background it sits on (3:1), and the enabled confirm button is easier to read than the
+// disabled one and filled differently. Also the sheet of 24 findings in an 800 × 620 window,
+// whose list takes its full height, saved in both palettes for review.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStyleOptionButton>
+#include <memory>
+
+#include "AnalyticsTestSupport.h"
+#include "DarkPalette.h"
+#include "Shots.h"
+#include "UserInput.h"
+#include "WidgetFixtures.h"
+#include "ui/widgets/AnalyticsSettingsView.h"
+#include "ui/widgets/AudioWorkstationsView.h"
+#include "ui/widgets/CleanupConfirmationSheet.h"
+#include "ui/widgets/SheetPresentation.h"
+
+namespace klarvesta::testing {
+namespace {
+
+using style::contrastRatio;
+
+struct Scheme {
+    const char* name;
+    QPalette palette;
+};
+
+std::vector<Scheme> schemes() { return {{"light", QApplication::style()->standardPalette()}, {"dark", breezeDark()}}; }
+
+FolderItem findingOfKind(const std::string& path, FindingKind kind) {
+    FolderItem item = finding(path, 4096, true);
+    item.name = path.substr(path.find_last_of('/') + 1);
+    item.kind = kind;
+    return item;
+}
+
+// A confirmation sheet presented over a window of `size`, as the main window presents it.
+struct PresentedSheet {
+    QWidget window;
+    CleanupConfirmationSheet* sheet;
+
+    PresentedSheet(std::vector<FolderItem> items, QSize size) {
+        window.resize(size);
+        window.show();
+        settle();
+        sheet = new CleanupConfirmationSheet({std::move(items), [](RemovalMethod, bool) {}}, &window);
+        presentSheet(sheet);
+        settle();
+    }
+};
+
+// The indicator of `button` (its box or circle) in the coordinates of `root`.
+QRect indicatorIn(QAbstractButton* button, QWidget* root) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
+    const QRect indicator =
+        button->style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, button);
+    return indicator.translated(button->mapTo(root, QPoint()));
+}
+
+// The indicator's outline against the background just left of it, on a screenshot of `root`.
+double indicatorContrast(QAbstractButton* button, QWidget* root) {
+    const QImage shot = root->grab().toImage();
+    const QRect box = indicatorIn(button, root);
+    const QColor backdrop = shot.pixelColor(box.left() - 2, box.center().y());
+    return outlineContrast(shot, box, backdrop);
+}
+
+TEST(SheetControlsPalette, EveryCheckBoxAndRadioButtonOutlineStandsOutFromItsBackground) {
+    for (const Scheme& scheme : schemes()) {
+        SCOPED_TRACE(scheme.name);
+        const ApplicationPalette applied(scheme.palette);
+
+        PresentedSheet presented({findingOfKind("/p/app/build/App.xcarchive", FindingKind::distributionArtifact)},
+                                 QSize(800, 620));
+        CleanupConfirmationSheet* sheet = presented.sheet;
+        auto* acknowledgment = sheet->findChild<QCheckBox*>("artifactAcknowledgment");
+        auto* trash = sheet->findChild<QRadioButton*>("trashOption");
+        auto* permanent = sheet->findChild<QRadioButton*>("permanentOption");
+        ASSERT_TRUE(acknowledgment && trash && permanent);
+        EXPECT_GE(indicatorContrast(acknowledgment, sheet), style::kControlContrast) << "unticked acknowledgment";
+        EXPECT_GE(indicatorContrast(trash, sheet), style::kControlContrast) << "chosen method";
+        EXPECT_GE(indicatorContrast(permanent, sheet), style::kControlContrast) << "other method";
+        click(acknowledgment);
+        EXPECT_GE(indicatorContrast(acknowledgment, sheet), style::kControlContrast) << "ticked acknowledgment";
+        ASSERT_TRUE(QDir().mkpath(shotsFolder()));
+        sheet->grab().save(shotsFolder() + QString("/CleanupConfirmationSheet-controls-%1.png").arg(scheme.name));
+
+        Harness harness;
+        harness.create();
+        AudioWorkstationsView workstations(*harness.view);
+        workstations.resize(700, 200);
+        workstations.show();
+        settle();
+        const QList<QCheckBox*> boxes = workstations.findChildren<QCheckBox*>();
+        ASSERT_FALSE(boxes.isEmpty());
+        EXPECT_GE(indicatorContrast(boxes.front(), &workstations), style::kControlContrast) << "audio application";
+
+        AnalyticsHarness analytics;
+        AnalyticsSettingsView settings(analytics.launch());
+        settings.show();
+        settle();
+        auto* share = settings.findChild<QCheckBox*>("shareToggle");
+        ASSERT_TRUE(share && share->isEnabled());
+        EXPECT_GE(indicatorContrast(share, &settings), style::kControlContrast) << "analytics toggle";
+    }
+}
+
+struct ButtonLook {
+    QColor bezel;
+    double label;  // the label's contrast against the bezel
+};
+
+// The bezel beside the label, and the label's contrast against it.
+ButtonLook lookOf(QWidget* button) {
+    const QImage shot = button->grab().toImage();
+    const QColor bezel = shot.pixelColor(8, shot.height() / 2);
+    return {bezel, strongestContrast(shot, QRect(shot.width() / 4, 0, shot.width() / 2, shot.height()), bezel)};
+}
+
+TEST(SheetControlsPalette, TheEnabledConfirmButtonIsLegibleAndUnlikeTheDisabledOne) {
+    for (const Scheme& scheme : schemes())
+        for (RemovalMethod method : {RemovalMethod::trash, RemovalMethod::permanent}) {
+            SCOPED_TRACE(std::string(scheme.name) + (method == RemovalMethod::trash ? " trash" : " permanent"));
+            const ApplicationPalette applied(scheme.palette);
+            PresentedSheet presented({findingOfKind("/p/app/build/App.xcarchive", FindingKind::distributionArtifact)},
+                                     QSize(800, 620));
+            presented.sheet->setMethod(method);
+            auto* confirm = presented.sheet->findChild<QPushButton*>("confirmButton");
+            ASSERT_FALSE(confirm->isEnabled());
+            const ButtonLook disabled = lookOf(confirm);
+            presented.sheet->setAcknowledgedArtifacts(true);
+            ASSERT_TRUE(confirm->isEnabled());
+            const ButtonLook enabled = lookOf(confirm);
+
+            EXPECT_GE(enabled.label, style::kTextContrast) << "the enabled label is hard to read";
+            EXPECT_GT(enabled.label, disabled.label) << "the disabled label reads better than the enabled one";
+            EXPECT_GE(disabled.label, style::kControlContrast) << "the disabled label is not legible";
+            EXPECT_GE(contrastRatio(enabled.bezel, disabled.bezel), 1.5)
+                << "enabled " << enabled.bezel.name().toStdString() << ", disabled " << disabled.bezel.name().toStdString();
+        }
+}
+
+TEST(SheetControlsPalette, TwentyFourFindingsInTheSmallestWindowFillTheListToItsMaximum) {
+    std::vector<FolderItem> items;
+    for (int i = 0; i < 24; ++i)
+        items.push_back(findingOfKind("/Users/me/Library/Caches/com.example.app-" + std::to_string(i), FindingKind::cache));
+    for (const Scheme& scheme : schemes()) {
+        SCOPED_TRACE(scheme.name);
+        const ApplicationPalette applied(scheme.palette);
+        PresentedSheet presented(items, QSize(800, 620));
+        auto* list = presented.sheet->findChild<QScrollArea*>("findingList");
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->height(), 400);
+        EXPECT_LE(presented.sheet->frameGeometry().height(), presented.window.frameGeometry().height());
+        auto* cancel = presented.sheet->findChild<QPushButton*>("cancelButton");
+        EXPECT_TRUE(presented.sheet->rect().contains(QRect(cancel->mapTo(presented.sheet, QPoint()), cancel->size())));
+        ASSERT_TRUE(QDir().mkpath(shotsFolder()));
+        presented.sheet->grab().save(shotsFolder() + QString("/CleanupConfirmationSheet-24-800x620-%1.png").arg(scheme.name));
+    }
+}
+
+}  // namespace
+}  // namespace klarvesta::testing
