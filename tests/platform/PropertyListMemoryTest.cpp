@@ -39,6 +39,13 @@ bool decodesToEmptyDictionary(const std::string& bytes) {
     return value && value->isDictionary() && value->dictionary.empty();
 }
 
+std::function<bool(const std::string&)> decodesAll(std::size_t items) {
+    return [items](const std::string& bytes) {
+        auto value = plist::parse(bytes);
+        return value && value->isArray() && value->array.size() == items;
+    };
+}
+
 struct HostileCase {
     const char* shape;
     std::string bytes;
@@ -52,6 +59,8 @@ TEST(PropertyListMemory, HostileBinaryListsCostAtMostEightTimesTheirSize) {
          manyOffsetsToOneEmptyDictionary(16 * kMiB), decodesToEmptyDictionary, true},
         {"2 MiB claiming half a million objects the root never reaches", manyUnreachableObjects(2 * kMiB),
          decodesToEmptyDictionary, true},
+        {"11.5 MB of one data value and 150,000 distinct empty dictionaries, within its allowance",
+         dataAndDistinctDictionaries(10 * kMiB, 150'000), decodesAll(150'001), true},
         {"a few kilobytes of arrays sharing one wide array (490,000 nodes)", sharedWideArrays(700), decodes, false},
         {"17 levels of arrays referring twice to the next (262,000 nodes)", sharedReferenceBomb(17), decodes, false},
     };

@@ -15,16 +15,16 @@ void appendBigEndian(std::string& out, std::uint64_t value, std::size_t width) {
 }
 
 // "bplist00", the objects, an offset table of `count` entries of `offsetSize` bytes (entry
-// i is `offsetOf(i)`) and the trailer (one-byte references, root 0).
+// i is `offsetOf(i)`) and the trailer (references of `referenceSize` bytes, root 0).
 std::string assemble(const std::string& objects, std::size_t count, std::size_t offsetSize,
-                     const std::function<std::uint64_t(std::size_t)>& offsetOf) {
+                     const std::function<std::uint64_t(std::size_t)>& offsetOf, std::size_t referenceSize = 1) {
     std::string out = "bplist00" + objects;
     const std::uint64_t tableOffset = out.size();
     out.reserve(out.size() + count * offsetSize + kTrailerBytes);
     for (std::size_t i = 0; i < count; ++i) appendBigEndian(out, offsetOf(i), offsetSize);
     out.append(6, '\0');
     out.push_back(static_cast<char>(offsetSize));
-    out.push_back(1);
+    out.push_back(static_cast<char>(referenceSize));
     appendBigEndian(out, count, 8);
     appendBigEndian(out, 0, 8);
     appendBigEndian(out, tableOffset, 8);
@@ -71,6 +71,24 @@ std::string informationListWithPaddedTable(std::size_t bytes, const std::string&
     return assemble(body, entriesThatFit(bytes, body.size(), 1), 1, [&](std::size_t i) {
         return i < offsets.size() ? offsets[i] : kHeaderBytes;
     });
+}
+
+std::string dataAndDistinctDictionaries(std::size_t dataBytes, std::size_t dictionaries) {
+    constexpr std::size_t kWidth = 4;  // of offsets and references
+    const std::size_t count = 2 + dictionaries;
+    // Object 0 the array of objects 1 to count - 1; object 1 the data; then the dictionaries.
+    std::string objects = "\xAF\x13";
+    appendBigEndian(objects, count - 1, 8);
+    for (std::size_t i = 1; i < count; ++i) appendBigEndian(objects, i, kWidth);
+    const std::uint64_t dataAt = kHeaderBytes + objects.size();
+    objects += "\x4F\x13";
+    appendBigEndian(objects, dataBytes, 8);
+    objects.append(dataBytes, 'd');
+    const std::uint64_t dictionariesAt = kHeaderBytes + objects.size();
+    objects.append(dictionaries, '\xD0');
+    return assemble(objects, count, kWidth, [&](std::size_t i) {
+        return i == 0 ? kHeaderBytes : i == 1 ? dataAt : dictionariesAt + (i - 2);
+    }, kWidth);
 }
 
 }  // namespace klarvesta::testing

@@ -19,4 +19,8 @@ std::string manyUnreachableObjects(std::size_t bytes);
 std::string informationListWithPaddedTable(std::size_t bytes, const std::string& identifier,
                                            const std::string& name);
 
+// An array of one data value of `dataBytes` bytes and `dictionaries` distinct empty
+// dictionaries: many small nodes that the size of the file still pays for.
+std::string dataAndDistinctDictionaries(std::size_t dataBytes, std::size_t dictionaries);
+
 }  // namespace klarvesta::testing
