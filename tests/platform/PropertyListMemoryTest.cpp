@@ -64,13 +64,15 @@ TEST(PropertyListMemory, HostileBinaryListsCostAtMostEightTimesTheirSize) {
         {"a few kilobytes of arrays sharing one wide array (490,000 nodes)", sharedWideArrays(700), decodes, false},
         {"17 levels of arrays referring twice to the next (262,000 nodes)", sharedReferenceBomb(17), decodes, false},
     };
-    for (const auto& hostile : cases) {
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const HostileCase& hostile = cases[i];
         SCOPED_TRACE(hostile.shape);
         std::string failure;
         auto peak = measurePeakMemory([&] { return hostile.read(hostile.bytes); }, failure);
         ASSERT_TRUE(peak.has_value()) << failure;
         EXPECT_EQ(peak->result, hostile.readable);
         EXPECT_LE(peak->growthBytes, allowedGrowth(hostile.bytes.size())) << hostile.bytes.size() << " bytes";
+        RecordProperty("peak_growth_kb_" + std::to_string(i), std::to_string(peak->growthBytes / 1024));
     }
 }
 
