@@ -3,8 +3,11 @@
 // file's size and within 256 MB, whatever the file claims.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,15 @@ constexpr std::size_t kSmallFileGrowth = 2 * plist::kSmallInputAllowance;
 
 std::size_t allowedGrowth(std::size_t fileBytes) {
     return std::min(std::max(8 * fileBytes, kSmallFileGrowth), kLargestGrowth);
+}
+
+// The peak memory growth of `read` in a child of its own; nullopt when the child did not end
+// normally or `read` answered other than `expected`.
+std::optional<std::size_t> growthOfReading(const std::function<bool()>& read, bool expected) {
+    constexpr int kWrongAnswer = 3;
+    return peakMemoryGrowth([&] {
+        if (read() != expected) ::_exit(kWrongAnswer);
+    });
 }
 
 bool decodes(const std::string& bytes) { return plist::parse(bytes).has_value(); }
@@ -67,12 +79,10 @@ TEST(PropertyListMemory, HostileBinaryListsCostAtMostEightTimesTheirSize) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const HostileCase& hostile = cases[i];
         SCOPED_TRACE(hostile.shape);
-        std::string failure;
-        auto peak = measurePeakMemory([&] { return hostile.read(hostile.bytes); }, failure);
-        ASSERT_TRUE(peak.has_value()) << failure;
-        EXPECT_EQ(peak->result, hostile.readable);
-        EXPECT_LE(peak->growthBytes, allowedGrowth(hostile.bytes.size())) << hostile.bytes.size() << " bytes";
-        RecordProperty("peak_growth_kb_" + std::to_string(i), std::to_string(peak->growthBytes / 1024));
+        auto growth = growthOfReading([&] { return hostile.read(hostile.bytes); }, hostile.readable);
+        ASSERT_TRUE(growth.has_value()) << "the read did not end normally or did not answer " << hostile.readable;
+        EXPECT_LE(*growth, allowedGrowth(hostile.bytes.size())) << hostile.bytes.size() << " bytes";
+        RecordProperty("peak_growth_kb_" + std::to_string(i), std::to_string(*growth / 1024));
     }
 }
 
@@ -81,17 +91,15 @@ TEST(PropertyListMemory, APluginInformationListPaddedToTwoMegabytesIsReadCheaply
     const std::string path = dir / "Info.plist";
     const std::size_t bytes = read_limits::kAudioPluginInfoPlistBytes - 1;
     writeFile(path, informationListWithPaddedTable(bytes, "com.example.reverb", "Reverb"));
-    std::string failure;
-    auto peak = measurePeakMemory(
+    auto growth = growthOfReading(
         [&] {
             auto info = plist::readPropertyListDictionary(path, read_limits::kAudioPluginInfoPlistBytes);
             return info && info->stringFor("CFBundleIdentifier") == "com.example.reverb" &&
                    info->stringFor("CFBundleName") == "Reverb";
         },
-        failure);
-    ASSERT_TRUE(peak.has_value()) << failure;
-    EXPECT_TRUE(peak->result);
-    EXPECT_LE(peak->growthBytes, allowedGrowth(bytes));
+        true);
+    ASSERT_TRUE(growth.has_value()) << "the list was not read, or not whole";
+    EXPECT_LE(*growth, allowedGrowth(bytes));
 }
 
 TEST(PropertyListMemory, TheDecodedCostOfAListIsBoundedByItsSizeWhateverTheBudget) {
