@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace klarvesta::plist {
@@ -18,21 +19,85 @@ std::uint64_t readBigEndian(const unsigned char* p, std::size_t width) {
     return value;
 }
 
-// The object table of a binary property list: where each object starts and which
-// objects each container refers to.
+// The references of one container: `count` references of the table's reference size from
+// `at` in the bytes; in a dictionary the first `keys` of them name its keys.
+struct References {
+    std::uint64_t at = 0;
+    std::uint64_t count = 0;
+    std::uint64_t keys = 0;
+};
+
+// One object of a binary property list as the guard needs it: what it costs on its own
+// and, for a container, where its references lie.
+struct ObjectShape {
+    std::uint64_t ownSize = kDecodedNodeCost;  // the node itself plus its text or data
+    References references;
+};
+
+// The object table of a binary property list, read in place: nothing is kept per object
+// the trailer claims, so a table that claims millions of objects costs nothing until they
+// are reached from the root.
 class BinaryObjectTable {
 public:
     static std::optional<BinaryObjectTable> read(const std::string& bytes) {
         BinaryObjectTable table(bytes);
-        if (!table.readTrailer() || !table.readChildren()) return std::nullopt;
+        if (!table.readTrailer()) return std::nullopt;
         return table;
     }
 
-    std::uint64_t objectCount() const { return objectCount_; }
     std::uint64_t root() const { return root_; }
-    const std::vector<std::uint64_t>& children(std::uint64_t object) const { return children_[object]; }
-    // The node itself plus its text or data (held by libplist and by us).
-    std::uint64_t ownSize(std::uint64_t object) const { return ownSize_[object]; }
+    std::size_t referenceSize() const { return refSize_; }
+
+    // The shape of `object`; nullopt when its offset or its lengths do not fit the bytes.
+    std::optional<ObjectShape> shape(std::uint64_t object) const {
+        auto at = offsetOf(object);
+        if (!at) return std::nullopt;
+        unsigned kind = data_[*at] >> 4;
+        ObjectShape shape;
+        std::uint64_t next = 0;
+        // 0x4 data, 0x5 ASCII text, 0x6 UTF-16 text (up to 3 bytes a unit once decoded),
+        // 0x7 UTF-8 text: the length counts toward the decoded size.
+        if (kind >= 0x4 && kind <= 0x7) {
+            auto length = lengthOf(*at, next);
+            if (!length || *length > limit_) return std::nullopt;
+            shape.ownSize += 2 * (kind == 0x6 ? *length * 3 : *length);
+            return shape;
+        }
+        // 0xA array, 0xB ordered set, 0xC set: one list of references; 0xD dictionary:
+        // keys, then values. Everything else holds no references.
+        if (kind < 0xA || kind > 0xD) return shape;
+        auto count = lengthOf(*at, next);
+        if (!count || *count > limit_) return std::nullopt;
+        std::uint64_t references = kind == 0xD ? *count * 2 : *count;
+        if (references > (limit_ - next) / refSize_) return std::nullopt;
+        shape.references = {next, references, kind == 0xD ? *count : 0};
+        return shape;
+    }
+
+    // The object the `index`th reference listed at `at` points to; nullopt past the table.
+    std::optional<std::uint64_t> reference(std::uint64_t at, std::uint64_t index) const {
+        std::uint64_t object = readBigEndian(data_ + at + index * refSize_, refSize_);
+        if (object >= objectCount_) return std::nullopt;
+        return object;
+    }
+
+    // libplist aborts on a dictionary key whose text holds a zero character.
+    bool isUsableKey(std::uint64_t object) const {
+        auto at = offsetOf(object);
+        if (!at) return false;
+        unsigned kind = data_[*at] >> 4;
+        if (kind < 0x5 || kind > 0x7) return true;  // not a text: libplist refuses it by itself
+        std::uint64_t next = 0;
+        auto length = lengthOf(*at, next);
+        if (!length || *length > limit_) return false;
+        std::uint64_t bytes = kind == 0x6 ? *length * 2 : *length;
+        if (bytes > limit_ - next) return false;
+        const unsigned char* text = data_ + next;
+        if (kind != 0x6) return std::find(text, text + bytes, 0) == text + bytes;
+        for (std::uint64_t i = 0; i < bytes; i += 2)
+            if (text[i] == 0 && text[i + 1] == 0) return false;
+        return true;
+    }
 
 private:
     explicit BinaryObjectTable(const std::string& bytes)
@@ -45,19 +110,18 @@ private:
         refSize_ = trailer[7];
         objectCount_ = readBigEndian(trailer + 8, 8);
         root_ = readBigEndian(trailer + 16, 8);
-        std::uint64_t tableOffset = readBigEndian(trailer + 24, 8);
-        std::uint64_t end = size_ - kTrailerSize;
+        tableOffset_ = readBigEndian(trailer + 24, 8);
+        limit_ = size_ - kTrailerSize;
         if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8) return false;
-        if (objectCount_ == 0 || root_ >= objectCount_ || tableOffset < kHeaderSize || tableOffset > end) return false;
-        if (objectCount_ > (end - tableOffset) / offsetSize_) return false;
-        offsets_.reserve(objectCount_);
-        for (std::uint64_t i = 0; i < objectCount_; ++i) {
-            std::uint64_t offset = readBigEndian(data_ + tableOffset + i * offsetSize_, offsetSize_);
-            if (offset < kHeaderSize || offset >= end) return false;
-            offsets_.push_back(offset);
-        }
-        limit_ = end;
-        return true;
+        if (objectCount_ == 0 || root_ >= objectCount_ || tableOffset_ < kHeaderSize || tableOffset_ > limit_) return false;
+        return objectCount_ <= (limit_ - tableOffset_) / offsetSize_;
+    }
+
+    // Where `object` starts, when that lies between the header and the trailer.
+    std::optional<std::uint64_t> offsetOf(std::uint64_t object) const {
+        std::uint64_t offset = readBigEndian(data_ + tableOffset_ + object * offsetSize_, offsetSize_);
+        if (offset < kHeaderSize || offset >= limit_) return std::nullopt;
+        return offset;
     }
 
     // The length (elements, bytes or text units) of an object whose marker is at `at`;
@@ -74,64 +138,6 @@ private:
         return count;
     }
 
-    // libplist aborts on a dictionary key whose text holds a zero character.
-    bool isUsableKey(std::uint64_t object) const {
-        std::uint64_t at = offsets_[object];
-        unsigned kind = data_[at] >> 4;
-        if (kind < 0x5 || kind > 0x7) return true;  // not a text: libplist refuses it by itself
-        std::uint64_t next = 0;
-        auto length = lengthOf(at, next);
-        if (!length || *length > limit_) return false;
-        std::uint64_t bytes = kind == 0x6 ? *length * 2 : *length;
-        if (bytes > limit_ - next) return false;
-        const unsigned char* text = data_ + next;
-        if (kind != 0x6) return std::find(text, text + bytes, 0) == text + bytes;
-        for (std::uint64_t i = 0; i < bytes; i += 2)
-            if (text[i] == 0 && text[i + 1] == 0) return false;
-        return true;
-    }
-
-    bool keysAreUsable(const std::vector<bool>& isKey) const {
-        for (std::uint64_t object = 0; object < objectCount_; ++object)
-            if (isKey[object] && !isUsableKey(object)) return false;
-        return true;
-    }
-
-    bool readChildren() {
-        children_.resize(objectCount_);
-        ownSize_.assign(objectCount_, kDecodedNodeCost);
-        std::vector<bool> isKey(objectCount_, false);
-        for (std::uint64_t object = 0; object < objectCount_; ++object) {
-            std::uint64_t at = offsets_[object];
-            unsigned kind = data_[at] >> 4;
-            std::uint64_t next = 0;
-            // 0x4 data, 0x5 ASCII text, 0x6 UTF-16 text (up to 3 bytes a unit once decoded),
-            // 0x7 UTF-8 text: the length counts toward the decoded size.
-            if (kind >= 0x4 && kind <= 0x7) {
-                auto length = lengthOf(at, next);
-                if (!length || *length > limit_) return false;
-                ownSize_[object] += 2 * (kind == 0x6 ? *length * 3 : *length);
-                continue;
-            }
-            // 0xA array, 0xB ordered set, 0xC set: one list of references; 0xD dictionary:
-            // keys, then values. Everything else holds no references.
-            if (kind < 0xA || kind > 0xD) continue;
-            auto count = lengthOf(at, next);
-            if (!count) return false;
-            std::uint64_t references = kind == 0xD ? *count * 2 : *count;
-            if (*count > limit_ || references > (limit_ - next) / refSize_) return false;
-            auto& list = children_[object];
-            list.reserve(references);
-            for (std::uint64_t i = 0; i < references; ++i) {
-                std::uint64_t child = readBigEndian(data_ + next + i * refSize_, refSize_);
-                if (child >= objectCount_) return false;
-                if (kind == 0xD && i < *count) isKey[child] = true;
-                list.push_back(child);
-            }
-        }
-        return keysAreUsable(isKey);
-    }
-
     const unsigned char* data_;
     std::size_t size_;
     std::uint64_t limit_ = 0;
@@ -139,53 +145,106 @@ private:
     std::size_t refSize_ = 0;
     std::uint64_t objectCount_ = 0;
     std::uint64_t root_ = 0;
-    std::vector<std::uint64_t> offsets_;
-    std::vector<std::vector<std::uint64_t>> children_;
-    std::vector<std::uint64_t> ownSize_;
+    std::uint64_t tableOffset_ = 0;
 };
 
 // Nesting depth and decoded cost of every object reachable from the root, computed
-// bottom-up with an explicit stack; malformed on a cycle or past the nesting limit.
-GuardResult withinLimits(const BinaryObjectTable& table, int maxNesting, std::size_t maxCost) {
-    enum class State : unsigned char { unvisited, open, done };
-    std::vector<State> state(table.objectCount(), State::unvisited);
-    std::vector<int> depth(table.objectCount(), 0);
-    std::vector<std::uint64_t> decodedCost(table.objectCount(), 0);
+// bottom-up with an explicit stack, with state kept only for the objects reached. Every
+// reference of a reached container costs at least one node once decoded, so the references
+// met are charged before anything is kept for them: the state stays within a fixed share
+// of `maxCost`, whatever the file claims.
+class ReachableObjects {
+public:
+    ReachableObjects(const BinaryObjectTable& table, int maxNesting, std::size_t maxCost)
+        : table_(table), maxNesting_(maxNesting), maxCost_(maxCost) {}
+
+    GuardResult walk() {
+        if (auto refused = open(table_.root())) return {*refused};
+        while (!stack_.empty()) {
+            Frame& frame = stack_.back();
+            if (frame.nextChild == frame.references.count) {
+                if (auto refused = close()) return {*refused};
+                continue;
+            }
+            const std::uint64_t index = frame.nextChild++;
+            auto child = table_.reference(frame.references.at, index);
+            if (!child) return {GuardVerdict::malformed};
+            if (index < frame.references.keys && !isUsableKey(*child)) return {GuardVerdict::malformed};
+            auto found = objects_.find(*child);
+            if (found == objects_.end()) {
+                if (auto refused = open(*child)) return {*refused};
+            } else if (found->second.state == State::open) {
+                return {GuardVerdict::malformed};  // contains itself
+            }
+        }
+        return {GuardVerdict::accepted, static_cast<std::size_t>(objects_.at(table_.root()).cost)};
+    }
+
+private:
+    enum class State : unsigned char { open, done };
+    struct Object {
+        State state = State::open;
+        bool usableKey = false;  // checked as a dictionary key
+        int depth = 0;
+        std::uint64_t cost = 0;
+    };
     struct Frame {
         std::uint64_t object;
-        std::size_t nextChild;
+        References references;
+        std::uint64_t nextChild = 0;
     };
-    std::vector<Frame> stack{{table.root(), 0}};
-    state[table.root()] = State::open;
-    while (!stack.empty()) {
-        Frame& frame = stack.back();
-        const auto& children = table.children(frame.object);
-        if (frame.nextChild < children.size()) {
-            std::uint64_t child = children[frame.nextChild++];
-            if (state[child] == State::open) return {GuardVerdict::malformed};  // contains itself
-            if (state[child] == State::unvisited) {
-                state[child] = State::open;
-                stack.push_back({child, 0});
-            }
-            continue;
-        }
-        std::uint64_t total = table.ownSize(frame.object);
-        if (total > maxCost) return {GuardVerdict::overBudget};
-        int deepest = 0;
-        for (std::uint64_t child : children) {
-            total += decodedCost[child];
-            if (total > maxCost) return {GuardVerdict::overBudget};
-            deepest = std::max(deepest, depth[child]);
-        }
-        int ownDepth = children.empty() ? 0 : deepest + 1;
-        if (ownDepth > maxNesting) return {GuardVerdict::malformed};
-        decodedCost[frame.object] = total;
-        depth[frame.object] = ownDepth;
-        state[frame.object] = State::done;
-        stack.pop_back();
+
+    // Starts on an object first reached; the verdict when it is refused.
+    std::optional<GuardVerdict> open(std::uint64_t object) {
+        auto shape = table_.shape(object);
+        if (!shape) return GuardVerdict::malformed;
+        const std::uint64_t references = shape->references.count;
+        if (references > (maxCost_ - charged_) / kDecodedNodeCost) return GuardVerdict::overBudget;
+        charged_ += references * kDecodedNodeCost;
+        // A path from the root longer than the limit: the root nests deeper than allowed.
+        if (stack_.size() > static_cast<std::size_t>(maxNesting_)) return GuardVerdict::malformed;
+        objects_.emplace(object, Object{State::open, false, 0, shape->ownSize});
+        stack_.push_back({object, shape->references});
+        return std::nullopt;
     }
-    return {GuardVerdict::accepted, static_cast<std::size_t>(decodedCost[table.root()])};
-}
+
+    // Ends the object on top of the stack: its depth and cost from its children's.
+    std::optional<GuardVerdict> close() {
+        const Frame frame = stack_.back();
+        stack_.pop_back();
+        Object& object = objects_.at(frame.object);
+        std::uint64_t total = object.cost;
+        if (total > maxCost_) return GuardVerdict::overBudget;
+        int deepest = 0;
+        for (std::uint64_t i = 0; i < frame.references.count; ++i) {
+            const Object& child = objects_.at(*table_.reference(frame.references.at, i));
+            total += child.cost;
+            if (total > maxCost_) return GuardVerdict::overBudget;
+            deepest = std::max(deepest, child.depth);
+        }
+        object.depth = frame.references.count == 0 ? 0 : deepest + 1;
+        if (object.depth > maxNesting_) return GuardVerdict::malformed;
+        object.cost = total;
+        object.state = State::done;
+        return std::nullopt;
+    }
+
+    // Whether `object` can be a dictionary key, looked at once however often it is used.
+    bool isUsableKey(std::uint64_t object) {
+        auto found = objects_.find(object);
+        if (found != objects_.end() && found->second.usableKey) return true;
+        if (!table_.isUsableKey(object)) return false;
+        if (found != objects_.end()) found->second.usableKey = true;
+        return true;
+    }
+
+    const BinaryObjectTable& table_;
+    const int maxNesting_;
+    const std::size_t maxCost_;
+    std::uint64_t charged_ = 0;  // one node for every reference of every object reached
+    std::unordered_map<std::uint64_t, Object> objects_;
+    std::vector<Frame> stack_;
+};
 
 // The position just past `terminator`, searching from `from`; npos when missing.
 std::size_t skipPast(std::string_view text, std::size_t from, std::string_view terminator) {
@@ -234,18 +293,36 @@ bool xmlNestsWithin(const std::string& bytes, int maxNesting) {
     return true;
 }
 
+// Every node starts with an element: a "<" that does not begin an end tag, a comment, a
+// declaration or an instruction. Counting them wherever they stand (in comments and texts as
+// well) gives at least the number of nodes, however the markup is meant.
+std::size_t countElementStarts(const std::string& bytes) {
+    std::size_t count = 0;
+    for (std::size_t at = bytes.find('<'); at != std::string::npos; at = bytes.find('<', at + 1)) {
+        const char next = at + 1 < bytes.size() ? bytes[at + 1] : '\0';
+        if (next != '/' && next != '!' && next != '?') ++count;
+    }
+    return count;
+}
+
 }  // namespace
+
+std::size_t costAllowance(std::size_t inputBytes) {
+    if (inputBytes > kLargestAllowance / kCostPerInputByte) return kLargestAllowance;
+    return std::max(kSmallInputAllowance, inputBytes * kCostPerInputByte);
+}
 
 GuardResult checkBinary(const std::string& bytes, int maxNesting, std::size_t maxCost) {
     auto table = BinaryObjectTable::read(bytes);
     if (!table) return {GuardVerdict::malformed};
-    return withinLimits(*table, maxNesting, maxCost);
+    return ReachableObjects(*table, maxNesting, std::min(maxCost, costAllowance(bytes.size()))).walk();
 }
 
 GuardResult checkXml(const std::string& bytes, int maxNesting, std::size_t maxCost) {
+    maxCost = std::min(maxCost, costAllowance(bytes.size()));
     if (!xmlNestsWithin(bytes, maxNesting)) return {GuardVerdict::malformed};
-    // Every node starts at a "<"; texts and data are held twice at most.
-    const auto nodes = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '<'));
+    // Texts and data are held twice at most.
+    const std::size_t nodes = countElementStarts(bytes);
     if (nodes > maxCost / kDecodedNodeCost) return {GuardVerdict::overBudget};
     std::size_t cost = nodes * kDecodedNodeCost;
     if (bytes.size() > (maxCost - cost) / 2) return {GuardVerdict::overBudget};

@@ -254,8 +254,8 @@ TEST_F(UserDefaultsTest, SharedListsPastTheSettingsBudgetReadCheaplyOnceAndGiveW
     const std::string bytes = testing::sharedListLevels(kProjectFolders);
     ASSERT_EQ(bytes.size(), 355u);
     ASSERT_EQ(plist::checkBinary(bytes, plist::kMaxNesting + 1, plist::kDefaultDecodeBudget).verdict,
-              plist::GuardVerdict::accepted)
-        << "within the budget of property lists in general";
+              plist::GuardVerdict::overBudget)
+        << "well formed, refused only for what it would cost";
     testing::writeFile(file, bytes);
     letTheFileAge();
     UserDefaults defaults(file);
