@@ -57,7 +57,7 @@ protected:
     // so that it ends with seven unlinks (four files, two folders and the staging folder).
     void stopRemovalOfCache(int call) {
         for (const std::string name : {"a.txt", "b.txt", "sub/c.txt", "sub/d.txt"})
-            testing::makeAllocatedFile(dir / ("data/cache/" + name), 8192);
+            testing::writeFile(dir / ("data/cache/" + name), "what is left");
         ASSERT_EQ(removalKilledAtUnlink(dir / "data/cache", call), "") << "at unlink " << call;
         ASSERT_EQ(stagingFoldersIn(dir / "data").size(), 1u) << "at unlink " << call;
         ASSERT_FALSE(fs::itemInfo(dir / "data/cache")) << "at unlink " << call;
