@@ -78,7 +78,10 @@ std::optional<Failure> Cleaner::checkAndRemove(const RemovalChecks& checks, cons
     if (lock.failure) return lock.failure;
     verdict = checks.checkItem(item, targetPath);
     if (verdict.refusal) return Failure{verdict.refusal->text};
-    return removeTarget(targetPath, method, verdict.lastSeen);
+    auto failure = removeTarget(targetPath, method, verdict.lastSeen);
+    // A cleanup that removed something here also finishes what stopped ones left beside it.
+    if (!failure && lock.finishLeftovers) lock.finishLeftovers();
+    return failure;
 }
 
 std::optional<Failure> Cleaner::removeTarget(const std::string& targetPath, RemovalMethod method,

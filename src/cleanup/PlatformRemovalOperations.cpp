@@ -6,6 +6,7 @@
 #include "cleanup/RemovalChecks.h"
 #include "platform/FolderHandles.h"
 #include "platform/Removal.h"
+#include "platform/RemovalLeftovers.h"
 #include "platform/RemovalLock.h"
 #include "platform/Trash.h"
 
@@ -18,6 +19,14 @@ std::optional<Failure> failureOf(const Outcome& outcome) {
     if (!outcome.failure) return std::nullopt;
     if (outcome.changed) return Failure{kChangedSinceScan};
     return outcome.failure;
+}
+
+// The staging folders that stopped removals left beside the item, finished while `lock` is
+// held. A lock taken on a folder above (the item's own folder may not be read) leaves them:
+// that folder cannot be listed. They count for nothing in the result, and one that cannot be
+// finished now stays for the next cleanup there, so its failure is no failure of the finding.
+void finishLeftoversUnder(const fs::RemovalLock& lock) {
+    if (lock.onItemFolder()) fs::finishStoppedRemovals(lock.folder(), lock.folderPath());
 }
 
 }  // namespace
@@ -40,9 +49,10 @@ std::optional<Failure> PlatformRemovalOperations::createFolder(const std::string
 
 TargetLock PlatformRemovalOperations::lockTarget(const std::string& path) const {
     auto attempt = fs::RemovalLock::acquire(path);
-    if (attempt.folderMissing) return TargetLock{nullptr, Failure{kChangedSinceScan}};
-    if (!attempt.lock) return TargetLock{nullptr, attempt.failure};
-    return TargetLock{std::make_shared<fs::RemovalLock>(std::move(*attempt.lock)), std::nullopt};
+    if (attempt.folderMissing) return TargetLock{nullptr, Failure{kChangedSinceScan}, {}};
+    if (!attempt.lock) return TargetLock{nullptr, attempt.failure, {}};
+    auto held = std::make_shared<fs::RemovalLock>(std::move(*attempt.lock));
+    return TargetLock{held, std::nullopt, [held] { finishLeftoversUnder(*held); }};
 }
 
 }  // namespace klarvesta

@@ -4,8 +4,9 @@
 
 namespace klarvesta {
 
-// The platform's lock on a target's folder, handle-based Trash move and deletion, and folder
-// creation that follows no link.
+// The platform's lock on a target's folder (under which what stopped removals left beside the
+// target is finished), handle-based Trash move and deletion, and folder creation that follows
+// no link.
 class PlatformRemovalOperations final : public RemovalOperations {
 public:
     std::optional<Failure> moveToTrash(const std::string& path, const fs::ItemInfo& expected) const override;

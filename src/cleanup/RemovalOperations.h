@@ -3,6 +3,7 @@
 // the permanent deletion and the re-creation of an emptied folder. Each answers nothing on
 // success, else the failure shown for the item. The platform's own are
 // PlatformRemovalOperations (PlatformRemovalOperations.h).
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,9 @@ namespace klarvesta {
 struct TargetLock {
     std::shared_ptr<void> holder;    // empty when no lock was taken
     std::optional<Failure> failure;  // why the lock could not be had
+    // Finishes, under this lock, what removals stopped half-way left in the target's folder;
+    // empty where there is nothing this lock lets be finished.
+    std::function<void()> finishLeftovers;
 };
 
 class RemovalOperations {
@@ -30,8 +34,8 @@ public:
                                                                    const fs::ItemInfo& expected) const = 0;
     // Creates the folder with its intermediate folders.
     [[nodiscard]] virtual std::optional<Failure> createFolder(const std::string& path) const = 0;
-    // Takes the lock of a target path, waiting a few seconds at most for another cleanup that
-    // holds it. A target whose folder is gone gets kChangedSinceScan.
+    // Takes the lock of a target path, waiting a few seconds at most for another cleanup or
+    // another program that holds it. A target whose folder is gone gets kChangedSinceScan.
     [[nodiscard]] virtual TargetLock lockTarget(const std::string& path) const = 0;
 };
 

@@ -171,9 +171,7 @@ private:
 std::optional<Failure> removeStaged(const RemovalTarget& target, const RemovalStaging& staging) {
     const bool isFolder = target.info.type == ItemType::directory;
     if (isFolder) {
-        const auto mount = mountKeyAt(target.item.get(), "");
-        if (!mount) return failure(target.path, errno);
-        if (auto error = TreeEmptying(target, *mount).run()) return error;
+        if (auto error = emptyFolder(target)) return error;
     }
     if (::unlinkat(staging.fd(), target.name.c_str(), isFolder ? AT_REMOVEDIR : 0) != 0)
         return failure(target.path, errno);
@@ -273,6 +271,12 @@ RemovalOutcome removeThroughStaging(const RemovalTarget& target, RemovalStaging&
 }
 
 }  // namespace
+
+std::optional<Failure> emptyFolder(const RemovalTarget& target) {
+    const auto mount = mountKeyAt(target.item.get(), "");
+    if (!mount) return failure(target.path, errno);
+    return TreeEmptying(target, *mount).run();
+}
 
 RemovalOutcome removeItem(const std::string& path, const std::optional<ItemInfo>& expected) {
     TargetOpening opening = openRemovalTarget(path, expected);

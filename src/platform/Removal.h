@@ -9,6 +9,8 @@
 
 namespace klarvesta::fs {
 
+struct RemovalTarget;
+
 struct RemovalOutcome {
     std::optional<Failure> failure;  // absent when the item was removed
     bool changed = false;            // the item was missing or not the expected one; nothing was touched
@@ -47,5 +49,10 @@ struct RemovalOutcome {
 //   failure names. A staging folder that cannot be removed is named in the failure too.
 // Returns the first failure (what was removed before it stays removed).
 RemovalOutcome removeItem(const std::string& path, const std::optional<ItemInfo>& expected = std::nullopt);
+
+// Empties the folder `target` holds as removeItem empties an item, and leaves the folder
+// itself: links are removed as links, and no folder on another mount is entered. Returns the
+// first failure (what was removed before it stays removed).
+std::optional<Failure> emptyFolder(const RemovalTarget& target);
 
 }  // namespace klarvesta::fs

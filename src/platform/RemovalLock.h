@@ -20,14 +20,28 @@ public:
     struct Attempt;  // below
 
     // An exclusive flock on the folder holding `path`, reached from "/" one component at a
-    // time without following a link and opened for reading (flock needs more than an O_PATH
-    // handle). Waits at most kWaitLimit for another holder, polling, then fails with
-    // "Could not lock <path> for removal: another cleanup is removing it."
+    // time without following a link and opened for reading: flock needs more than an O_PATH
+    // handle, and a folder cannot be opened for writing only. A folder this user may write to
+    // but not read (mode 0311) cannot be locked so; the lock is then taken on the nearest
+    // folder above it that this user can read, which every cleanup of this user in that folder
+    // chooses alike. Any process that can read the locked folder can hold its flock: acquire()
+    // waits at most kWaitLimit for another holder, polling, then fails with
+    // "Could not lock <path> for removal: another cleanup or another program holds a lock on
+    // <locked folder>."
     static Attempt acquire(const std::string& path);
 
+    // The folder the lock is on, opened for reading, and where it is.
+    int folder() const { return folder_.get(); }
+    const std::string& folderPath() const { return folderPath_; }
+    // The lock is on the folder holding the item itself, not on one above it.
+    bool onItemFolder() const { return onItemFolder_; }
+
 private:
-    explicit RemovalLock(Descriptor folder) : folder_(std::move(folder)) {}
+    RemovalLock(Descriptor folder, std::string folderPath, bool onItemFolder)
+        : folder_(std::move(folder)), folderPath_(std::move(folderPath)), onItemFolder_(onItemFolder) {}
     Descriptor folder_;  // the lock is released when this closes
+    std::string folderPath_;
+    bool onItemFolder_ = true;
 };
 
 struct RemovalLock::Attempt {

@@ -237,10 +237,14 @@ TrashOutcome moveToTrash(const std::string& path, const std::optional<fs::ItemIn
         return failed(standardized, move.error);
     }
     if (move.status == fs::TargetMove::Status::changed) {
+        if (!move.strandedAtDestination) {
+            ::unlinkat(trash.info.get(), infoName.c_str(), 0);
+            return failed(standardized, fs::kChangedReason, true);
+        }
         // An object left in the trash was taken from the target's path: its info file, which
-        // names that path, stays with it so that it can be put back.
-        if (!move.strandedAtDestination) ::unlinkat(trash.info.get(), infoName.c_str(), 0);
-        return failed(standardized, fs::kChangedReason, true);
+        // names that path, stays with it so that it can be put back, and the failure says where.
+        return failed(standardized, std::string(fs::kChangedReason) + "; the item found in its place is in " +
+                                        paths::append(trash.path, "files/" + *entry));
     }
     return TrashOutcome{{}, paths::append(trash.path, "files/" + *entry), paths::append(trash.path, "info/" + infoName),
                         false};

@@ -31,7 +31,9 @@ struct TrashOutcome {
 // and written completely, then the item is renamed in without replacing anything, while its
 // name still names the object held; should another object have been renamed in, it goes back
 // at once. A name already used in the trash gets a number ("report.pdf", "report.2.pdf", ...).
-// Nothing is left behind when the move fails.
+// Nothing is left behind when the move fails, except an object that took the item's place
+// and could not go back (its place was taken again): it stays in the trash with its info file,
+// and the failure (not `changed`) ends with "; the item found in its place is in <path>".
 TrashOutcome moveToTrash(const std::string& path, const std::optional<fs::ItemInfo>& expected = std::nullopt);
 
 // A trash folder held open. The trash folder and its "files" and "info" folders were each

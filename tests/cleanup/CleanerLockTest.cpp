@@ -16,6 +16,7 @@
 #include "cleanup/PlatformRemovalOperations.h"
 #include "platform/Descriptor.h"
 #include "platform/FileSystem.h"
+#include "platform/Paths.h"
 #include "platform/RemovalLock.h"
 #include "support/CleanupFixtures.h"
 #include "support/TreeListing.h"
@@ -31,7 +32,8 @@ constexpr auto kWaitLimit = fs::RemovalLock::kWaitLimit;
 constexpr auto kLeeway = std::chrono::milliseconds(1000);
 
 std::string busy(const std::string& path) {
-    return "Could not lock " + path + " for removal: another cleanup is removing it.";
+    return "Could not lock " + path + " for removal: another cleanup or another program holds a lock on " +
+           paths::parent(path) + ".";
 }
 
 // An environment variable set (or unset) for the life of the object.
@@ -223,6 +225,28 @@ TEST_F(CleanerTest, RefusalsThatNeedNoItemComeBeforeTheLock) {
     EXPECT_EQ(result.succeededCount, 0);
     EXPECT_LT(took, kWaitLimit + kLeeway) << "a refusal before the lock waited for it";
     EXPECT_EQ(testing::treeListing(dir.path()), before);
+}
+
+// The cleanup engine run as a user who may not read every folder.
+class UnprivilegedCleanerTest : public CleanerTest {};
+
+// The user's own folder that it may write to and search but not list (mode 0311): its items
+// are removed by both methods.
+TEST_F(UnprivilegedCleanerTest, AnItemInAFolderThatMayBeWrittenButNotListedIsRemoved) {
+    ASSERT_FALSE(testing::runningAsRoot());
+    for (RemovalMethod method : {RemovalMethod::trash, RemovalMethod::permanent}) {
+        const std::string label = rawValue(method);
+        const std::string folderPath = dir / ("data/Unlisted-" + label);
+        FolderItem item = folder("Unlisted-" + label + "/Cache");
+        testing::setMode(folderPath, 0311);
+
+        CleanupResult result = run({item}, method);
+
+        EXPECT_EQ(result.errors, std::vector<std::string>{}) << label;
+        EXPECT_EQ(result.succeededCount, 1) << label;
+        EXPECT_FALSE(fs::itemInfo(item.path)) << label;
+        testing::setMode(folderPath, 0755);
+    }
 }
 
 }  // namespace
