@@ -13,6 +13,7 @@
 
 #include "model/ByteSizeText.h"
 #include "model/CleanupConfirmation.h"
+#include "ui/widgets/FocusRing.h"
 #include "ui/widgets/LazyColumn.h"
 #include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
@@ -116,6 +117,7 @@ QWidget* CleanupConfirmationSheet::buildFindingList() {
     style::showScrollIndicators(scroll);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setMaximumHeight(kListMaximumHeight);
+    style::ringWhenFocused(scroll);  // a Tab stop: the arrow keys scroll it
     return scroll;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/widgets/Dashboard.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -25,6 +26,21 @@ constexpr const char* kWallpaperSettingsLink = "x-apple.systempreferences:com.ap
 
 bool isValidPosition(int position, const std::vector<FolderItem>& items) {
     return position >= 0 && static_cast<std::size_t>(position) < items.size();
+}
+
+bool canTakeFocusNow(const QWidget* widget) {
+    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isVisible() && widget->isEnabled();
+}
+
+// The control named `name` inside `view` when it can take the focus now, else the first that can.
+QWidget* controlIn(QWidget* view, const QString& name) {
+    QWidget* first = canTakeFocusNow(view) ? view : nullptr;
+    for (QWidget* child : view->findChildren<QWidget*>()) {
+        if (!canTakeFocusNow(child)) continue;
+        if (child->objectName() == name) return child;
+        if (!first) first = child;
+    }
+    return first;
 }
 
 }  // namespace
@@ -139,9 +155,55 @@ void Dashboard::rebuild() {
     showFigures();
     aerialCard_->setVisible(!containsCategory(items(), CleanupCategory::aerialWallpapers));
     coverageNote_->setHasLeftoverFindings(containsCategory(items(), CleanupCategory::pluginLeftovers));
-    if (sectionsOutdated_ || model_.itemsRevision() != shownRevision_) rebuildSections();
+    const bool newSections = sectionsOutdated_ || model_.itemsRevision() != shownRevision_;
+    if (newSections) rebuildSections();
     shownRevision_ = model_.itemsRevision();
     sectionsOutdated_ = false;
+    if (newSections) emit sectionsRebuilt();
+}
+
+bool Dashboard::showsCurrentItems() const {
+    return !rebuildScheduled_ && !sectionsOutdated_ && shownRevision_ == model_.itemsRevision();
+}
+
+std::vector<int> Dashboard::rowOrder() const {
+    std::vector<int> order;
+    order.reserve(items().size());
+    for (CleanupCategory category : allCases<CleanupCategory>()) {
+        const std::vector<int> positions = categoryIndices(items(), category);
+        order.insert(order.end(), positions.begin(), positions.end());
+    }
+    return order;
+}
+
+std::optional<Dashboard::FindingFocus> Dashboard::findingFocusOf(const QWidget* widget) const {
+    for (const auto& [row, position] : rows_) {
+        if (!row->isAncestorOf(widget) || !isValidPosition(position, items())) continue;
+        const std::vector<int> order = rowOrder();
+        const auto place = std::find(order.begin(), order.end(), position) - order.begin();
+        return FindingFocus{items()[position].path, widget->objectName(), static_cast<std::size_t>(place)};
+    }
+    return std::nullopt;
+}
+
+QWidget* Dashboard::controlFor(const FindingFocus& focus) {
+    if (!showsCurrentItems() || !sections_) return nullptr;
+    const auto same = std::find_if(items().begin(), items().end(),
+                                   [&focus](const FolderItem& item) { return item.path == focus.path; });
+    int position = static_cast<int>(same - items().begin());
+    if (same == items().end()) {
+        const std::vector<int> order = rowOrder();
+        if (order.empty()) return nullptr;
+        position = order[std::min(focus.place, order.size() - 1)];
+    }
+    QWidget* view = viewShowing(position);
+    return view ? controlIn(view, focus.control) : nullptr;
+}
+
+QWidget* Dashboard::viewShowing(int position) {
+    for (auto* section : sections_->findChildren<CategorySection*>())
+        if (section->category() == items()[position].category) return section->viewShowing(position);
+    return nullptr;
 }
 
 void Dashboard::showFigures() { header_->setFigures(model_.diskInfo(), model_.selectedBytes()); }
@@ -161,6 +223,7 @@ void Dashboard::showSelectionChange(const std::vector<Uuid>& ids) {
 
 void Dashboard::rebuildSections() {
     if (sections_) {
+        emit sectionsLeaving();
         // A row's own event (its context menu, a click) may still be on the stack: the old
         // sections leave the view now and are deleted when control is back in the event loop.
         layout_->removeWidget(sections_);

@@ -31,6 +31,9 @@ public:
     const std::map<int, QWidget*>& builtEntries() const { return built_; }
     // Builds the entries that came into view and drops those that left it.
     void showEntriesInView();
+    // The entry at `index`, built and placed if it was not (and kept while it holds the focus);
+    // nullptr for an index out of range or before the column was first laid out.
+    QWidget* entry(int index);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
