@@ -1,9 +1,9 @@
 #include "ui/widgets/Dashboard.h"
 
 #include <QTimer>
-#include <algorithm>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "model/EnumText.h"
 #include "ui/ContentView.h"
@@ -176,12 +176,13 @@ std::vector<int> Dashboard::rowOrder() const {
     return order;
 }
 
+// The row knows its finding and its position in the list it was built from, which the model may
+// have replaced already (the rows go on the next turn of the event loop).
 std::optional<Dashboard::FindingFocus> Dashboard::findingFocusOf(const QWidget* widget) const {
     for (const auto& [row, position] : rows_) {
-        if (!row->isAncestorOf(widget) || !isValidPosition(position, items())) continue;
-        const std::vector<int> order = rowOrder();
-        const auto place = std::find(order.begin(), order.end(), position) - order.begin();
-        return FindingFocus{items()[position].path, widget->objectName(), static_cast<std::size_t>(place)};
+        if (!row->isAncestorOf(widget)) continue;
+        const auto place = std::find(shownOrder_.begin(), shownOrder_.end(), position) - shownOrder_.begin();
+        return FindingFocus{row->item().path, widget->objectName(), static_cast<std::size_t>(place)};
     }
     return std::nullopt;
 }
@@ -192,9 +193,8 @@ QWidget* Dashboard::controlFor(const FindingFocus& focus) {
                                    [&focus](const FolderItem& item) { return item.path == focus.path; });
     int position = static_cast<int>(same - items().begin());
     if (same == items().end()) {
-        const std::vector<int> order = rowOrder();
-        if (order.empty()) return nullptr;
-        position = order[std::min(focus.place, order.size() - 1)];
+        if (shownOrder_.empty()) return nullptr;
+        position = shownOrder_[std::min(focus.place, shownOrder_.size() - 1)];
     }
     QWidget* view = viewShowing(position);
     return view ? controlIn(view, focus.control) : nullptr;
@@ -231,6 +231,7 @@ void Dashboard::rebuildSections() {
         sections_->deleteLater();
     }
     hosts_ = audioWorkstations();
+    shownOrder_ = rowOrder();
     if (!rowHeights_) rowHeights_ = std::make_unique<FolderRowHeights>(this);
     if (items().empty()) {
         sections_ = makeEmptyState();

@@ -112,6 +112,8 @@ private:
     std::uint64_t shownRevision_ = 0;
     // The rows that exist now (those on screen), with the positions of their findings.
     std::map<FolderRow*, int> rows_;
+    // The positions of the findings in the order the sections on screen show their rows.
+    std::vector<int> shownOrder_;
     std::set<AudioWorkstation> hosts_;
     std::unique_ptr<FolderRowHeights> rowHeights_;
 

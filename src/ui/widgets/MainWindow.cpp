@@ -1,6 +1,5 @@
 #include "ui/widgets/MainWindow.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
@@ -70,10 +69,7 @@ MainWindow::MainWindow(ContentView& model, UpdateChecker& updateChecker, QWidget
         QWidget* focus = focusWidget();
         if (focus && dashboard_->isAncestorOf(focus)) heldFocus_->hold(focus, *dashboard_);
     });
-    connect(dashboard_, &Dashboard::sectionsRebuilt, this, [this] {
-        focusReturnTurns_ = 0;
-        returnHeldFocus();
-    });
+    connect(dashboard_, &Dashboard::sectionsRebuilt, this, &MainWindow::startFocusReturn);
     QCoreApplication::instance()->installEventFilter(this);
     followBusyState();
 }
@@ -139,8 +135,7 @@ bool MainWindow::focusNextPrevChild(bool next) {
     QWidget* leaving = focusWidget();
     if (leaving && centralWidget()->isAncestorOf(leaving) && !(leaving->isVisible() && leaving->isEnabled())) {
         heldFocus_->hold(leaving, *dashboard_);
-        focusReturnTurns_ = 0;
-        returnHeldFocus();
+        startFocusReturn();
         return true;
     }
     if (!QMainWindow::focusNextPrevChild(next)) return false;
@@ -218,10 +213,12 @@ void MainWindow::followBusyState() {
     const auto holdsFocus = [focus](QWidget* panel) { return focus && panel->isAncestorOf(focus); };
     if (busy && std::any_of(panels.begin(), panels.end(), holdsFocus)) heldFocus_->hold(focus, *dashboard_);
     for (QWidget* panel : panels) panel->setEnabled(!busy);
-    if (!busy) {
-        focusReturnTurns_ = 0;
-        returnHeldFocus();
-    }
+    if (!busy) startFocusReturn();
+}
+
+void MainWindow::startFocusReturn() {
+    focusReturnTurns_ = 0;
+    returnHeldFocus();
 }
 
 void MainWindow::returnHeldFocus() {

@@ -66,6 +66,7 @@ private:
     void followBusyState();
     // Gives a held focus back once the window is idle, over the next turns of the event loop
     // while the dashboard's new rows are laid out.
+    void startFocusReturn();
     void returnHeldFocus();
     void followCleanupRoad();
     void followScreen();
