@@ -72,9 +72,18 @@ protected:
     FilledWindow filled;
 };
 
+// The list has the focus when the sheet opens: it shows the focus ring from the start.
 TEST_F(SheetFocus, EveryTabStopOfTheConfirmationSheetShowsItsFocus) {
     filled.harness.view->requestCleanup();
     ASSERT_TRUE(serveEventsUntil([this] { return window().confirmationSheet() && window().confirmationSheet()->isVisible(); }));
+    QApplication::setActiveWindow(window().confirmationSheet());
+    serveAllPosted();
+    QWidget* list = QApplication::focusWidget();
+    ASSERT_TRUE(list);
+    const QImage opened = list->grab().toImage();
+    const QColor highlight = list->palette().color(QPalette::Active, QPalette::Highlight);
+    for (const QPoint point : {QPoint(opened.width() / 2, 1), QPoint(1, opened.height() / 2)})
+        EXPECT_EQ(opened.pixelColor(point), highlight) << "no focus ring at " << point.x() << "," << point.y();
     const std::vector<QString> reached = tabAround(window().confirmationSheet());
     ASSERT_GE(reached.size(), 3u);
     EXPECT_EQ(reached.front(), "QScrollArea findingList");  // the list, scrolled with the arrow keys
