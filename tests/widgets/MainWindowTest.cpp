@@ -14,6 +14,7 @@
 #include "ui/widgets/CleanupResultSheet.h"
 #include "ui/widgets/Dashboard.h"
 #include "ui/widgets/DesktopActions.h"
+#include "ui/widgets/FocusRing.h"
 #include "ui/widgets/MainWindow.h"
 #include "ui/widgets/ProjectFoldersView.h"
 #include "ui/widgets/UpdateAlerts.h"
@@ -204,7 +205,14 @@ TEST_F(MainWindowTest, TheResultIsTextOnTheSheetWithoutCaretOrFieldAndCanBeCopie
     const QImage unfocused = picture();
     summary->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(summary->hasFocus());
-    EXPECT_EQ(picture(), unfocused) << "focus drew a caret or a frame";
+    // The focus shows as the focus ring around the text (a Tab stop), and as nothing inside it.
+    const QImage focused = picture();
+    const int ring = int(style::kFocusRingWidth) + 1;
+    const QRect inside = focused.rect().adjusted(ring, ring, -ring, -ring);
+    EXPECT_EQ(focused.copy(inside), unfocused.copy(inside)) << "focus drew a caret or a field";
+    const QColor highlight = sheet->palette().color(QPalette::Active, QPalette::Highlight);
+    for (const QPoint point : {QPoint(focused.width() / 2, 1), QPoint(1, focused.height() / 2)})
+        EXPECT_EQ(focused.pixelColor(point), highlight) << "no focus ring at " << point.x() << "," << point.y();
 
     // Away from the one line of text (and left of the scroll indicator), the text area shows the
     // sheet's own background, up to its edges.

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 #include "model/ByteSizeText.h"
@@ -201,6 +202,8 @@ LazyColumn* CategorySection::pluginGroupColumn() {
     auto make = [&dashboard, groups](int index) -> QWidget* { return PluginGroupView::make(dashboard, (*groups)[index]); };
     auto* column = new LazyColumn(static_cast<int>(groups->size()), spacing::kPluginGroupSpacing, height, make);
     column->setAccessibleName(viewparts::text(title(category_)));
+    column_ = column;
+    groups_ = groups;
     return column;
 }
 
@@ -216,7 +219,25 @@ QWidget* CategorySection::rowsBody() {
     auto* rows = new LazyColumn(static_cast<int>(positions->size()), spacing::kFolderRowSpacing, height, make);
     rows->setAccessibleName(viewparts::text(title(category_)));
     column(body, 0, spacing::kSectionBodyIndent)->addWidget(rows);
+    column_ = rows;
     return body;
+}
+
+QWidget* CategorySection::viewShowing(int position) {
+    const auto at = std::find(indices_.begin(), indices_.end(), position);
+    if (at == indices_.end()) return nullptr;
+    if (dashboard_.isCollapsed(category_)) return chevron_->parentWidget();
+    if (!groups_) return column_->entry(static_cast<int>(at - indices_.begin()));
+    for (std::size_t index = 0; index < groups_->size(); ++index) {
+        const std::vector<int>& members = (*groups_)[index].indices;
+        if (std::find(members.begin(), members.end(), position) == members.end()) continue;
+        QWidget* group = column_->entry(static_cast<int>(index));
+        if (!group) return nullptr;
+        for (auto* row : group->findChildren<FolderRow*>())
+            if (row->item().path == dashboard_.items()[position].path) return row;
+        return group;
+    }
+    return nullptr;
 }
 
 }  // namespace klarvesta

@@ -5,8 +5,10 @@
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
+#include "model/AudioPlugin.h"
 #include "model/CleanupCategory.h"
 
 class QCheckBox;
@@ -29,6 +31,10 @@ public:
     void refreshSelection();
     // Closes or opens the body in an ease-in-out animation of 0.2 seconds.
     void showCollapsed(bool collapsed);
+    // What shows the finding at `position` of the dashboard's list, built if it was not: its
+    // row, else (in a closed plug-in group) its group, else (in a collapsed section) the
+    // collapse button; nullptr when the section does not hold it or is not laid out yet.
+    QWidget* viewShowing(int position);
 
 private:
     QWidget* headerRow();
@@ -47,6 +53,8 @@ private:
     QCheckBox* checkbox_ = nullptr;
     QLabel* chevron_ = nullptr;
     QWidget* body_ = nullptr;
+    LazyColumn* column_ = nullptr;  // the rows, or the plug-in groups
+    std::shared_ptr<const std::vector<AudioPluginGroup>> groups_;
     QPointer<QPropertyAnimation> animation_;
 };
 

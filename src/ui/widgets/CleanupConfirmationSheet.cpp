@@ -13,6 +13,7 @@
 #include "model/ByteSizeText.h"
 #include "model/CleanupConfirmation.h"
 #include "ui/widgets/Divider.h"
+#include "ui/widgets/FocusRing.h"
 #include "ui/widgets/GrowingScrollArea.h"
 #include "ui/widgets/Indicators.h"
 #include "ui/widgets/LabelledRadioButton.h"
@@ -112,6 +113,7 @@ QWidget* CleanupConfirmationSheet::buildFindingList() {
     style::showScrollIndicators(scroll);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(list);
+    style::ringWhenFocused(scroll);  // a Tab stop: the arrow keys scroll it
     return scroll;
 }
 

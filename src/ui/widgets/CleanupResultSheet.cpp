@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/widgets/FocusRing.h"
 #include "ui/widgets/Spacing.h"
 #include "ui/widgets/Style.h"
 #include "ui/widgets/ViewParts.h"
@@ -40,6 +41,7 @@ CleanupResultSheet::CleanupResultSheet(const QString& text, QWidget* parent) : Q
     summary->viewport()->setAutoFillBackground(false);
     style::showScrollIndicators(summary);
     summary->setMaximumHeight(360);
+    style::ringWhenFocused(summary);  // a Tab stop without a frame to show it
     summary->setPlainText(text);
     column->addWidget(summary);
 
@@ -49,6 +51,7 @@ CleanupResultSheet::CleanupResultSheet(const QString& text, QWidget* parent) : Q
     done->setDefault(true);
     done->setAutoDefault(true);
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
+    style::ringWhenFocused(done);  // drawn as the default button, focused or not
     column->addWidget(done, 0, Qt::AlignRight);
 }
 

@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "model/EnumText.h"
 #include "ui/ContentView.h"
@@ -25,6 +26,21 @@ constexpr const char* kWallpaperSettingsLink = "x-apple.systempreferences:com.ap
 
 bool isValidPosition(int position, const std::vector<FolderItem>& items) {
     return position >= 0 && static_cast<std::size_t>(position) < items.size();
+}
+
+bool canTakeFocusNow(const QWidget* widget) {
+    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isVisible() && widget->isEnabled();
+}
+
+// The control named `name` inside `view` when it can take the focus now, else the first that can.
+QWidget* controlIn(QWidget* view, const QString& name) {
+    QWidget* first = canTakeFocusNow(view) ? view : nullptr;
+    for (QWidget* child : view->findChildren<QWidget*>()) {
+        if (!canTakeFocusNow(child)) continue;
+        if (child->objectName() == name) return child;
+        if (!first) first = child;
+    }
+    return first;
 }
 
 }  // namespace
@@ -139,9 +155,55 @@ void Dashboard::rebuild() {
     showFigures();
     aerialCard_->setVisible(!containsCategory(items(), CleanupCategory::aerialWallpapers));
     coverageNote_->setHasLeftoverFindings(containsCategory(items(), CleanupCategory::pluginLeftovers));
-    if (sectionsOutdated_ || model_.itemsRevision() != shownRevision_) rebuildSections();
+    const bool newSections = sectionsOutdated_ || model_.itemsRevision() != shownRevision_;
+    if (newSections) rebuildSections();
     shownRevision_ = model_.itemsRevision();
     sectionsOutdated_ = false;
+    if (newSections) emit sectionsRebuilt();
+}
+
+bool Dashboard::showsCurrentItems() const {
+    return !rebuildScheduled_ && !sectionsOutdated_ && shownRevision_ == model_.itemsRevision();
+}
+
+std::vector<int> Dashboard::rowOrder() const {
+    std::vector<int> order;
+    order.reserve(items().size());
+    for (CleanupCategory category : allCases<CleanupCategory>()) {
+        const std::vector<int> positions = categoryIndices(items(), category);
+        order.insert(order.end(), positions.begin(), positions.end());
+    }
+    return order;
+}
+
+// The row knows its finding and its position in the list it was built from, which the model may
+// have replaced already (the rows go on the next turn of the event loop).
+std::optional<Dashboard::FindingFocus> Dashboard::findingFocusOf(const QWidget* widget) const {
+    for (const auto& [row, position] : rows_) {
+        if (!row->isAncestorOf(widget)) continue;
+        const auto place = std::find(shownOrder_.begin(), shownOrder_.end(), position) - shownOrder_.begin();
+        return FindingFocus{row->item().path, widget->objectName(), static_cast<std::size_t>(place)};
+    }
+    return std::nullopt;
+}
+
+QWidget* Dashboard::controlFor(const FindingFocus& focus) {
+    if (!showsCurrentItems() || !sections_) return nullptr;
+    const auto same = std::find_if(items().begin(), items().end(),
+                                   [&focus](const FolderItem& item) { return item.path == focus.path; });
+    int position = static_cast<int>(same - items().begin());
+    if (same == items().end()) {
+        if (shownOrder_.empty()) return nullptr;
+        position = shownOrder_[std::min(focus.place, shownOrder_.size() - 1)];
+    }
+    QWidget* view = viewShowing(position);
+    return view ? controlIn(view, focus.control) : nullptr;
+}
+
+QWidget* Dashboard::viewShowing(int position) {
+    for (auto* section : sections_->findChildren<CategorySection*>())
+        if (section->category() == items()[position].category) return section->viewShowing(position);
+    return nullptr;
 }
 
 void Dashboard::showFigures() { header_->setFigures(model_.diskInfo(), model_.selectedBytes()); }
@@ -161,6 +223,7 @@ void Dashboard::showSelectionChange(const std::vector<Uuid>& ids) {
 
 void Dashboard::rebuildSections() {
     if (sections_) {
+        emit sectionsLeaving();
         // A row's own event (its context menu, a click) may still be on the stack: the old
         // sections leave the view now and are deleted when control is back in the event loop.
         layout_->removeWidget(sections_);
@@ -168,6 +231,7 @@ void Dashboard::rebuildSections() {
         sections_->deleteLater();
     }
     hosts_ = audioWorkstations();
+    shownOrder_ = rowOrder();
     if (!rowHeights_) rowHeights_ = std::make_unique<FolderRowHeights>(this);
     if (items().empty()) {
         sections_ = makeEmptyState();

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,6 +28,15 @@ class FolderRowHeights;
 class Dashboard : public QWidget {
     Q_OBJECT
 public:
+    // A finding's control that had the keyboard focus: the finding's path, the control's object
+    // name, and the place of the finding's row among all rows, in the order the sections show
+    // them (category by category, each in list order).
+    struct FindingFocus {
+        std::string path;
+        QString control;
+        std::size_t place = 0;
+    };
+
     explicit Dashboard(ContentView& model, QWidget* parent = nullptr);
     ~Dashboard() override;
 
@@ -57,6 +67,23 @@ public:
     // Redraws everything from the current findings and figures now (normally a change of
     // the model schedules this once for the next turn of the event loop).
     void rebuild();
+    // True when the sections show the current findings (no rebuild is on its way).
+    bool showsCurrentItems() const;
+
+    // Which finding's control `widget` is, if it is one of a finding row.
+    std::optional<FindingFocus> findingFocusOf(const QWidget* widget) const;
+    // The control that takes the focus of `focus` in the current sections: the control of the
+    // same name in the row of the same path; when that finding is gone, in the row now at its
+    // place, else in the last row. When the row has no such control that can take the focus
+    // now, its first one that can. Builds the row if it is not on screen. nullptr when no row
+    // can take it, or when the sections are not laid out yet.
+    QWidget* controlFor(const FindingFocus& focus);
+
+signals:
+    // The sections on screen are about to go, new ones are built at once.
+    void sectionsLeaving();
+    // New sections were built from the findings.
+    void sectionsRebuilt();
 
 private:
     // A change of the findings: a selection change was shown already, anything else means
@@ -71,6 +98,10 @@ private:
     // the check boxes of their sections.
     void showSelectionChange(const std::vector<Uuid>& ids);
     FolderRow* makeRow(int position, std::set<AudioWorkstation> hosts);
+    // The positions of the findings in the order their rows are shown.
+    std::vector<int> rowOrder() const;
+    // The row (or the group or section header) that shows the finding at `position`.
+    QWidget* viewShowing(int position);
 
     ContentView& model_;
     std::set<std::string> expandedPluginGroups_;
@@ -81,6 +112,8 @@ private:
     std::uint64_t shownRevision_ = 0;
     // The rows that exist now (those on screen), with the positions of their findings.
     std::map<FolderRow*, int> rows_;
+    // The positions of the findings in the order the sections on screen show their rows.
+    std::vector<int> shownOrder_;
     std::set<AudioWorkstation> hosts_;
     std::unique_ptr<FolderRowHeights> rowHeights_;
 

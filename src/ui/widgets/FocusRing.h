@@ -15,5 +15,9 @@ inline constexpr double kFocusRingWidth = 2;
 bool showsFocusRing(const QWidget* widget);
 // Paints the ring just inside `rect` with corners of `radius`, when `widget` shows one.
 void paintFocusRing(QPainter& painter, const QWidget* widget, const QRectF& rect, double radius);
+// Rings `widget` on top of its content whenever it has the focus, also the focus it gets when
+// its window opens: for a frameless scroll area or text view, which the platform style draws no
+// focus mark for, and for a default button, whose mark is the default one.
+void ringWhenFocused(QWidget* widget, double radius = 4);
 
 }  // namespace klarvesta::style

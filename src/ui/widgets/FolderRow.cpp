@@ -1,14 +1,16 @@
 #include "ui/widgets/FolderRow.h"
 
 #include <QAction>
-#include <algorithm>
+#include <QCoreApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "model/ByteSizeText.h"
 #include "ui/widgets/AccessibleNames.h"
@@ -244,6 +246,18 @@ void FolderRow::addContextMenu() {
     });
     addAction(exclude);
     setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void FolderRow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_F10 || event->modifiers() != Qt::ShiftModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    QWidget* focus = window()->focusWidget();
+    QWidget* target = focus && isAncestorOf(focus) ? focus : this;
+    const QPoint at = target->rect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at), event->modifiers());
+    QCoreApplication::sendEvent(target, &menu);
 }
 
 void FolderRow::showSelected(bool selected) {

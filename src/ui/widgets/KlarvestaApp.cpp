@@ -34,6 +34,15 @@ QAction* addCommand(QMenu* menu, const QString& title, const QKeySequence& short
     return action;
 }
 
+// Escape and Ctrl+W close `window`, whichever of its controls has the focus.
+void addCloseKeys(QWidget* window) {
+    auto* close = new QAction(window);
+    close->setObjectName("closeSettingsAction");
+    close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+    QObject::connect(close, &QAction::triggered, window, &QWidget::close);
+    window->addAction(close);
+}
+
 // The application id names the desktop file that describes the application and its icon.
 void declareDesktopIdentity() {
     const QString id = QString::fromStdString(bundleinfo::text("CFBundleIdentifier").value_or(""));
@@ -106,6 +115,7 @@ QWidget* KlarvestaApp::openSettings() {
         settingsWindow_ = new AnalyticsSettingsView(analytics());
         settingsWindow_->setAttribute(Qt::WA_DeleteOnClose);
         settingsWindow_->setWindowTitle("Settings");
+        addCloseKeys(settingsWindow_);
     }
     settingsWindow_->show();
     settingsWindow_->raise();

@@ -223,6 +223,11 @@ int LazyColumn::entryHolding(const QWidget* widget) const {
     return -1;
 }
 
+QWidget* LazyColumn::entry(int index) {
+    if (index < 0 || index >= count_ || laidOutWidth_ < 0) return nullptr;
+    return builtEntry(index);
+}
+
 QWidget* LazyColumn::builtEntry(int index) {
     if (!built_.count(index)) {
         build(index);

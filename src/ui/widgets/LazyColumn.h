@@ -33,6 +33,9 @@ public:
     void showEntriesInView();
     // Starts over with `count` entries, all of them built anew: those in view at once.
     void setCount(int count);
+    // The entry at `index`, built and placed if it was not (and kept while it holds the focus);
+    // nullptr for an index out of range or before the column was first laid out.
+    QWidget* entry(int index);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

@@ -1,6 +1,5 @@
 #include "ui/widgets/MainWindow.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
@@ -18,6 +17,7 @@
 #include "ui/widgets/Dashboard.h"
 #include "ui/widgets/Divider.h"
 #include "ui/widgets/FocusOrder.h"
+#include "ui/widgets/HeldFocus.h"
 #include "ui/widgets/ProjectFoldersView.h"
 #include "ui/widgets/QtFolderPanel.h"
 #include "ui/widgets/SheetPresentation.h"
@@ -25,6 +25,13 @@
 #include "ui/widgets/UpdateAlerts.h"
 
 namespace klarvesta {
+
+namespace {
+
+// How many turns of the event loop a held focus waits for the dashboard's new rows.
+constexpr int kFocusReturnTurns = 10;
+
+}  // namespace
 
 MainWindow::MainWindow(ContentView& model, UpdateChecker& updateChecker, QWidget* parent)
     : QMainWindow(parent), model_(model) {
@@ -46,6 +53,7 @@ MainWindow::MainWindow(ContentView& model, UpdateChecker& updateChecker, QWidget
     stack->addWidget(bottomBar_);
     setCentralWidget(content);
     focusorder::followLayout(content);
+    heldFocus_ = std::make_unique<HeldFocus>(content);
 
     model_.setFolderPanel(std::make_shared<QtFolderPanel>(this));
     updateAlerts_ = new UpdateAlerts(updateChecker, this);
@@ -55,9 +63,18 @@ MainWindow::MainWindow(ContentView& model, UpdateChecker& updateChecker, QWidget
     connect(&model_, &ContentView::showingResultAlertChanged, this, &MainWindow::followCleanupRoad);
     connect(&model_, &ContentView::showingResultAlertChanged, this, &MainWindow::followResultAlert);
     connect(&model_, &ContentView::cleanupRequestChanged, this, &MainWindow::followCleanupRequest);
+    // The focus of a row that goes is held before its row is hidden: Qt would hand it on (in an
+    // active window) or drop it (in an inactive one).
+    connect(dashboard_, &Dashboard::sectionsLeaving, this, [this] {
+        QWidget* focus = focusWidget();
+        if (focus && dashboard_->isAncestorOf(focus)) heldFocus_->hold(focus, *dashboard_);
+    });
+    connect(dashboard_, &Dashboard::sectionsRebuilt, this, &MainWindow::startFocusReturn);
     QCoreApplication::instance()->installEventFilter(this);
     followBusyState();
 }
+
+MainWindow::~MainWindow() = default;
 
 QWidget* MainWindow::scrollingPanels() {
     auto* panels = new QWidget;
@@ -115,6 +132,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool MainWindow::focusNextPrevChild(bool next) {
+    QWidget* leaving = focusWidget();
+    if (leaving && centralWidget()->isAncestorOf(leaving) && !(leaving->isVisible() && leaving->isEnabled())) {
+        heldFocus_->hold(leaving, *dashboard_);
+        startFocusReturn();
+        return true;
+    }
     if (!QMainWindow::focusNextPrevChild(next)) return false;
     QWidget* focus = focusWidget();
     if (focus && panelsScroll_->widget()->isAncestorOf(focus)) panelsScroll_->ensureWidgetVisible(focus);
@@ -181,21 +204,28 @@ void MainWindow::carryOutHeldClose() {
 }
 
 // While busy the panels are disabled. A control of theirs that had the focus gets it back
-// afterwards; meanwhile the focus waits on the window's content, so that Qt does not hand it
-// to another control (and scroll there) when the panel is disabled.
+// afterwards; meanwhile the focus is held, so that Qt does not clear it (the window's, also
+// while a dialog or a sheet is in front) when the panel is disabled.
 void MainWindow::followBusyState() {
     const bool busy = model_.isScanning() || model_.isCleaning();
     const std::initializer_list<QWidget*> panels = {projectFolders_, adobeCacheFolders_, dashboard_};
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = focusWidget();
     const auto holdsFocus = [focus](QWidget* panel) { return focus && panel->isAncestorOf(focus); };
-    if (busy && std::any_of(panels.begin(), panels.end(), holdsFocus)) {
-        focusBeforeBusy_ = focus;
-        centralWidget()->setFocus(Qt::OtherFocusReason);
-    }
+    if (busy && std::any_of(panels.begin(), panels.end(), holdsFocus)) heldFocus_->hold(focus, *dashboard_);
     for (QWidget* panel : panels) panel->setEnabled(!busy);
-    if (!busy && focusBeforeBusy_ && centralWidget()->hasFocus() && focusBeforeBusy_->isVisible())
-        focusBeforeBusy_->setFocus(Qt::OtherFocusReason);
-    if (!busy) focusBeforeBusy_ = nullptr;
+    if (!busy) startFocusReturn();
+}
+
+void MainWindow::startFocusReturn() {
+    focusReturnTurns_ = 0;
+    returnHeldFocus();
+}
+
+void MainWindow::returnHeldFocus() {
+    if (!heldFocus_->isHolding() || model_.isScanning() || model_.isCleaning()) return;
+    if (heldFocus_->giveBack(*dashboard_) || focusReturnTurns_ >= kFocusReturnTurns) return;
+    ++focusReturnTurns_;
+    QTimer::singleShot(0, this, &MainWindow::returnHeldFocus);
 }
 
 // The confirmation sheet is open while the model holds a request. Once the request is gone,

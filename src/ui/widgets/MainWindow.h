@@ -4,6 +4,7 @@
 // Everything it shows is a field of its ContentView or of the update checker.
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
 
 #include "platform/Uuid.h"
 #include "ui/widgets/CleanupConfirmationSheet.h"
@@ -16,6 +17,7 @@ namespace klarvesta {
 class BottomBar;
 class ContentView;
 class Dashboard;
+class HeldFocus;
 class UpdateAlerts;
 class UpdateChecker;
 
@@ -27,6 +29,7 @@ public:
 
     // The window draws `model` and the alerts of `updateChecker`; both outlive it.
     MainWindow(ContentView& model, UpdateChecker& updateChecker, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     ContentView& model() const { return model_; }
     // Caps the minimum size (800 × 620) to a screen area of `available` size, less the window
@@ -54,12 +57,17 @@ protected:
     // Notes a quit of the application, which asks every window to close.
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Tab from the bottom bar into the scrolling panels scrolls the control it reaches into
-    // view, as Tab inside them does.
+    // view, as Tab inside them does. When Qt moves the focus on because its control was
+    // disabled or hidden, the focus waits for that control instead (see HeldFocus).
     bool focusNextPrevChild(bool next) override;
 
 private:
     QWidget* scrollingPanels();
     void followBusyState();
+    // Gives a held focus back once the window is idle, over the next turns of the event loop
+    // while the dashboard's new rows are laid out.
+    void startFocusReturn();
+    void returnHeldFocus();
     void followCleanupRoad();
     void followScreen();
     void fitToScreen();
@@ -78,7 +86,8 @@ private:
     UpdateAlerts* updateAlerts_ = nullptr;
     QPointer<CleanupResultSheet> resultSheet_;
     QPointer<CleanupConfirmationSheet> confirmationSheet_;
-    QPointer<QWidget> focusBeforeBusy_;  // a panel's control that had the focus when the window became busy
+    std::unique_ptr<HeldFocus> heldFocus_;
+    int focusReturnTurns_ = 0;
     Uuid confirmationRequestId_;
     bool appeared_ = false;
     bool showingConfirmation_ = false;

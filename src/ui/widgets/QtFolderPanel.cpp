@@ -34,6 +34,12 @@ void addMessage(QFileDialog* dialog, const std::string& message) {
     grid->addWidget(label, grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+void returnFocusTo(QWidget* opener) {
+    if (!opener || !opener->isVisible() || !opener->isEnabled()) return;
+    opener->activateWindow();
+    opener->setFocus(Qt::OtherFocusReason);
+}
+
 std::vector<std::string> chosenPaths(const QStringList& files) {
     std::vector<std::string> paths;
     for (const QString& file : files) paths.push_back(QFile::encodeName(file).toStdString());
@@ -62,8 +68,12 @@ void QtFolderPanel::begin(const FolderPanelOptions& options, Completion completi
     if (options.allowsMultipleSelection) allowSeveralFolders(dialog);
     addMessage(dialog, options.message);
     dialog->setWindowModality(Qt::WindowModal);
+    // The control that opened the dialog (the window's focus, the dialog not shown yet) has the
+    // focus again when it closes, before the answer is handled.
+    QPointer<QWidget> opener = window_->focusWidget();
     QObject::connect(dialog, &QFileDialog::finished, dialog,
-                     [dialog, lastFolder = lastFolder_, completion = std::move(completion)](int result) {
+                     [dialog, opener, lastFolder = lastFolder_, completion = std::move(completion)](int result) {
+                         returnFocusTo(opener);
                          if (result == QDialog::Accepted) *lastFolder = dialog->directory().absolutePath();
                          if (!completion) return;
                          if (result == QDialog::Accepted)

@@ -1,6 +1,7 @@
 #pragma once
 // The folder chooser as a file dialog, window-modal over the main window. It opens in the
-// folder it showed when last confirmed, and the first time in the home folder.
+// folder it showed when last confirmed, and the first time in the home folder. When it
+// closes, the control that opened it has the focus again.
 #include <QPointer>
 #include <QString>
 #include <memory>
