@@ -30,9 +30,9 @@
 #include "services/UpdateChecker.h"
 #include "ui/ContentView.h"
 #include "ui/MemorySettingsStore.h"
-#include "ui/widgets/CleanupConfirmationSheet.h"
-#include "ui/widgets/FolderRow.h"
-#include "ui/widgets/MainWindow.h"
+#include "ui/widgets/sheets/CleanupConfirmationSheet.h"
+#include "ui/widgets/dashboard/FolderRow.h"
+#include "ui/widgets/app/MainWindow.h"
 
 namespace klarvesta::bench {
 namespace {

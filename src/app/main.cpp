@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "ui/BackgroundWork.h"
-#include "ui/widgets/KlarvestaApp.h"
+#include "ui/widgets/app/KlarvestaApp.h"
 
 int main(int argc, char** argv) {
     {

@@ -10,8 +10,8 @@
 #include "UserInput.h"
 #include "ui/ContentViewHarness.h"
 #include "ui/StoredLists.h"
-#include "ui/widgets/AdobeCacheFoldersView.h"
-#include "ui/widgets/DisclosureGroup.h"
+#include "ui/widgets/panels/AdobeCacheFoldersView.h"
+#include "ui/widgets/controls/DisclosureGroup.h"
 
 namespace klarvesta {
 namespace {

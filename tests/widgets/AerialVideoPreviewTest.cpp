@@ -9,7 +9,7 @@
 
 #include "UserInput.h"
 #include "support/Fixture.h"
-#include "ui/widgets/AerialVideoPreview.h"
+#include "ui/widgets/sheets/AerialVideoPreview.h"
 
 namespace klarvesta {
 namespace {

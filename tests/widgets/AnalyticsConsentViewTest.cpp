@@ -5,8 +5,8 @@
 
 #include "AnalyticsTestSupport.h"
 #include "UserInput.h"
-#include "ui/widgets/AnalyticsConsentView.h"
-#include "ui/widgets/AnalyticsDisclosure.h"
+#include "ui/widgets/sheets/AnalyticsConsentView.h"
+#include "ui/widgets/panels/AnalyticsDisclosure.h"
 
 namespace klarvesta {
 namespace {

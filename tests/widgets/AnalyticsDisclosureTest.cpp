@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "UserInput.h"
-#include "ui/widgets/AnalyticsDisclosure.h"
+#include "ui/widgets/panels/AnalyticsDisclosure.h"
 
 namespace klarvesta {
 namespace {

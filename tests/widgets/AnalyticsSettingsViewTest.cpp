@@ -5,7 +5,7 @@
 
 #include "AnalyticsTestSupport.h"
 #include "UserInput.h"
-#include "ui/widgets/AnalyticsSettingsView.h"
+#include "ui/widgets/panels/AnalyticsSettingsView.h"
 
 namespace klarvesta {
 namespace {

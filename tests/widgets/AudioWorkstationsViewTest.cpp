@@ -6,7 +6,7 @@
 #include "model/EnumText.h"
 #include "ui/ContentViewHarness.h"
 #include "ui/StoredLists.h"
-#include "ui/widgets/AudioWorkstationsView.h"
+#include "ui/widgets/sheets/AudioWorkstationsView.h"
 
 namespace klarvesta {
 namespace {

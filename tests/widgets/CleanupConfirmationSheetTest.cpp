@@ -11,8 +11,8 @@
 
 #include "UserInput.h"
 #include "model/CleanupConfirmation.h"
-#include "ui/widgets/CleanupConfirmationSheet.h"
-#include "ui/widgets/SheetPresentation.h"
+#include "ui/widgets/sheets/CleanupConfirmationSheet.h"
+#include "ui/widgets/sheets/SheetPresentation.h"
 
 namespace klarvesta {
 namespace {

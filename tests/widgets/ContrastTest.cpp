@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-#include "ui/widgets/Contrast.h"
+#include "ui/widgets/style/Contrast.h"
 
 namespace klarvesta::style {
 namespace {

@@ -8,7 +8,7 @@
 #include <QStyle>
 #include <algorithm>
 
-#include "ui/widgets/Contrast.h"
+#include "ui/widgets/style/Contrast.h"
 
 namespace klarvesta::testing {
 

@@ -13,8 +13,8 @@
 #include "DarkPalette.h"
 #include "FilledWindow.h"
 #include "Shots.h"
-#include "ui/widgets/Contrast.h"
-#include "ui/widgets/FolderRow.h"
+#include "ui/widgets/style/Contrast.h"
+#include "ui/widgets/dashboard/FolderRow.h"
 
 namespace klarvesta::testing {
 namespace {

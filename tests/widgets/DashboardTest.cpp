@@ -11,11 +11,11 @@
 
 #include "Pixels.h"
 #include "WidgetFixtures.h"
-#include "ui/widgets/CategorySection.h"
-#include "ui/widgets/Dashboard.h"
-#include "ui/widgets/DesktopActions.h"
-#include "ui/widgets/FolderRow.h"
-#include "ui/widgets/PluginGroupView.h"
+#include "ui/widgets/dashboard/CategorySection.h"
+#include "ui/widgets/dashboard/Dashboard.h"
+#include "ui/widgets/app/DesktopActions.h"
+#include "ui/widgets/dashboard/FolderRow.h"
+#include "ui/widgets/dashboard/PluginGroupView.h"
 
 namespace klarvesta::testing {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "WidgetFixtures.h"
-#include "ui/widgets/DashboardValues.h"
+#include "ui/widgets/dashboard/DashboardValues.h"
 
 namespace klarvesta::testing {
 namespace {

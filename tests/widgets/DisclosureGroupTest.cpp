@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "UserInput.h"
-#include "ui/widgets/DisclosureGroup.h"
+#include "ui/widgets/controls/DisclosureGroup.h"
 
 namespace klarvesta::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "UserInput.h"
-#include "ui/widgets/ElidedLabel.h"
+#include "ui/widgets/wrapping/ElidedLabel.h"
 
 namespace klarvesta::testing {
 namespace {

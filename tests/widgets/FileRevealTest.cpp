@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/widgets/FileReveal.h"
+#include "ui/widgets/app/FileReveal.h"
 
 namespace klarvesta {
 namespace {

@@ -13,8 +13,8 @@
 #include "model/AdobeCache.h"
 #include "services/UpdateChecker.h"
 #include "ui/StoredLists.h"
-#include "ui/widgets/DisclosureGroup.h"
-#include "ui/widgets/MainWindow.h"
+#include "ui/widgets/controls/DisclosureGroup.h"
+#include "ui/widgets/app/MainWindow.h"
 
 namespace klarvesta::testing {
 

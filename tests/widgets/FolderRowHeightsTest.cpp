@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "WidgetFixtures.h"
-#include "ui/widgets/FolderRow.h"
-#include "ui/widgets/FolderRowHeights.h"
+#include "ui/widgets/dashboard/FolderRow.h"
+#include "ui/widgets/dashboard/FolderRowHeights.h"
 
 namespace klarvesta::testing {
 namespace {

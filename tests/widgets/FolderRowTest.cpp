@@ -6,9 +6,9 @@
 #include <QWindow>
 
 #include "WidgetFixtures.h"
-#include "ui/widgets/AerialVideoPreview.h"
-#include "ui/widgets/DesktopActions.h"
-#include "ui/widgets/FolderRow.h"
+#include "ui/widgets/sheets/AerialVideoPreview.h"
+#include "ui/widgets/app/DesktopActions.h"
+#include "ui/widgets/dashboard/FolderRow.h"
 
 namespace klarvesta::testing {
 namespace {

@@ -15,8 +15,8 @@
 #include "services/LaunchAnalytics.h"
 #include "services/UpdateChecker.h"
 #include "support/Fixture.h"
-#include "ui/widgets/FolderRow.h"
-#include "ui/widgets/KlarvestaApp.h"
+#include "ui/widgets/dashboard/FolderRow.h"
+#include "ui/widgets/app/KlarvestaApp.h"
 
 namespace klarvesta::testing {
 namespace {

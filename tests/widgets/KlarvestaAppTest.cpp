@@ -13,10 +13,10 @@
 #include "services/LaunchAnalytics.h"
 #include "services/UpdateChecker.h"
 #include "support/Fixture.h"
-#include "ui/widgets/AnalyticsConsentView.h"
-#include "ui/widgets/AnalyticsSettingsView.h"
-#include "ui/widgets/KlarvestaApp.h"
-#include "ui/widgets/MainWindow.h"
+#include "ui/widgets/sheets/AnalyticsConsentView.h"
+#include "ui/widgets/panels/AnalyticsSettingsView.h"
+#include "ui/widgets/app/KlarvestaApp.h"
+#include "ui/widgets/app/MainWindow.h"
 
 namespace klarvesta::testing {
 namespace {

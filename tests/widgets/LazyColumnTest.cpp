@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "WidgetFixtures.h"
-#include "ui/widgets/LazyColumn.h"
+#include "ui/widgets/dashboard/LazyColumn.h"
 
 namespace klarvesta::testing {
 namespace {

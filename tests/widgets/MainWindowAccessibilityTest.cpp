@@ -9,10 +9,10 @@
 #include <set>
 
 #include "FilledWindow.h"
-#include "ui/widgets/Divider.h"
-#include "ui/widgets/ElidedLabel.h"
-#include "ui/widgets/RoundedBackground.h"
-#include "ui/widgets/UsageBar.h"
+#include "ui/widgets/controls/Divider.h"
+#include "ui/widgets/wrapping/ElidedLabel.h"
+#include "ui/widgets/controls/RoundedBackground.h"
+#include "ui/widgets/dashboard/UsageBar.h"
 
 namespace klarvesta::testing {
 namespace {

@@ -19,11 +19,11 @@
 #include "Shots.h"
 #include "WidgetFixtures.h"
 #include "services/UpdateChecker.h"
-#include "ui/widgets/BottomBar.h"
-#include "ui/widgets/CleanupResultSheet.h"
-#include "ui/widgets/ElidedLabel.h"
-#include "ui/widgets/FolderRow.h"
-#include "ui/widgets/MainWindow.h"
+#include "ui/widgets/app/BottomBar.h"
+#include "ui/widgets/sheets/CleanupResultSheet.h"
+#include "ui/widgets/wrapping/ElidedLabel.h"
+#include "ui/widgets/dashboard/FolderRow.h"
+#include "ui/widgets/app/MainWindow.h"
 
 namespace klarvesta::testing {
 namespace {

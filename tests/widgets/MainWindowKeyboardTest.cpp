@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "FilledWindow.h"
-#include "ui/widgets/LazyColumn.h"
+#include "ui/widgets/dashboard/LazyColumn.h"
 
 namespace klarvesta::testing {
 namespace {

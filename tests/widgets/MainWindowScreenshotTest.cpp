@@ -7,9 +7,9 @@
 #include "Shots.h"
 #include "WidgetFixtures.h"
 #include "services/UpdateChecker.h"
-#include "ui/widgets/BottomBar.h"
-#include "ui/widgets/ElidedLabel.h"
-#include "ui/widgets/MainWindow.h"
+#include "ui/widgets/app/BottomBar.h"
+#include "ui/widgets/wrapping/ElidedLabel.h"
+#include "ui/widgets/app/MainWindow.h"
 
 namespace klarvesta::testing {
 namespace {

@@ -9,15 +9,15 @@
 
 #include "WidgetFixtures.h"
 #include "services/UpdateChecker.h"
-#include "ui/widgets/AdobeCacheFoldersView.h"
-#include "ui/widgets/BottomBar.h"
-#include "ui/widgets/CleanupResultSheet.h"
-#include "ui/widgets/Dashboard.h"
-#include "ui/widgets/DesktopActions.h"
-#include "ui/widgets/FocusRing.h"
-#include "ui/widgets/MainWindow.h"
-#include "ui/widgets/ProjectFoldersView.h"
-#include "ui/widgets/UpdateAlerts.h"
+#include "ui/widgets/panels/AdobeCacheFoldersView.h"
+#include "ui/widgets/app/BottomBar.h"
+#include "ui/widgets/sheets/CleanupResultSheet.h"
+#include "ui/widgets/dashboard/Dashboard.h"
+#include "ui/widgets/app/DesktopActions.h"
+#include "ui/widgets/focusorder/FocusRing.h"
+#include "ui/widgets/app/MainWindow.h"
+#include "ui/widgets/panels/ProjectFoldersView.h"
+#include "ui/widgets/app/UpdateAlerts.h"
 
 namespace klarvesta::testing {
 namespace {

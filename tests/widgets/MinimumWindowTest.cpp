@@ -11,8 +11,8 @@
 #include "Shots.h"
 #include "WidgetFixtures.h"
 #include "services/UpdateChecker.h"
-#include "ui/widgets/FolderRow.h"
-#include "ui/widgets/MainWindow.h"
+#include "ui/widgets/dashboard/FolderRow.h"
+#include "ui/widgets/app/MainWindow.h"
 
 namespace klarvesta::testing {
 namespace {

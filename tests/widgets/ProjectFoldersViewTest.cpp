@@ -10,8 +10,8 @@
 #include "support/Fixture.h"
 #include "ui/ContentViewHarness.h"
 #include "ui/StoredLists.h"
-#include "ui/widgets/DisclosureGroup.h"
-#include "ui/widgets/ProjectFoldersView.h"
+#include "ui/widgets/controls/DisclosureGroup.h"
+#include "ui/widgets/panels/ProjectFoldersView.h"
 
 namespace klarvesta {
 namespace {

@@ -6,7 +6,7 @@
 #include "WidgetFixtures.h"
 #include "platform/Locations.h"
 #include "support/Fixture.h"
-#include "ui/widgets/QtFolderPanel.h"
+#include "ui/widgets/app/QtFolderPanel.h"
 
 namespace klarvesta::testing {
 namespace {

@@ -13,8 +13,8 @@
 #include "FilledWindow.h"
 #include "UserInput.h"
 #include "support/Fixture.h"
-#include "ui/widgets/BottomBar.h"
-#include "ui/widgets/FolderRow.h"
+#include "ui/widgets/app/BottomBar.h"
+#include "ui/widgets/dashboard/FolderRow.h"
 
 namespace klarvesta::testing {
 namespace {

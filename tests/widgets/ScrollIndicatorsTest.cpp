@@ -6,9 +6,9 @@
 
 #include "WidgetFixtures.h"
 #include "services/UpdateChecker.h"
-#include "ui/widgets/CleanupConfirmationSheet.h"
-#include "ui/widgets/CleanupResultSheet.h"
-#include "ui/widgets/MainWindow.h"
+#include "ui/widgets/sheets/CleanupConfirmationSheet.h"
+#include "ui/widgets/sheets/CleanupResultSheet.h"
+#include "ui/widgets/app/MainWindow.h"
 
 namespace klarvesta::testing {
 namespace {

@@ -17,10 +17,10 @@
 #include "Shots.h"
 #include "UserInput.h"
 #include "WidgetFixtures.h"
-#include "ui/widgets/AnalyticsSettingsView.h"
-#include "ui/widgets/AudioWorkstationsView.h"
-#include "ui/widgets/CleanupConfirmationSheet.h"
-#include "ui/widgets/SheetPresentation.h"
+#include "ui/widgets/panels/AnalyticsSettingsView.h"
+#include "ui/widgets/sheets/AudioWorkstationsView.h"
+#include "ui/widgets/sheets/CleanupConfirmationSheet.h"
+#include "ui/widgets/sheets/SheetPresentation.h"
 
 namespace klarvesta::testing {
 namespace {

@@ -9,9 +9,9 @@
 #include "ui/ContentViewHarness.h"
 #include "UserInput.h"
 #include "model/CleanupCategory.h"
-#include "ui/widgets/CleanupConfirmationSheet.h"
-#include "ui/widgets/ProjectFoldersView.h"
-#include "ui/widgets/SymbolIcons.h"
+#include "ui/widgets/sheets/CleanupConfirmationSheet.h"
+#include "ui/widgets/panels/ProjectFoldersView.h"
+#include "ui/widgets/symbols/SymbolIcons.h"
 
 namespace klarvesta::testing {
 namespace {

@@ -17,12 +17,12 @@
 #include "WidgetFixtures.h"
 #include "services/UpdateChecker.h"
 #include "ui/StoredLists.h"
-#include "ui/widgets/AdobeCacheFoldersView.h"
-#include "ui/widgets/AnalyticsConsentView.h"
-#include "ui/widgets/AnalyticsSettingsView.h"
-#include "ui/widgets/CleanupConfirmationSheet.h"
-#include "ui/widgets/DisclosureGroup.h"
-#include "ui/widgets/MainWindow.h"
+#include "ui/widgets/panels/AdobeCacheFoldersView.h"
+#include "ui/widgets/sheets/AnalyticsConsentView.h"
+#include "ui/widgets/panels/AnalyticsSettingsView.h"
+#include "ui/widgets/sheets/CleanupConfirmationSheet.h"
+#include "ui/widgets/controls/DisclosureGroup.h"
+#include "ui/widgets/app/MainWindow.h"
 
 namespace klarvesta::testing {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "WidgetFixtures.h"
 #include "services/UpdateChecker.h"
-#include "ui/widgets/MainWindow.h"
-#include "ui/widgets/PluginGroupView.h"
+#include "ui/widgets/app/MainWindow.h"
+#include "ui/widgets/dashboard/PluginGroupView.h"
 
 namespace klarvesta::testing {
 namespace {

@@ -4,8 +4,8 @@
 #include <QFontMetricsF>
 
 #include "WidgetFixtures.h"
-#include "ui/widgets/WrappedLabel.h"
-#include "ui/widgets/WrappedText.h"
+#include "ui/widgets/wrapping/WrappedLabel.h"
+#include "ui/widgets/wrapping/WrappedText.h"
 
 namespace klarvesta::testing {
 namespace {

@@ -35,12 +35,12 @@
 #include "support/Fixture.h"
 #include "ui/BackgroundWork.h"
 #include "ui/ContentViewHarness.h"
-#include "ui/widgets/AerialVideoPreview.h"
-#include "ui/widgets/AnalyticsConsentView.h"
-#include "ui/widgets/BottomBar.h"
-#include "ui/widgets/FolderRow.h"
-#include "ui/widgets/KlarvestaApp.h"
-#include "ui/widgets/MainWindow.h"
+#include "ui/widgets/sheets/AerialVideoPreview.h"
+#include "ui/widgets/sheets/AnalyticsConsentView.h"
+#include "ui/widgets/app/BottomBar.h"
+#include "ui/widgets/dashboard/FolderRow.h"
+#include "ui/widgets/app/KlarvestaApp.h"
+#include "ui/widgets/app/MainWindow.h"
 
 namespace klarvesta::testing {
 namespace {

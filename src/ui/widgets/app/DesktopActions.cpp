@@ -1,0 +1,14 @@
+#include "ui/widgets/app/DesktopActions.h"
+
+#include <QDesktopServices>
+
+#include "ui/widgets/app/FileReveal.h"
+
+namespace klarvesta {
+
+DesktopActions& desktopActions() {
+    static DesktopActions actions{[](const QUrl& url) { QDesktopServices::openUrl(url); }, revealFile};
+    return actions;
+}
+
+}  // namespace klarvesta

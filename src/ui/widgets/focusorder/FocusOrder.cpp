@@ -1,0 +1,65 @@
+#include "ui/widgets/focusorder/FocusOrder.h"
+
+#include <QGridLayout>
+#include <QLayout>
+#include <QScrollArea>
+#include <algorithm>
+#include <vector>
+
+#include "ui/widgets/dashboard/LazyColumn.h"
+
+namespace klarvesta::focusorder {
+
+namespace {
+
+bool takesTab(const QWidget* widget) {
+    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->focusProxy();
+}
+
+void collect(QWidget* widget, std::vector<QWidget*>& stops);
+
+// The layout's items in the order they are shown.
+std::vector<QLayoutItem*> itemsInOrder(QLayout* layout) {
+    std::vector<QLayoutItem*> items;
+    for (int index = 0; index < layout->count(); ++index) items.push_back(layout->itemAt(index));
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+        auto cell = [grid](QLayoutItem* item) {
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(grid->indexOf(item), &row, &column, &rowSpan, &columnSpan);
+            return std::pair(row, column);
+        };
+        std::stable_sort(items.begin(), items.end(),
+                         [&cell](QLayoutItem* a, QLayoutItem* b) { return cell(a) < cell(b); });
+    }
+    return items;
+}
+
+void collect(QLayout* layout, std::vector<QWidget*>& stops) {
+    for (QLayoutItem* item : itemsInOrder(layout)) {
+        if (QWidget* widget = item->widget())
+            collect(widget, stops);
+        else if (QLayout* inner = item->layout())
+            collect(inner, stops);
+    }
+}
+
+void collect(QWidget* widget, std::vector<QWidget*>& stops) {
+    if (takesTab(widget)) stops.push_back(widget);
+    if (auto* column = qobject_cast<LazyColumn*>(widget)) {
+        for (const auto& [index, entry] : column->builtEntries()) collect(entry, stops);
+    } else if (auto* area = qobject_cast<QScrollArea*>(widget)) {
+        if (area->widget()) collect(area->widget(), stops);
+    } else if (QLayout* layout = widget->layout()) {
+        collect(layout, stops);
+    }
+}
+
+}  // namespace
+
+void followLayout(QWidget* root) {
+    std::vector<QWidget*> stops;
+    collect(root, stops);
+    for (std::size_t index = 1; index < stops.size(); ++index) QWidget::setTabOrder(stops[index - 1], stops[index]);
+}
+
+}  // namespace klarvesta::focusorder
