@@ -22,14 +22,15 @@ std::optional<Failure> failureOf(const Outcome& outcome) {
 
 }  // namespace
 
-std::optional<Failure> PlatformRemovalOperations::moveToTrash(const std::string& path,
-                                                              const fs::ItemInfo& expected) const {
-    return failureOf(trash::moveToTrash(path, expected));
+std::optional<Failure> PlatformRemovalOperations::moveToTrash(const std::string& path, const fs::ItemInfo& expected,
+                                                              const fs::MountTable& mounts) const {
+    return failureOf(trash::moveToTrash(path, mounts, expected));
 }
 
 std::optional<Failure> PlatformRemovalOperations::removePermanently(const std::string& path,
-                                                                    const fs::ItemInfo& expected) const {
-    return failureOf(fs::removeItem(path, expected));
+                                                                    const fs::ItemInfo& expected,
+                                                                    const fs::MountTable& mounts) const {
+    return failureOf(fs::removeItem(path, mounts, expected));
 }
 
 std::optional<Failure> PlatformRemovalOperations::createFolder(const std::string& path) const {

@@ -46,7 +46,7 @@ struct BuildOutputDiscovery : DiscoveryResult {
 [[nodiscard]] BuildOutputDiscovery detect(const std::string& projectFolder,
                                           const std::optional<json::Json>& packageManifest,
                                           const ProcessListing& runningToolDirectories,
-                                          const fs::MountTable& mounts = fs::MountTable::read());
+                                          const fs::MountTable& mounts);
 // The text under "name" of the manifest, else the last component of the resolved folder.
 [[nodiscard]] std::string projectName(const std::string& resolvedFolder,
                                       const std::optional<json::Json>& packageManifest);
