@@ -42,7 +42,9 @@ CleanupResult Cleaner::performRemoval(const std::vector<FolderItem>& items, Remo
     result.method = method;
     const std::vector<FolderItem> selection = selectedItems(items);
     const double count = static_cast<double>(selection.size());
-    const RemovalChecks checks(selection, acknowledgedArtifacts, *rechecks_, runningAdobeApps);
+    // The one mount table of the run: every check and removal of it looks paths up here.
+    const RemovalChecks checks(selection, acknowledgedArtifacts, *rechecks_, runningAdobeApps,
+                               fs::MountTable::read());
     std::unordered_set<std::string> taken;
 
     for (std::size_t i = 0; i < selection.size(); ++i) {
@@ -78,17 +80,18 @@ std::optional<Failure> Cleaner::checkAndRemove(const RemovalChecks& checks, cons
     if (lock.failure) return lock.failure;
     verdict = checks.checkItem(item, targetPath);
     if (verdict.refusal) return Failure{verdict.refusal->text};
-    auto failure = removeTarget(targetPath, method, verdict.lastSeen);
+    auto failure = removeTarget(targetPath, method, verdict.lastSeen, checks.mounts());
     // A cleanup that removed something here also finishes what stopped ones left beside it.
     if (!failure && lock.finishLeftovers) lock.finishLeftovers();
     return failure;
 }
 
 std::optional<Failure> Cleaner::removeTarget(const std::string& targetPath, RemovalMethod method,
-                                             const std::optional<fs::ItemInfo>& lastSeen) const {
+                                             const std::optional<fs::ItemInfo>& lastSeen,
+                                             const fs::MountTable& mounts) const {
     if (!lastSeen) return Failure{kChangedSinceScan};
-    if (method == RemovalMethod::trash) return operations_->moveToTrash(targetPath, *lastSeen);
-    return operations_->removePermanently(targetPath, *lastSeen);
+    if (method == RemovalMethod::trash) return operations_->moveToTrash(targetPath, *lastSeen, mounts);
+    return operations_->removePermanently(targetPath, *lastSeen, mounts);
 }
 
 void Cleaner::recreateFolder(const FolderItem& item, const std::string& targetPath, CleanupResult& result) const {

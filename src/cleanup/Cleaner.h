@@ -46,7 +46,8 @@ private:
     // Removes one target by `method`, only while it is still the item the checks last saw;
     // nothing on success, else the failure.
     [[nodiscard]] std::optional<Failure> removeTarget(const std::string& targetPath, RemovalMethod method,
-                                                      const std::optional<fs::ItemInfo>& lastSeen) const;
+                                                      const std::optional<fs::ItemInfo>& lastSeen,
+                                                      const fs::MountTable& mounts) const;
     // Re-creates an emptied folder; a failure becomes a warning of the result.
     void recreateFolder(const FolderItem& item, const std::string& targetPath, CleanupResult& result) const;
 

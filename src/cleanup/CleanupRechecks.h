@@ -9,6 +9,7 @@
 #include "model/FolderItem.h"
 #include "model/ProcessListing.h"
 #include "model/Refusal.h"
+#include "platform/MountTable.h"
 
 namespace klarvesta {
 
@@ -30,8 +31,10 @@ public:
     // empty listing.
     [[nodiscard]] virtual std::optional<Refusal> runningAdobeApplicationsRestriction(
         const ProcessListing& applications) const = 0;
-    // Why a possible plug-in leftover may no longer be removed, or nothing.
-    [[nodiscard]] virtual std::optional<Refusal> revalidateLeftover(const FolderItem& item) const = 0;
+    // Why a possible plug-in leftover may no longer be removed, or nothing; `mounts` is the
+    // cleanup's mount table.
+    [[nodiscard]] virtual std::optional<Refusal> revalidateLeftover(const FolderItem& item,
+                                                                    const fs::MountTable& mounts) const = 0;
     // Reads the wallpaper selection store at `storePath` again: why the aerial video
     // `assetID` may not be removed (store unreadable or incomplete, a shuffle selection, or
     // the video referenced), or nothing.

@@ -27,8 +27,9 @@ std::optional<Refusal> DefaultRechecks::runningAdobeApplicationsRestriction(
     return AdobeCacheScanner::runningApplicationsRestriction(applications);
 }
 
-std::optional<Refusal> DefaultRechecks::revalidateLeftover(const FolderItem& item) const {
-    return PluginLeftoverScanner::revalidate(item);
+std::optional<Refusal> DefaultRechecks::revalidateLeftover(const FolderItem& item,
+                                                           const fs::MountTable& mounts) const {
+    return PluginLeftoverScanner::revalidate(item, mounts);
 }
 
 std::optional<Refusal> DefaultRechecks::wallpaperRestriction(const std::string& storePath,

@@ -15,7 +15,7 @@ public:
     ProcessListing runningAdobeApplications() const override;
     std::optional<Refusal> validateAdobeFolder(const std::string& folder, AdobeCacheType type) const override;
     std::optional<Refusal> runningAdobeApplicationsRestriction(const ProcessListing& applications) const override;
-    std::optional<Refusal> revalidateLeftover(const FolderItem& item) const override;
+    std::optional<Refusal> revalidateLeftover(const FolderItem& item, const fs::MountTable& mounts) const override;
     std::optional<Refusal> wallpaperRestriction(const std::string& storePath,
                                                 const std::string& assetID) const override;
 };

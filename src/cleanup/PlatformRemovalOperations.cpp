@@ -31,14 +31,15 @@ void finishLeftoversUnder(const fs::RemovalLock& lock) {
 
 }  // namespace
 
-std::optional<Failure> PlatformRemovalOperations::moveToTrash(const std::string& path,
-                                                              const fs::ItemInfo& expected) const {
-    return failureOf(trash::moveToTrash(path, expected));
+std::optional<Failure> PlatformRemovalOperations::moveToTrash(const std::string& path, const fs::ItemInfo& expected,
+                                                              const fs::MountTable& mounts) const {
+    return failureOf(trash::moveToTrash(path, mounts, expected));
 }
 
 std::optional<Failure> PlatformRemovalOperations::removePermanently(const std::string& path,
-                                                                    const fs::ItemInfo& expected) const {
-    return failureOf(fs::removeItem(path, expected));
+                                                                    const fs::ItemInfo& expected,
+                                                                    const fs::MountTable& mounts) const {
+    return failureOf(fs::removeItem(path, mounts, expected));
 }
 
 std::optional<Failure> PlatformRemovalOperations::createFolder(const std::string& path) const {

@@ -9,8 +9,10 @@ namespace klarvesta {
 // no link.
 class PlatformRemovalOperations final : public RemovalOperations {
 public:
-    std::optional<Failure> moveToTrash(const std::string& path, const fs::ItemInfo& expected) const override;
-    std::optional<Failure> removePermanently(const std::string& path, const fs::ItemInfo& expected) const override;
+    std::optional<Failure> moveToTrash(const std::string& path, const fs::ItemInfo& expected,
+                                       const fs::MountTable& mounts) const override;
+    std::optional<Failure> removePermanently(const std::string& path, const fs::ItemInfo& expected,
+                                             const fs::MountTable& mounts) const override;
     std::optional<Failure> createFolder(const std::string& path) const override;
     TargetLock lockTarget(const std::string& path) const override;
 };

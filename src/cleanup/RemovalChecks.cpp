@@ -6,6 +6,7 @@
 #include "cleanup/ProtectedPaths.h"
 #include "model/AllocatedSize.h"
 #include "model/FileSnapshot.h"
+#include "platform/ItemOnFolderMount.h"
 #include "platform/Locations.h"
 #include "platform/RemovalTarget.h"
 
@@ -29,12 +30,18 @@ constexpr const char* kChangedWhileMeasured =
     "Folder changed while being inspected. Stop the associated app and rescan.";
 constexpr const char* kMountTableUnreadable = "the mounted file systems could not be listed";
 
-// The item at the finding's path now, when it is still the item the scan measured.
-std::optional<fs::ItemInfo> unchangedItem(const FolderItem& item) {
-    if (!item.snapshot) return std::nullopt;
-    auto now = fs::itemInfo(item.path);
-    if (!now || FileSnapshot::of(*now) != item.snapshot) return std::nullopt;
-    return now;
+// The item at the finding's path now, looked at only on its folder's own mount, and whether
+// it is still the item the scan measured.
+struct ItemNow {
+    std::optional<fs::ItemInfo> unchanged;  // present when it is the item the scan measured
+    bool mountPoint = false;                // another file system is mounted there now
+};
+
+ItemNow itemNow(const FolderItem& item) {
+    const fs::ItemLookup now = fs::itemInfoOnFolderMount(item.path);
+    if (now.mountPoint) return {std::nullopt, true};
+    if (!item.snapshot || !now.info || FileSnapshot::of(*now.info) != item.snapshot) return {};
+    return {now.info, false};
 }
 
 using Check = std::function<std::optional<Refusal>()>;
@@ -95,13 +102,20 @@ CheckVerdict RemovalChecks::checkItem(const FolderItem& item, const std::string&
         },
     });
     if (refusal) return refused(std::move(*refusal));
+    return measureUnchanged(item, targetPath);
+}
 
+// The measurement, the capture after it and the re-checks. A file system mounted on the item
+// since the first capture is found before the measurement looks at the item.
+CheckVerdict RemovalChecks::measureUnchanged(const FolderItem& item, const std::string& targetPath) const {
+    if (itemNow(item).mountPoint) return refused(Refusal{fs::kMountPointReason});
     StorageMeasurement measured = allocatedSize(targetPath);
     if (!measured.isComplete) return refused(Refusal{kIncompleteInspection});
-    auto lastSeen = unchangedItem(item);
-    if (!lastSeen) return refused(Refusal{kChangedWhileMeasured});
+    const ItemNow now = itemNow(item);
+    if (now.mountPoint) return refused(Refusal{fs::kMountPointReason});
+    if (!now.unchanged) return refused(Refusal{kChangedWhileMeasured});
     if (auto refusal = discovererRechecksAgain(item)) return refused(std::move(*refusal));
-    return {std::nullopt, measured.bytes, lastSeen};
+    return {std::nullopt, measured.bytes, now.unchanged};
 }
 
 std::optional<Refusal> RemovalChecks::artifactAcknowledgment(const FolderItem& item) const {
@@ -124,14 +138,16 @@ std::optional<Refusal> RemovalChecks::overlap(const FolderItem& item) const {
     return std::nullopt;
 }
 
-// The item is looked at only when the mount table says its path is no mount point: a network
-// or FUSE mount whose server no longer answers would hang the look. A table that could not be
-// read whole cannot say so, and refuses.
+// The item is looked at only when neither the run's mount table nor the item's mount identity
+// says its path is a mount point: a network or FUSE mount whose server no longer answers would
+// hang the look. A table that could not be read whole cannot say so, and refuses.
 std::optional<Refusal> RemovalChecks::unchangedSinceScan(const FolderItem& item) const {
     if (!item.snapshot) return Refusal{kChangedSinceScan};
     if (!mounts_.isComplete()) return Refusal{kMountTableUnreadable};
     if (mounts_.listsMountPointAt(item.path)) return Refusal{fs::kMountPointReason};
-    if (!unchangedItem(item)) return Refusal{kChangedSinceScan};
+    const ItemNow now = itemNow(item);
+    if (now.mountPoint) return Refusal{fs::kMountPointReason};
+    if (!now.unchanged) return Refusal{kChangedSinceScan};
     return std::nullopt;
 }
 
@@ -145,7 +161,7 @@ std::optional<Refusal> RemovalChecks::adobeCache(const FolderItem& item) const {
 
 std::optional<Refusal> RemovalChecks::pluginLeftover(const FolderItem& item) const {
     if (item.kind != FindingKind::pluginLeftover) return std::nullopt;
-    return rechecks_.revalidateLeftover(item);
+    return rechecks_.revalidateLeftover(item, mounts_);
 }
 
 std::optional<Refusal> RemovalChecks::wallpaperSelection(const FolderItem& item) const {

@@ -38,7 +38,7 @@ public:
     // looked up before the item at it is looked at.
     RemovalChecks(const std::vector<FolderItem>& selection, bool acknowledgedArtifacts,
                   const CleanupRechecks& rechecks, std::function<ProcessListing()> runningAdobeApps,
-                  fs::MountTable mounts = fs::MountTable::read());
+                  fs::MountTable mounts);
 
     // The first checks, on `item` whose removal target is `targetPath` (the standardized path):
     // the artifact acknowledgment, running tools, protected path or link, and overlap.
@@ -46,11 +46,15 @@ public:
     // The rest, from "unchanged since the scan" to the re-checks after the measurement.
     [[nodiscard]] CheckVerdict checkItem(const FolderItem& item, const std::string& targetPath) const;
 
+    // The mount table of the run, for the removal that follows the checks.
+    [[nodiscard]] const fs::MountTable& mounts() const { return mounts_; }
+
 private:
     [[nodiscard]] std::optional<Refusal> artifactAcknowledgment(const FolderItem& item) const;
     [[nodiscard]] std::optional<Refusal> runningTools(const FolderItem& item) const;
     [[nodiscard]] std::optional<Refusal> overlap(const FolderItem& item) const;
     [[nodiscard]] std::optional<Refusal> unchangedSinceScan(const FolderItem& item) const;
+    [[nodiscard]] CheckVerdict measureUnchanged(const FolderItem& item, const std::string& targetPath) const;
     [[nodiscard]] std::optional<Refusal> adobeCache(const FolderItem& item) const;
     [[nodiscard]] std::optional<Refusal> pluginLeftover(const FolderItem& item) const;
     [[nodiscard]] std::optional<Refusal> wallpaperSelection(const FolderItem& item) const;

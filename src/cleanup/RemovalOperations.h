@@ -10,6 +10,7 @@
 
 #include "platform/Failure.h"
 #include "platform/FileSystem.h"
+#include "platform/MountTable.h"
 
 namespace klarvesta {
 
@@ -27,11 +28,13 @@ public:
     virtual ~RemovalOperations() = default;
 
     // Both act on the item at `path` only while it is still `expected` (device, inode, type,
-    // modification time); otherwise they touch nothing and answer kChangedSinceScan.
-    [[nodiscard]] virtual std::optional<Failure> moveToTrash(const std::string& path,
-                                                             const fs::ItemInfo& expected) const = 0;
+    // modification time); otherwise they touch nothing and answer kChangedSinceScan. `mounts`
+    // is the run's mount table: a folder in which it lists a mount point is refused.
+    [[nodiscard]] virtual std::optional<Failure> moveToTrash(const std::string& path, const fs::ItemInfo& expected,
+                                                             const fs::MountTable& mounts) const = 0;
     [[nodiscard]] virtual std::optional<Failure> removePermanently(const std::string& path,
-                                                                   const fs::ItemInfo& expected) const = 0;
+                                                                   const fs::ItemInfo& expected,
+                                                                   const fs::MountTable& mounts) const = 0;
     // Creates the folder with its intermediate folders.
     [[nodiscard]] virtual std::optional<Failure> createFolder(const std::string& path) const = 0;
     // Takes the lock of a target path, waiting a few seconds at most for another cleanup or

@@ -27,7 +27,7 @@ public:
     // Lists the running applications once, then scans. A folder that `mounts` lists as a
     // mount point is never looked at and gives no finding.
     [[nodiscard]] static DiscoveryResult discover(const std::vector<AdobeCacheLocation>& customLocations,
-                                                  const fs::MountTable& mounts = fs::MountTable::read());
+                                                  const fs::MountTable& mounts);
 
     // Lists the current user's processes with `processStatusTool -U <uid> -o comm=`: the names
     // of the running Adobe applications ("After Effects", "Media Encoder", "Premiere Pro"),

@@ -20,7 +20,7 @@ namespace klarvesta::adobe_cache {
 [[nodiscard]] DiscoveryResult scan(const std::string& homeDirectory,
                                    const std::vector<AdobeCacheLocation>& customLocations,
                                    const ProcessListing& runningApplications,
-                                   const fs::MountTable& mounts = fs::MountTable::read());
+                                   const fs::MountTable& mounts);
 
 // The application names in the process-status tool's whole output, unique and sorted.
 [[nodiscard]] std::vector<std::string> applicationNames(const std::string& processList);

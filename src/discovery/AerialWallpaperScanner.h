@@ -23,7 +23,7 @@ class AerialWallpaperScanner {
 public:
     // The findings for the current user's home folder and the shared download folder. A video
     // that `mounts` lists as a mount point is never looked at and gives no finding.
-    static std::vector<FolderItem> discover(const fs::MountTable& mounts = fs::MountTable::read());
+    static std::vector<FolderItem> discover(const fs::MountTable& mounts);
 
     // Reads and parses the store file; nothing when the file cannot be read.
     static std::optional<WallpaperSelection> readWallpaperSelection(const std::string& storePath);

@@ -20,7 +20,7 @@ namespace klarvesta::aerial_wallpaper {
 // first (equal sizes keep the order in which they were found); a video that `mounts` lists as
 // a mount point is passed over. (AerialWallpaperScanner.cpp)
 [[nodiscard]] std::vector<FolderItem> scan(const std::string& homeDirectory, const std::string& customerDirectory,
-                                           const fs::MountTable& mounts = fs::MountTable::read());
+                                           const fs::MountTable& mounts);
 
 // Decodes the store's bytes and walks them. Never fails: undecodable bytes or a root
 // without a known top-level key give an empty, not shuffled, incomplete selection.

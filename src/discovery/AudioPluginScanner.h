@@ -13,7 +13,7 @@ public:
     // The walk over the current user's and the shared library (through locations::), with
     // findings. A bundle or folder that `mounts` lists as a mount point is never looked at: it
     // gives a warning instead, since its owner cannot be told.
-    [[nodiscard]] static AudioPluginScanResult discover(const fs::MountTable& mounts = fs::MountTable::read());
+    [[nodiscard]] static AudioPluginScanResult discover(const fs::MountTable& mounts);
 };
 
 }  // namespace klarvesta

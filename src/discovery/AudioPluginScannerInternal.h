@@ -33,7 +33,7 @@ struct Location {
 // A folder that `mounts` lists as a mount point is not looked at and gives a warning.
 // (AudioPluginScanner.cpp)
 [[nodiscard]] AudioPluginScanResult scan(const std::vector<Location>& locations, bool includeItems,
-                                         const fs::MountTable& mounts = fs::MountTable::read());
+                                         const fs::MountTable& mounts);
 
 // The bundle's information property list (a dictionary), or nothing. (AudioPluginInfoPlist.cpp)
 [[nodiscard]] std::optional<plist::Value> readInfoPlist(const std::string& bundlePath);

@@ -21,11 +21,12 @@ public:
     [[nodiscard]] static DiscoveryResult scan(const std::vector<std::string>& pluginWarnings,
                                               const std::vector<AudioPluginMetadata>& installedPlugins,
                                               const PluginLeftoverEnvironment& environment,
-                                              const fs::MountTable& mounts = fs::MountTable::read());
+                                              const fs::MountTable& mounts);
 
-    // Before removal: nothing when the finding may still be removed, else the reason why not.
+    // Before removal: nothing when the finding may still be removed, else the reason why not;
+    // `mounts` is the cleanup's mount table, for the fresh owner search.
     // (PluginLeftoverScannerRevalidation.cpp)
-    [[nodiscard]] static std::optional<Refusal> revalidate(const FolderItem& item);
+    [[nodiscard]] static std::optional<Refusal> revalidate(const FolderItem& item, const fs::MountTable& mounts);
 };
 
 }  // namespace klarvesta

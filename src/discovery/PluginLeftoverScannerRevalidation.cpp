@@ -36,9 +36,9 @@ bool pathMatchesRule(const plugin_leftover::Rule& rule, const std::string& home,
 
 // The fresh owner search; nothing when it could not inspect every place.
 std::optional<Refusal> ownershipRefusal(const plugin_leftover::Rule& rule, const std::string& home,
-                                        const PluginLeftoverEnvironment& environment) {
-    auto plugins = audio_plugin::scan(
-        audio_plugin::locations(home, paths::standardize(environment.sharedLibraryPath)), /*includeItems=*/false);
+                                        const PluginLeftoverEnvironment& environment, const fs::MountTable& mounts) {
+    auto plugins = audio_plugin::scan(audio_plugin::locations(home, paths::standardize(environment.sharedLibraryPath)),
+                                      /*includeItems=*/false, mounts);
     auto inventory = plugin_leftover::applicationInventory(environment.applicationPaths);
     if (!plugins.warnings.empty() || !inventory.isComplete) return Refusal{kOwnershipUnchecked};
     if (rule.hasInstalledOwner(plugins.installedIdentities, inventory.bundleIdentifiers, inventory.normalizedNames))
@@ -47,7 +47,7 @@ std::optional<Refusal> ownershipRefusal(const plugin_leftover::Rule& rule, const
 }
 
 // Why the finding may no longer be removed, checked in the order a user can act on.
-std::optional<Refusal> removalRefusal(const FolderItem& item) {
+std::optional<Refusal> removalRefusal(const FolderItem& item, const fs::MountTable& mounts) {
     if (!item.pluginLeftover) return Refusal{kRuleUnavailable};
     const plugin_leftover::Rule* rule = ruleWithID(item.pluginLeftover->ruleID);
     if (rule == nullptr) return Refusal{kRuleUnavailable};
@@ -55,15 +55,15 @@ std::optional<Refusal> removalRefusal(const FolderItem& item) {
     const PluginLeftoverEnvironment& environment = item.pluginLeftover->environment;
     std::string home = paths::resolveSymlinks(environment.homePath);
     if (!pathMatchesRule(*rule, home, item.path)) return Refusal{kNoLongerMatches};
-    if (auto refusal = ownershipRefusal(*rule, home, environment)) return refusal;
+    if (auto refusal = ownershipRefusal(*rule, home, environment, mounts)) return refusal;
     if (plugin_leftover::containsProtectedContent(item.path)) return Refusal{kProtectedContent};
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<Refusal> PluginLeftoverScanner::revalidate(const FolderItem& item) {
-    return removalRefusal(item);
+std::optional<Refusal> PluginLeftoverScanner::revalidate(const FolderItem& item, const fs::MountTable& mounts) {
+    return removalRefusal(item, mounts);
 }
 
 }  // namespace klarvesta

@@ -46,7 +46,7 @@ struct BuildOutputDiscovery : DiscoveryResult {
 [[nodiscard]] BuildOutputDiscovery detect(const std::string& projectFolder,
                                           const std::optional<json::Json>& packageManifest,
                                           const ProcessListing& runningToolDirectories,
-                                          const fs::MountTable& mounts = fs::MountTable::read());
+                                          const fs::MountTable& mounts);
 // What detection reads of a package.json: the text under "name" and, of "dependencies" and
 // "devDependencies", the entries of the tools whose outputs it looks for.
 [[nodiscard]] json::Selection packageManifestSelection();

@@ -24,7 +24,7 @@ public:
     // as a mount point (an output also when it lies below one) is never looked at and gives
     // no finding.
     [[nodiscard]] static DiscoveryResult scanProjects(const std::vector<std::string>& folders,
-                                                      const fs::MountTable& mounts = fs::MountTable::read());
+                                                      const fs::MountTable& mounts);
 };
 
 }  // namespace klarvesta

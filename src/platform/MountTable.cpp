@@ -90,7 +90,9 @@ MountTable MountTable::fromMountInfo(std::string_view text) {
     table.complete_ = !text.empty() && text.back() == '\n';
     std::size_t start = 0;
     while (start < text.size()) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::size_t end = text.find('\n', start);
+        // A last line without its newline was cut short: its mount point may be cut too.
+        if (end == std::string_view::npos) break;
         if (auto point = mountPointOfLine(text.substr(start, end - start))) {
             table.lookup_.insert(*point);
             table.points_.push_back(std::move(*point));

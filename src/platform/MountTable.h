@@ -29,7 +29,8 @@ public:
     // cannot be told from it.
     [[nodiscard]] bool isComplete() const { return complete_; }
 
-    // The mount points of the table's whole lines, decoded, in the table's order.
+    // The mount points of the table's whole lines, decoded, in the table's order; a last line
+    // without its newline is not whole and is not listed.
     [[nodiscard]] const std::vector<std::string>& mountPoints() const { return points_; }
 
     // True when the table lists a mount point at `path`, which is compared as the table

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/FolderReader.h"
+#include "platform/ItemOnFolderMount.h"
 #include "platform/MountIdentity.h"
 #include "platform/Paths.h"
 #include "platform/RemovalTarget.h"
@@ -114,11 +115,14 @@ private:
 
     std::optional<Failure> enter(const std::string& name, const std::string& path) {
         const int folderFd = stack_.back().fd.get();
-        // The mount is asked before the folder is opened: a mounted file system is never opened.
-        const auto mount = mountKeyAt(folderFd, name.c_str());
-        if (!mount) return errno == ENOENT ? std::nullopt : std::optional(failure(path, errno));
-        if (crossesMount(mount_, *mount)) return failure(path, kMountPointReason);
-        Descriptor fd(::openat(folderFd, name.c_str(), kReadFolder));
+        // The folder is held (O_PATH) and its mount asked of that handle, which asks nothing of a
+        // file system mounted there: one that never answers would hold the removal for good.
+        HeldItem held = holdItemOnFolderMount(folderFd, name);
+        if (held.mountPoint) return failure(path, kMountPointReason);
+        if (!held.held()) return held.error == ENOENT ? std::nullopt : std::optional(failure(path, held.error));
+        // Opened through that handle: "." stays on the object held, whatever is mounted on its
+        // name by now.
+        Descriptor fd(::openat(held.handle.get(), ".", kReadFolder));
         if (!fd.valid()) {
             if (errno == ENOENT) return std::nullopt;
             // No longer a folder (a link or a file took the name): removed as what it is now.
@@ -127,8 +131,8 @@ private:
             }
             return failure(path, errno);
         }
-        // A mount may have arrived between the question and the opening: asked again of what
-        // was opened, by mount identity, since a bind mount of the same disk keeps its device.
+        // What was opened is asked once more, by mount identity, since a bind mount of the same
+        // disk keeps its device.
         const auto opened = mountedItemAt(fd.get(), "");
         if (!opened) return failure(path, errno);
         if (crossesMount(mount_, opened->mount)) return failure(path, kMountPointReason);
@@ -152,8 +156,9 @@ private:
                 return failure(parent.path, kChangedReason);
             parent.fd = std::move(up);
         }
-        auto named = itemInfoAt(parent.fd.get(), done.name);
-        if (!named || named->device != done.device || named->inode != done.inode)
+        // Cached attributes: a file system mounted on the name meanwhile is not asked.
+        auto named = mountedItemAt(parent.fd.get(), done.name.c_str());
+        if (!named || named->mount.device != done.device || named->inode != done.inode)
             return failure(done.path, kChangedReason);
         done.fd.reset();
         if (::unlinkat(parent.fd.get(), done.name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
@@ -278,8 +283,9 @@ std::optional<Failure> emptyFolder(const RemovalTarget& target) {
     return TreeEmptying(target, *mount).run();
 }
 
-RemovalOutcome removeItem(const std::string& path, const std::optional<ItemInfo>& expected) {
-    TargetOpening opening = openRemovalTarget(path, expected);
+RemovalOutcome removeItem(const std::string& path, const MountTable& mounts,
+                          const std::optional<ItemInfo>& expected) {
+    TargetOpening opening = openRemovalTarget(path, mounts, expected);
     if (!opening.target) return {failure(paths::standardize(path), opening.reason), opening.changed};
     const RemovalTarget& target = *opening.target;
     RemovalStaging staging(target);

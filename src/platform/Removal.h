@@ -6,6 +6,7 @@
 
 #include "platform/Failure.h"
 #include "platform/FileSystem.h"
+#include "platform/MountTable.h"
 
 namespace klarvesta::fs {
 
@@ -24,8 +25,10 @@ struct RemovalOutcome {
 //   relative to folder handles, never by path.
 // - When `expected` is given, the item must still be that object, unchanged (device, inode,
 //   type, modification time), or nothing is touched and the outcome is `changed`.
-// - An item that is or holds a mount point of another file system (bind mounts included) is
-//   refused before anything is deleted, and the walk never enters one that appears later.
+// - An item that is or holds a mount point of another file system (bind mounts included, or
+//   listed in `mounts`, the run's mount table) is refused before anything is deleted, and the
+//   walk never enters one that appears later; none is ever asked anything, so a file system
+//   that does not answer cannot hold the removal.
 // - A symbolic link inside the tree is removed as a link; its target is never touched.
 // - Before anything of it is removed, the item is moved into a private staging folder made
 //   beside it (RemovalStaging.h) and must arrive there as the object checked; another object
@@ -48,7 +51,8 @@ struct RemovalOutcome {
 //   removed; should that place be taken, the item stays in the staging folder, which the
 //   failure names. A staging folder that cannot be removed is named in the failure too.
 // Returns the first failure (what was removed before it stays removed).
-RemovalOutcome removeItem(const std::string& path, const std::optional<ItemInfo>& expected = std::nullopt);
+RemovalOutcome removeItem(const std::string& path, const MountTable& mounts,
+                          const std::optional<ItemInfo>& expected = std::nullopt);
 
 // Empties the folder `target` holds as removeItem empties an item, and leaves the folder
 // itself: links are removed as links, and no folder on another mount is entered. Returns the

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/FolderHandles.h"
+#include "platform/ItemOnFolderMount.h"
 #include "platform/MountIdentity.h"
 #include "platform/MountTable.h"
 #include "platform/Paths.h"
@@ -22,20 +23,17 @@ TargetOpening failed(const std::string& reason, bool changed = false) {
     return TargetOpening{std::nullopt, reason, changed};
 }
 
-// The item is a mount point (its mount differs from its folder's), or the mount table lists
-// one at or below its path; a table that cannot be read whole cannot tell, and counts as one.
-bool isOrHoldsMountPoint(const RemovalTarget& target) {
-    const auto folderMount = mountKeyAt(target.parent.get(), "");
-    const auto itemMount = mountKeyAt(target.item.get(), "");
-    if (!folderMount || !itemMount || crossesMount(*folderMount, *itemMount)) return true;
+// A folder item for which the run's mount table lists a mount point at or below its path; a
+// table that could not be read whole cannot tell, and counts as listing one.
+bool holdsListedMountPoint(const RemovalTarget& target, const MountTable& mounts) {
     if (target.info.type != ItemType::directory) return false;
-    const MountTable mounts = MountTable::read();
     return !mounts.isComplete() || holdsMountPoint(mounts.mountPoints(), target.path);
 }
 
 }  // namespace
 
-TargetOpening openRemovalTarget(const std::string& path, const std::optional<ItemInfo>& expected) {
+TargetOpening openRemovalTarget(const std::string& path, const MountTable& mounts,
+                                const std::optional<ItemInfo>& expected) {
     RemovalTarget target;
     target.path = paths::standardize(path);
     if (target.path == "/") return failed(std::strerror(EBUSY));
@@ -47,24 +45,27 @@ TargetOpening openRemovalTarget(const std::string& path, const std::optional<Ite
         const int error = errno;
         return failed(std::strerror(error), expected && (error == ENOENT || error == ENOTDIR || error == ELOOP));
     }
-    target.item = Descriptor(::openat(target.parent.get(), target.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    if (!target.item.valid()) {
-        const int error = errno;
-        return failed(std::strerror(error), expected && error == ENOENT);
-    }
+    // Its mount is known before anything asks the item itself: a file system mounted on it
+    // might never answer.
+    HeldItem held = holdItemOnFolderMount(target.parent.get(), target.name);
+    if (held.mountPoint) return failed(kMountPointReason);
+    if (!held.held()) return failed(std::strerror(held.error), expected && held.error == ENOENT);
+    target.item = std::move(held.handle);
     auto info = itemInfoAt(target.item.get(), "");
     if (!info) return failed(std::strerror(errno));
     target.info = *info;
     if (expected && !isSameUnchangedItem(target.info, *expected)) return failed(kChangedReason, true);
-    if (isOrHoldsMountPoint(target)) return failed(kMountPointReason);
+    if (holdsListedMountPoint(target, mounts)) return failed(kMountPointReason);
     return TargetOpening{std::move(target), {}, false};
 }
 
 TargetMove moveTarget(const RemovalTarget& target, int toFolder, const std::string& toName) {
     using Status = TargetMove::Status;
+    // Device and inode from cached attributes: a file system mounted on the name meanwhile is
+    // not asked, and its root is another object anyway.
     auto holdsTarget = [&](int folder, const std::string& name) {
-        auto now = itemInfoAt(folder, name);
-        return now && isSameObject(*now, target.info);
+        auto now = mountedItemAt(folder, name.c_str());
+        return now && now->mount.device == target.info.device && now->inode == target.info.inode;
     };
     const int from = target.parent.get();
     if (!holdsTarget(from, target.name)) return {Status::changed};

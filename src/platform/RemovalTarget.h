@@ -7,6 +7,7 @@
 
 #include "platform/Descriptor.h"
 #include "platform/FileSystem.h"
+#include "platform/MountTable.h"
 
 namespace klarvesta::fs {
 
@@ -26,9 +27,12 @@ struct TargetOpening {
 };
 
 // Opens the target at `path`. Refuses "/", a path with a link in a folder component, an item
-// that differs from `expected` (device, inode, type or modification time; a missing item too)
-// and an item that is, or holds, a mount point of another file system (bind mounts included).
-TargetOpening openRemovalTarget(const std::string& path, const std::optional<ItemInfo>& expected);
+// that differs from `expected` (device, inode, type or modification time; a missing item too),
+// an item that is a mount point of another file system (bind mounts included; found without
+// asking that file system anything) and a folder in which `mounts`, the run's mount table,
+// lists a mount point (or that cannot be told, the table being incomplete).
+TargetOpening openRemovalTarget(const std::string& path, const MountTable& mounts,
+                                const std::optional<ItemInfo>& expected);
 
 struct TargetMove {
     enum class Status { moved, changed, failed };

@@ -215,9 +215,10 @@ std::string trashInfoText(const std::string& storedPath, std::time_t deletionTim
     return "[Trash Info]\nPath=" + percentEncoded(storedPath) + "\nDeletionDate=" + date + "\n";
 }
 
-TrashOutcome moveToTrash(const std::string& path, const std::optional<fs::ItemInfo>& expected) {
+TrashOutcome moveToTrash(const std::string& path, const fs::MountTable& mounts,
+                         const std::optional<fs::ItemInfo>& expected) {
     const std::string standardized = paths::standardize(path);
-    fs::TargetOpening opening = fs::openRemovalTarget(standardized, expected);
+    fs::TargetOpening opening = fs::openRemovalTarget(standardized, mounts, expected);
     if (!opening.target) return failed(standardized, opening.reason, opening.changed);
     const fs::RemovalTarget& target = *opening.target;
     auto mount = fs::mountKeyAt(target.parent.get(), "");

@@ -9,6 +9,7 @@
 #include "platform/Descriptor.h"
 #include "platform/Failure.h"
 #include "platform/FileSystem.h"
+#include "platform/MountTable.h"
 
 namespace klarvesta::trash {
 
@@ -25,7 +26,8 @@ struct TrashOutcome {
 // Moves the file, folder or link at `path` (a link is moved as a link) into the Trash.
 // The item is held the way fs::removeItem holds it (RemovalTarget.h): its folder is reached
 // without following a link, it must still be `expected` when that is given, and an item that
-// is or holds a mount point is refused. The trash is held the same way (TrashFolder), and
+// is or holds a mount point (by mount identity, or listed at or below it in `mounts`, the run's
+// mount table) is refused. The trash is held the same way (TrashFolder), and
 // every later step works relative to its handles, so a folder that another user puts in place
 // of a trash folder after it was checked is never written to. The ".trashinfo" file is created first (O_EXCL)
 // and written completely, then the item is renamed in without replacing anything, while its
@@ -34,7 +36,8 @@ struct TrashOutcome {
 // Nothing is left behind when the move fails, except an object that took the item's place
 // and could not go back (its place was taken again): it stays in the trash with its info file,
 // and the failure (not `changed`) ends with "; the item found in its place is in <path>".
-TrashOutcome moveToTrash(const std::string& path, const std::optional<fs::ItemInfo>& expected = std::nullopt);
+TrashOutcome moveToTrash(const std::string& path, const fs::MountTable& mounts,
+                         const std::optional<fs::ItemInfo>& expected = std::nullopt);
 
 // A trash folder held open. The trash folder and its "files" and "info" folders were each
 // opened relative to the one above without following a link, created with mode 0700 when

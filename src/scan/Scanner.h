@@ -45,25 +45,25 @@ public:
     // link, or a mount point listed in `mounts`). A partial measurement is returned unchanged.
     // Every size taken by the built-in scans goes through here.
     [[nodiscard]] std::int64_t measureSize(const std::string& path,
-                                           const fs::MountTable& mounts = fs::MountTable::read());
+                                           const fs::MountTable& mounts);
 
     // Download caches of known tools, then possible updater caches in ~/Library/Caches.
     [[nodiscard]] std::vector<FolderItem> scanSafeCaches(const std::string& home,
-                                                         const fs::MountTable& mounts = fs::MountTable::read());
+                                                         const fs::MountTable& mounts);
 
     // Package and build caches of developer tools, then every Android NDK version but the
     // highest.
     [[nodiscard]] std::vector<FolderItem> scanDeveloperCaches(const std::string& home,
-                                                              const fs::MountTable& mounts = fs::MountTable::read());
+                                                              const fs::MountTable& mounts);
 
     // The simulators' dyld shared cache, then the mounted simulator runtime images (measured
     // although each image's entry is its mount point: that is what a runtime image is).
     [[nodiscard]] std::vector<FolderItem> scanSimulatorCaches(
-        const fs::MountTable& mounts = fs::MountTable::read());
+        const fs::MountTable& mounts);
 
     // Large entries of the Application Support folders of the sandboxed app containers.
     [[nodiscard]] std::vector<FolderItem> scanLargeApplicationData(
-        const std::string& home, const fs::MountTable& mounts = fs::MountTable::read());
+        const std::string& home, const fs::MountTable& mounts);
 
 private:
     Scanner() = default;

@@ -66,7 +66,7 @@ std::vector<FolderItem> Scanner::scanDeveloperCaches(const std::string& home, co
     for (auto version = versions.begin(); version + 1 != versions.end(); ++version) {
         const std::string location = paths::append(ndkFolder, *version);
         if (mounts.listsMountPointAt(location)) continue;
-        findings.push_back(olderNdkFinding(*version, highest, location, measureSize(location)));
+        findings.push_back(olderNdkFinding(*version, highest, location, measureSize(location, mounts)));
     }
     return findings;
 }

@@ -19,7 +19,8 @@ std::vector<FolderItem> DefaultContentViewServices::scanAll(const std::vector<Ad
 }
 
 DiscoveryResult DefaultContentViewServices::discoverProjects(const std::vector<std::string>& folders) const {
-    return ProjectScanner::scanProjects(folders);
+    // One mount table for the whole project scan, read as it starts.
+    return ProjectScanner::scanProjects(folders, fs::MountTable::read());
 }
 
 CleanupResult DefaultContentViewServices::removeItems(const std::vector<FolderItem>& items, RemovalMethod method,

@@ -52,7 +52,7 @@ TEST_F(CleanerTest, AFolderBindMountedInsideOrOntoATargetIsNeverRemoved) {
                     return failure;
                 if (onto) return "";
                 // The removal refuses a mount inside on its own as well.
-                const fs::RemovalOutcome outcome = fs::removeItem(item.path);
+                const fs::RemovalOutcome outcome = fs::removeItem(item.path, fs::MountTable::read());
                 if (outcome.removed() || failureText(outcome.failure).find(fs::kMountPointReason) == std::string::npos)
                     return "the removal did not refuse the mount inside: " + failureText(outcome.failure);
                 return testing::treeListing(outside) == before ? "" : "the outside folder changed";

@@ -36,10 +36,11 @@ protected:
     void wrap(RemovalMethod method, std::function<void()> swap) {
         const testing::RemovalAnswers platform = testing::platformRemovalAnswers();
         auto real = method == RemovalMethod::trash ? platform.moveToTrash : platform.removePermanently;
-        auto wrapped = [this, real, swap](const std::string& path, const fs::ItemInfo& expected) {
+        auto wrapped = [this, real, swap](const std::string& path, const fs::ItemInfo& expected,
+                                          const fs::MountTable& mounts) {
             swap();
             afterSwap = testing::treeListing(dir.path());
-            return real(path, expected);
+            return real(path, expected, mounts);
         };
         (method == RemovalMethod::trash ? operations.moveToTrash : operations.removePermanently) = wrapped;
     }
@@ -96,8 +97,8 @@ TEST_F(CleanerTest, AnEmptiedFolderIsNotRecreatedThroughALinkSwappedInAbove) {
         const testing::RemovalAnswers platform = testing::platformRemovalAnswers();
         auto real = method == RemovalMethod::trash ? platform.moveToTrash : platform.removePermanently;
         (method == RemovalMethod::trash ? operations.moveToTrash : operations.removePermanently) =
-            [&, real](const std::string& path, const fs::ItemInfo& expected) {
-                auto failure = real(path, expected);
+            [&, real](const std::string& path, const fs::ItemInfo& expected, const fs::MountTable& mounts) {
+                auto failure = real(path, expected, mounts);
                 renameOrFail(parent, parent + "-away");
                 testing::makeSymlink(dir / ("elsewhere-" + label), parent);
                 return failure;
@@ -131,7 +132,7 @@ TEST_F(CleanerTest, ASecondCleanupOfTheSameFindingWaitsAndIsRefused) {
         const testing::RemovalAnswers platform = testing::platformRemovalAnswers();
         auto real = method == RemovalMethod::trash ? platform.moveToTrash : platform.removePermanently;
         (method == RemovalMethod::trash ? operations.moveToTrash : operations.removePermanently) =
-            [&, real](const std::string& path, const fs::ItemInfo& expected) {
+            [&, real](const std::string& path, const fs::ItemInfo& expected, const fs::MountTable& mounts) {
                 // The first run has passed its checks; the second starts now and must wait.
                 secondRun = std::thread([&] {
                     second = testing::scriptedCleaner(testing::passingRechecks(secondCalls), platform)
@@ -139,7 +140,7 @@ TEST_F(CleanerTest, ASecondCleanupOfTheSameFindingWaitsAndIsRefused) {
                 });
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 secondCheckedEarly = secondCalls->revalidateLeftover > 0;
-                return real(path, expected);
+                return real(path, expected, mounts);
             };
 
         CleanupResult first = run({item}, method);

@@ -78,7 +78,7 @@ TEST_F(CleanerTest, RepeatsAreSkippedWithoutProgressOrCounts) {
         {"repeat in the middle", {a, aAgain, b}, {{a.path, 0.0}, {a.path, 1.0 / 3}, {b.path, 2.0 / 3}, {b.path, 1.0}}},
     };
     for (const auto& c : cases) {
-        operations.removePermanently = [](const std::string&, const fs::ItemInfo&) {
+        operations.removePermanently = [](const std::string&, const fs::ItemInfo&, const fs::MountTable&) {
             return std::optional<Failure>();
         };
         progress.reports.clear();
@@ -130,8 +130,8 @@ TEST_F(CleanerTest, FailedRecreationIsAWarningAndTheRemovalStillCounts) {
     const std::int64_t bytes = testing::allocatedBytes(item.path + "/file.bin");
     // The folder's parent turns into a file once the folder is gone, so it cannot come back.
     const std::string parent = dir / "data";
-    operations.removePermanently = [parent](const std::string&, const fs::ItemInfo&) {
-        auto outcome = fs::removeItem(parent);
+    operations.removePermanently = [parent](const std::string&, const fs::ItemInfo&, const fs::MountTable& mounts) {
+        auto outcome = fs::removeItem(parent, mounts);
         testing::writeFile(parent, "");
         return outcome.failure;
     };
@@ -148,7 +148,7 @@ TEST_F(CleanerTest, FailedRecreationIsAWarningAndTheRemovalStillCounts) {
 
 TEST_F(CleanerTest, FailedRemovalIsCountedWithThePlatformMessage) {
     FolderItem item = folder("Cache");
-    operations.moveToTrash = [](const std::string&, const fs::ItemInfo&) {
+    operations.moveToTrash = [](const std::string&, const fs::ItemInfo&, const fs::MountTable&) {
         return std::optional<Failure>(Failure{"the volume is busy"});
     };
 

@@ -81,7 +81,9 @@ TEST_F(CleanerTest, ProtectedPlacesAreRefusedEvenWhenAFindingNamesThem) {
         touched.push_back(path);
         return std::optional<Failure>();
     };
-    auto recordRemoval = [&record](const std::string& path, const fs::ItemInfo&) { return record(path); };
+    auto recordRemoval = [&record](const std::string& path, const fs::ItemInfo&, const fs::MountTable&) {
+        return record(path);
+    };
     auto noLock = [](const std::string&) { return TargetLock{}; };
     operations = testing::RemovalAnswers{recordRemoval, recordRemoval, record, noLock};
     for (RemovalMethod method : {RemovalMethod::trash, RemovalMethod::permanent}) {

@@ -116,7 +116,7 @@ TEST(AdobeCacheRunningApplications, ListsRealRunningAdobeProcesses) {
     // A valid cache folder found while they run carries the restriction naming them.
     std::string cache = dir / "home/Library/Application Support/Adobe/Common/Media Cache Files";
     makeAllocatedFile(cache + "/clip.cfa", 4096);
-    DiscoveryResult result = adobe_cache::scan(dir / "home", {}, running);
+    DiscoveryResult result = adobe_cache::scan(dir / "home", {}, running, fs::MountTable::read());
     ASSERT_EQ(result.items.size(), 1u);
     ASSERT_TRUE(result.items[0].removalRestriction.has_value());
     const std::string& restriction = *result.items[0].removalRestriction;

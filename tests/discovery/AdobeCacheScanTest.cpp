@@ -37,7 +37,7 @@ protected:
 
     DiscoveryResult scan(const std::vector<AdobeCacheLocation>& custom = {},
                          const ProcessListing& running = ProcessListing::of({})) const {
-        return adobe_cache::scan(home, custom, running);
+        return adobe_cache::scan(home, custom, running, fs::MountTable::read());
     }
 };
 
@@ -191,7 +191,7 @@ TEST_F(AdobeCacheScanTest, LargerFirstThenByPath) {
 TEST_F(AdobeCacheScanTest, DiscoverUsesTheHomeFolder) {
     makeAllocatedFile(mediaFiles + "/a.cfa", 4096);
     locations::setHome(home);
-    DiscoveryResult result = AdobeCacheScanner::discover({{dir / "gone", AdobeCacheType::premiereMedia}});
+    DiscoveryResult result = AdobeCacheScanner::discover({{dir / "gone", AdobeCacheType::premiereMedia}}, fs::MountTable::read());
     locations::setHome("");
     ASSERT_EQ(result.items.size(), 1u);
     EXPECT_EQ(result.items[0].path, mediaFiles);
@@ -213,7 +213,7 @@ TEST(UnprivilegedAdobeCacheScan, UnreadableRootWarnsFirstAndUnreadableFolderKeep
     DiscoveryResult result =
         adobe_cache::scan(home, {{dir / "gone", AdobeCacheType::premiereMedia},
                                  {custom, AdobeCacheType::premiereMedia}},
-                          ProcessListing::of({}));
+                          ProcessListing::of({}), fs::MountTable::read());
     setMode(root, 0755);
     setMode(custom + "/locked", 0755);
     EXPECT_EQ(result.warnings, (Names{"Could not inspect After Effects cache location: " + root,

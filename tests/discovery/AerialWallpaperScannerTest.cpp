@@ -61,7 +61,7 @@ protected:
                                               content({choice(kScreenSaverProvider, encoded(dict({})))}))));
     }
 
-    std::vector<FolderItem> scan() const { return aerial_wallpaper::scan(home, customer); }
+    std::vector<FolderItem> scan() const { return aerial_wallpaper::scan(home, customer, fs::MountTable::read()); }
 };
 
 const FolderItem* findingFor(const std::vector<FolderItem>& items, const std::string& assetID) {
@@ -128,7 +128,7 @@ TEST_F(AerialWallpaperScannerTest, LinkedVideoFolderYieldsNothing) {
     makeAllocatedFile(dir / ("real-root/Customer/" + kIdB + ".mov"), 8192);
     makeSymlink(dir / "real-root", dir / "linked-root");
 
-    EXPECT_TRUE(aerial_wallpaper::scan(home, dir / "linked-root/Customer").empty());
+    EXPECT_TRUE(aerial_wallpaper::scan(home, dir / "linked-root/Customer", fs::MountTable::read()).empty());
 }
 
 TEST_F(AerialWallpaperScannerTest, NamesAndSubtitlesFromTheCatalogs) {
@@ -246,7 +246,7 @@ TEST_F(AerialWallpaperScannerTest, DiscoverUsesTheHomeFolderAndTheSharedFolderUn
     makeAllocatedFile(customer + "/" + kIdB + ".mov", 4096);
     locations::setHome(home);
     locations::setSystemRoot(dir / "root");
-    auto items = AerialWallpaperScanner::discover();
+    auto items = AerialWallpaperScanner::discover(fs::MountTable::read());
     locations::setHome("");
     locations::setSystemRoot("");
 
@@ -265,7 +265,7 @@ TEST(UnprivilegedAerialWallpaperScanner, VideoInAnUnwritableFolderRequiresAdmini
     makeAllocatedFile(customer + "/" + kIdB + ".mov", 4096);
     setMode(customer, 0555);
 
-    auto items = aerial_wallpaper::scan(dir / "home", customer);
+    auto items = aerial_wallpaper::scan(dir / "home", customer, fs::MountTable::read());
     setMode(customer, 0755);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_FALSE(findingFor(items, kIdA)->requiresSudo);

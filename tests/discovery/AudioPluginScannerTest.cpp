@@ -78,7 +78,7 @@ TEST_F(AudioPluginWalk, FindsBundlesOfTheFolderFormatOnly) {
     makeSymlink(userFolder("VST3/Verb.VST3"), userFolder("VST3/Linked.vst3"));
     makeSymlink(userFolder("VST3/Verb.VST3"), userFolder("VST3/Linked.component"));
 
-    auto result = audio_plugin::scan(fixtureLocations(), true);
+    auto result = audio_plugin::scan(fixtureLocations(), true, fs::MountTable::read());
 
     EXPECT_EQ(result.warnings,
               std::vector<std::string>{"Skipped linked plugin bundle: " + userFolder("VST3/Linked.vst3")});
@@ -111,7 +111,7 @@ TEST_F(AudioPluginWalk, EqualSizesAreOrderedByPath) {
     makeBundle(sharedFolder("VST3/B.vst3"), info("B", "com.acme.b"), 4096);
     makeBundle(sharedFolder("VST3/A.vst3"), info("A", "com.acme.a"), 4096);
     makeBundle(userFolder("VST3/C.vst3"), info("C", "com.acme.c"), 4096);
-    auto result = audio_plugin::scan(fixtureLocations(), true);
+    auto result = audio_plugin::scan(fixtureLocations(), true, fs::MountTable::read());
     ASSERT_EQ(result.items.size(), 3u);
     std::vector<std::string> paths;
     for (const auto& item : result.items) paths.push_back(item.path);
@@ -126,7 +126,7 @@ TEST_F(AudioPluginWalk, LinkedLocationIsSkippedWithAWarning) {
     makeSymlink(root / "elsewhere", userFolder("VST3"));
     makeBundle(sharedFolder("VST3/Shared.vst3"), info("Shared", "com.acme.shared"));
 
-    auto result = audio_plugin::scan(fixtureLocations(), true);
+    auto result = audio_plugin::scan(fixtureLocations(), true, fs::MountTable::read());
     EXPECT_EQ(result.warnings, std::vector<std::string>{"Skipped linked plugin location: " + userFolder("VST3")});
     EXPECT_EQ(products(result.installedIdentities), std::vector<std::string>{"Shared"});
 }
@@ -141,7 +141,7 @@ TEST_F(AudioPluginWalk, EntriesAreTakenLastNameFirstAndSubfoldersAtOnce) {
     makeSymlink(userFolder("VST3/A.vst3"), userFolder("VST3/A2.vst3"));
     makeSymlink(userFolder("VST3/C.vst3"), userFolder("VST3/Z.vst3"));
 
-    auto result = audio_plugin::scan(fixtureLocations(), false);
+    auto result = audio_plugin::scan(fixtureLocations(), false, fs::MountTable::read());
 
     std::vector<std::string> found;
     for (const auto& identity : result.installedIdentities) found.push_back(identity.product);
@@ -166,7 +166,7 @@ TEST_F(AudioPluginWalk, AMountedSubfolderIsNotEnteredAndIsReported) {
     KLARVESTA_EXPECT_IN_MOUNT_NAMESPACE([&]() -> std::string {
         if (auto error = testing::bindMount(root / "elsewhere", vendor); !error.empty()) return error;
         if (auto error = testing::bindMount(root / "bundle", whole); !error.empty()) return error;
-        auto result = audio_plugin::scan({{vst3, AudioPluginFormat::vst3, false}}, false);
+        auto result = audio_plugin::scan({{vst3, AudioPluginFormat::vst3, false}}, false, fs::MountTable::read());
         std::string found;
         for (const auto& identity : result.installedIdentities) found += identity.product + " ";
         std::string warnings;
@@ -183,7 +183,7 @@ TEST_F(AudioPluginWalk, EachRealFolderIsVisitedOnce) {
     auto locations = fixtureLocations();
     locations.push_back(locations[2]);  // the user's VST3 folder again
     locations.push_back({userFolder("VST3/Vendor"), AudioPluginFormat::vst3, false});
-    auto result = audio_plugin::scan(locations, true);
+    auto result = audio_plugin::scan(locations, true, fs::MountTable::read());
     EXPECT_EQ(result.installedIdentities.size(), 1u);
     EXPECT_EQ(result.items.size(), 1u);
 }
@@ -194,8 +194,8 @@ TEST_F(AudioPluginWalk, WithoutItemsNothingIsMeasuredButIdentitiesAndWarningsSta
     makeBundle(userFolder("Components/Three.component"), info("Three", "com.acme.three"));
     makeSymlink(userFolder("Components/One.component"), userFolder("Components/Four.component"));
 
-    auto full = audio_plugin::scan(fixtureLocations(), true);
-    auto bare = audio_plugin::scan(fixtureLocations(), false);
+    auto full = audio_plugin::scan(fixtureLocations(), true, fs::MountTable::read());
+    auto bare = audio_plugin::scan(fixtureLocations(), false, fs::MountTable::read());
     EXPECT_EQ(full.items.size(), 3u);
     EXPECT_TRUE(bare.items.empty());
     EXPECT_EQ(bare.installedIdentities, full.installedIdentities);
@@ -206,7 +206,7 @@ TEST_F(AudioPluginWalk, WithoutItemsNothingIsMeasuredButIdentitiesAndWarningsSta
 
 TEST_F(AudioPluginWalk, EmptyBundleIsAnIdentityWithoutFinding) {
     makeBundle(userFolder("VST/Empty.vst"), std::nullopt, 0);
-    auto result = audio_plugin::scan(fixtureLocations(), true);
+    auto result = audio_plugin::scan(fixtureLocations(), true, fs::MountTable::read());
     EXPECT_TRUE(result.items.empty());
     ASSERT_EQ(result.installedIdentities.size(), 1u);
     EXPECT_EQ(result.installedIdentities[0].product, "Empty");
@@ -218,7 +218,7 @@ TEST_F(AudioPluginWalk, AppleASAFBundlesAreLeftOutEntirely) {
     makeBundle(userFolder("Components/Spatial.component"),
                withComponents(stringDictionary({}), {"Apple: ASAF Spatial"}));
     makeBundle(userFolder("Components/Asafety.component"), info("Asafety", "com.acme.asafety"));
-    auto result = audio_plugin::scan(fixtureLocations(), true);
+    auto result = audio_plugin::scan(fixtureLocations(), true, fs::MountTable::read());
     EXPECT_EQ(products(result.installedIdentities), std::vector<std::string>{"Asafety"});
     EXPECT_EQ(result.items.size(), 1u);
 }
@@ -228,7 +228,7 @@ TEST_F(AudioPluginWalk, SubtitleNotesFollowTheMetadata) {
                withComponents(stringDictionary({{"CFBundleIdentifier", "com.acme.multi"}}), {"Acme: A", "Acme: B"}));
     makeBundle(userFolder("Components/Single.component"), withComponents(stringDictionary({}), {"Acme: Single"}));
     makeBundle(userFolder("Components/Bare.component"), std::nullopt);
-    auto result = audio_plugin::scan(fixtureLocations(), true);
+    auto result = audio_plugin::scan(fixtureLocations(), true, fs::MountTable::read());
     std::map<std::string, std::string> subtitles;
     for (const auto& item : result.items) subtitles[paths::lastComponent(item.path)] = item.subtitle;
     EXPECT_EQ(subtitles["Multi.component"], kBaseSubtitle +
@@ -248,7 +248,7 @@ TEST_F(AudioPluginWalk, ModuleInformationOverridesOnlyInVST3Folders) {
     makeBundle(userFolder("Components/Mod.component"), std::nullopt);
     testing::writeModuleInfo(userFolder("Components/Mod.component"), moduleInfo);
 
-    auto result = audio_plugin::scan(fixtureLocations(), true);
+    auto result = audio_plugin::scan(fixtureLocations(), true, fs::MountTable::read());
     ASSERT_EQ(result.items.size(), 2u);
     for (const auto& item : result.items) {
         SCOPED_TRACE(item.path);
@@ -266,7 +266,7 @@ TEST_F(AudioPluginWalk, GroupsOneProductAcrossFormats) {
     makeBundle(sharedFolder("Components/Reverb.component"), info("Reverb", "com.acme.reverb.component"));
     makeBundle(userFolder("VST/Reverb.vst"),
                stringDictionary({{"CFBundleName", "Reverb"}, {"CFBundleVendor", "Acme"}}));
-    auto result = audio_plugin::scan(fixtureLocations(), true);
+    auto result = audio_plugin::scan(fixtureLocations(), true, fs::MountTable::read());
     ASSERT_EQ(result.items.size(), 3u);
     for (const auto& item : result.items) EXPECT_EQ(item.audioPlugin->resolvedGroupKey, "bundle:com.acme.reverb");
     for (const auto& identity : result.installedIdentities) EXPECT_FALSE(identity.resolvedGroupKey);
@@ -280,7 +280,7 @@ TEST_F(AudioPluginWalk, OddNamesAndSpecialFilesAreHandled) {
     ASSERT_EQ(::mkfifo(userFolder("VST3/Fifo.vst3/Contents/Resources/moduleinfo.json").c_str(), 0644), 0);
     testing::makeAllocatedFile(userFolder("VST3/Fifo.vst3/payload"), 4096);
 
-    auto result = audio_plugin::scan(fixtureLocations(), true);
+    auto result = audio_plugin::scan(fixtureLocations(), true, fs::MountTable::read());
 
     EXPECT_EQ(products(result.installedIdentities), (std::vector<std::string>{"Caf\xE9 \xFF", "Fifo"}));
     ASSERT_EQ(result.items.size(), 2u);
@@ -293,7 +293,7 @@ TEST_F(AudioPluginWalk, DiscoverUsesTheFixedLocations) {
     testing::LocationsOverride fixed(home.path(), root.path());
     makeBundle(userFolder("VST3/Mine.vst3"), info("Mine", "com.acme.mine"));
     makeBundle(sharedFolder("VST3/Ours.vst3"), info("Ours", "com.acme.ours"));
-    auto result = AudioPluginScanner::discover();
+    auto result = AudioPluginScanner::discover(fs::MountTable::read());
     ASSERT_EQ(result.items.size(), 2u);
     EXPECT_EQ(products(result.installedIdentities), (std::vector<std::string>{"Mine", "Ours"}));
     for (const auto& identity : result.installedIdentities) EXPECT_EQ(identity.isShared, identity.product == "Ours");

@@ -24,7 +24,7 @@ TEST(UnprivilegedAudioPluginWalk, RequiresSudoWhenTheParentIsNotWritable) {
     makeBundle(home / "Library/Audio/Plug-Ins/VST3/Mine.vst3", info("com.acme.mine"));
     setMode(root / "Library/Audio/Plug-Ins/VST3", 0555);
 
-    auto result = audio_plugin::scan(audio_plugin::locations(home.path(), root / "Library"), true);
+    auto result = audio_plugin::scan(audio_plugin::locations(home.path(), root / "Library"), true, fs::MountTable::read());
 
     ASSERT_EQ(result.items.size(), 2u);
     for (const auto& item : result.items) EXPECT_EQ(item.requiresSudo, item.audioPlugin->isShared) << item.path;
@@ -41,7 +41,7 @@ TEST(UnprivilegedAudioPluginWalk, UnreadableFoldersGiveWarningsAndTheWalkGoesOn)
     setMode(components, 0);
     setMode(vendor, 0);
 
-    auto result = audio_plugin::scan(audio_plugin::locations(home.path(), root / "Library"), false);
+    auto result = audio_plugin::scan(audio_plugin::locations(home.path(), root / "Library"), false, fs::MountTable::read());
 
     EXPECT_EQ(result.warnings,
               (std::vector<std::string>{"Could not read plugin location: " + components + ". Permission denied",
@@ -58,7 +58,7 @@ TEST(UnprivilegedAudioPluginWalk, PartialSizeIsNotedInTheSubtitle) {
     makeAllocatedFile(bundle + "/Contents/Locked/more.bin", 8192);
     setMode(bundle + "/Contents/Locked", 0);
 
-    auto result = audio_plugin::scan(audio_plugin::locations(home.path(), home / "none"), true);
+    auto result = audio_plugin::scan(audio_plugin::locations(home.path(), home / "none"), true, fs::MountTable::read());
 
     ASSERT_EQ(result.items.size(), 1u);
     EXPECT_EQ(result.items[0].size, testing::allocatedBytes(bundle + "/Contents/MacOS/payload") +

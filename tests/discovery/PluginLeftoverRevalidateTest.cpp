@@ -26,7 +26,7 @@ protected:
         makeAllocatedFile(home / (kUAConnectCache + "/data.bin"), 4096);
         PluginLeftoverEnvironment environment{
             home.path(), root / "Library", {root / "Applications", home / "Applications"}};
-        auto result = PluginLeftoverScanner::scan({}, {}, environment);
+        auto result = PluginLeftoverScanner::scan({}, {}, environment, fs::MountTable::read());
         ASSERT_EQ(result.items.size(), 1u);
         finding = result.items[0];
     }
@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(LeftoverRecheck, UnchangedFindingMayBeRemoved) {
-    EXPECT_EQ(PluginLeftoverScanner::revalidate(finding), std::nullopt);
+    EXPECT_EQ(PluginLeftoverScanner::revalidate(finding, fs::MountTable::read()), std::nullopt);
 }
 
 TEST_F(LeftoverRecheck, UnknownRuleIsRefused) {
@@ -45,8 +45,8 @@ TEST_F(LeftoverRecheck, UnknownRuleIsRefused) {
     noContext.pluginLeftover.reset();
     FolderItem unknownRule = finding;
     unknownRule.pluginLeftover->ruleID = "ua-connect-cache-v2";
-    EXPECT_EQ(refusalText(PluginLeftoverScanner::revalidate(noContext)), kRuleUnavailable);
-    EXPECT_EQ(refusalText(PluginLeftoverScanner::revalidate(unknownRule)), kRuleUnavailable);
+    EXPECT_EQ(refusalText(PluginLeftoverScanner::revalidate(noContext, fs::MountTable::read())), kRuleUnavailable);
+    EXPECT_EQ(refusalText(PluginLeftoverScanner::revalidate(unknownRule, fs::MountTable::read())), kRuleUnavailable);
 }
 
 TEST_F(LeftoverRecheck, PathOutsideTheRuleIsRefused) {
@@ -58,7 +58,7 @@ TEST_F(LeftoverRecheck, PathOutsideTheRuleIsRefused) {
     FolderItem otherHome = finding;
     otherHome.pluginLeftover->environment.homePath = root.path();
     for (const auto* item : {&otherPath, &otherRule, &otherHome})
-        EXPECT_EQ(refusalText(PluginLeftoverScanner::revalidate(*item)), text);
+        EXPECT_EQ(refusalText(PluginLeftoverScanner::revalidate(*item, fs::MountTable::read())), text);
 }
 
 TEST_F(LeftoverRecheck, NewlyInstalledOwnerIsRefused) {
@@ -66,7 +66,7 @@ TEST_F(LeftoverRecheck, NewlyInstalledOwnerIsRefused) {
         "A matching plugin or companion app is now installed. This possible leftover was left untouched; rescan to "
         "refresh the finding.";
     makeApplication(home / "Applications/UA Connect.app", std::nullopt, std::nullopt);
-    EXPECT_EQ(refusalText(PluginLeftoverScanner::revalidate(finding)), text);
+    EXPECT_EQ(refusalText(PluginLeftoverScanner::revalidate(finding, fs::MountTable::read())), text);
 }
 
 TEST_F(LeftoverRecheck, NewlyInstalledVendorPluginInTheSharedLibraryIsRefused) {
@@ -75,7 +75,7 @@ TEST_F(LeftoverRecheck, NewlyInstalledVendorPluginInTheSharedLibraryIsRefused) {
         "refresh the finding.";
     makeBundle(root / "Library/Audio/Plug-Ins/Components/Comp.component",
                testing::stringDictionary({{"CFBundleIdentifier", "com.uaudio.comp"}}), 0);
-    EXPECT_EQ(refusalText(PluginLeftoverScanner::revalidate(finding)), text);
+    EXPECT_EQ(refusalText(PluginLeftoverScanner::revalidate(finding, fs::MountTable::read())), text);
 }
 
 TEST_F(LeftoverRecheck, IncompleteOwnerSearchIsRefused) {
@@ -85,17 +85,17 @@ TEST_F(LeftoverRecheck, IncompleteOwnerSearchIsRefused) {
     makeDirs(root / "elsewhere");
     makeDirs(home / "Library/Audio/Plug-Ins");
     makeSymlink(root / "elsewhere", linkedVST3);
-    EXPECT_EQ(refusalText(PluginLeftoverScanner::revalidate(finding)), text);
+    EXPECT_EQ(refusalText(PluginLeftoverScanner::revalidate(finding, fs::MountTable::read())), text);
     std::filesystem::remove(linkedVST3);
-    ASSERT_EQ(PluginLeftoverScanner::revalidate(finding), std::nullopt);
+    ASSERT_EQ(PluginLeftoverScanner::revalidate(finding, fs::MountTable::read()), std::nullopt);
 
     makeSymlink(root / "elsewhere", home / "Applications/Linked Folder");
-    EXPECT_EQ(refusalText(PluginLeftoverScanner::revalidate(finding)), text);
+    EXPECT_EQ(refusalText(PluginLeftoverScanner::revalidate(finding, fs::MountTable::read())), text);
 }
 
 TEST_F(LeftoverRecheck, ProtectedContentAddedSinceTheScanIsRefused) {
     testing::writeFile(home / (kUAConnectCache + "/User Preset.json"), "{}");
-    EXPECT_EQ(refusalText(PluginLeftoverScanner::revalidate(finding)),
+    EXPECT_EQ(refusalText(PluginLeftoverScanner::revalidate(finding, fs::MountTable::read())),
               "The folder now contains protected content, links, or unreadable files and was left untouched.");
 }
 

@@ -54,7 +54,7 @@ struct LeftoverTree {
     }
     DiscoveryResult scan(const std::vector<AudioPluginMetadata>& plugins = {},
                          const std::vector<std::string>& pluginWarnings = {}) const {
-        return PluginLeftoverScanner::scan(pluginWarnings, plugins, environment());
+        return PluginLeftoverScanner::scan(pluginWarnings, plugins, environment(), fs::MountTable::read());
     }
     static std::vector<std::string> names(const DiscoveryResult& result) {
         std::vector<std::string> out;
@@ -214,7 +214,7 @@ TEST_F(LeftoverScan, ALinkedHomeIsResolvedFirst) {
     makeSymlink(home.path(), links / "home");
     PluginLeftoverEnvironment linked = environment();
     linked.homePath = links / "home";
-    auto result = PluginLeftoverScanner::scan({}, {}, linked);
+    auto result = PluginLeftoverScanner::scan({}, {}, linked, fs::MountTable::read());
     ASSERT_EQ(result.items.size(), 1u);
     EXPECT_EQ(result.items[0].path, home / kUAConnectCache);
     EXPECT_EQ(result.items[0].pluginLeftover->environment, linked);

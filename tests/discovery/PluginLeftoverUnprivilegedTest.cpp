@@ -36,7 +36,7 @@ TEST(UnprivilegedLeftoverScan, UnreadableApplicationFolderSkipsTheSuggestions) {
     makeApplication(tree.root / "Applications/Locked/Tool.app", "com.acme.tool", std::nullopt);
     setMode(tree.root / "Applications/Locked", 0);
 
-    auto result = PluginLeftoverScanner::scan({}, {}, tree.environment());
+    auto result = PluginLeftoverScanner::scan({}, {}, tree.environment(), fs::MountTable::read());
 
     EXPECT_TRUE(result.items.empty());
     EXPECT_EQ(result.warnings,
@@ -52,7 +52,7 @@ TEST(UnprivilegedLeftoverScan, UnreadableEntryIsProtectedContent) {
     makeAllocatedFile(tree.cache("Locked/file.bin"), 4096);
     setMode(tree.cache("Locked"), 0);
 
-    auto result = PluginLeftoverScanner::scan({}, {}, tree.environment());
+    auto result = PluginLeftoverScanner::scan({}, {}, tree.environment(), fs::MountTable::read());
 
     EXPECT_TRUE(result.items.empty());
     EXPECT_EQ(result.warnings, std::vector<std::string>{"Left untouched: " + tree.home / kUAConnectCache +
@@ -68,7 +68,7 @@ TEST(UnprivilegedLeftoverScan, PartialMeasurementGivesNothingSilently) {
     ASSERT_FALSE(plugin_leftover::containsProtectedContent(tree.home / kUAConnectCache));
     ASSERT_FALSE(allocatedSize(tree.home / kUAConnectCache).isComplete);
 
-    auto result = PluginLeftoverScanner::scan({}, {}, tree.environment());
+    auto result = PluginLeftoverScanner::scan({}, {}, tree.environment(), fs::MountTable::read());
 
     EXPECT_TRUE(result.items.empty());
     EXPECT_TRUE(result.warnings.empty());
@@ -77,21 +77,21 @@ TEST(UnprivilegedLeftoverScan, PartialMeasurementGivesNothingSilently) {
 TEST(UnprivilegedLeftoverRecheck, UnreadablePlacesRefuseRemoval) {
     ASSERT_FALSE(runningAsRoot());
     Tree tree;
-    auto result = PluginLeftoverScanner::scan({}, {}, tree.environment());
+    auto result = PluginLeftoverScanner::scan({}, {}, tree.environment(), fs::MountTable::read());
     ASSERT_EQ(result.items.size(), 1u);
     const FolderItem& finding = result.items[0];
 
     const std::string pluginFolder = tree.root / "Library/Audio/Plug-Ins/VST";
     makeDirs(pluginFolder);
     setMode(pluginFolder, 0);
-    EXPECT_EQ(refusalText(PluginLeftoverScanner::revalidate(finding)),
+    EXPECT_EQ(refusalText(PluginLeftoverScanner::revalidate(finding, fs::MountTable::read())),
               "Plugin or application ownership could not be checked completely. This possible leftover was left "
               "untouched.");
     setMode(pluginFolder, 0755);
 
     makeDirs(tree.cache("Locked"));
     setMode(tree.cache("Locked"), 0);
-    EXPECT_EQ(refusalText(PluginLeftoverScanner::revalidate(finding)),
+    EXPECT_EQ(refusalText(PluginLeftoverScanner::revalidate(finding, fs::MountTable::read())),
               "The folder now contains protected content, links, or unreadable files and was left untouched.");
 }
 

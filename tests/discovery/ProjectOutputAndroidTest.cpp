@@ -27,7 +27,7 @@ protected:
     void SetUp() override { writeFile(module + "/build.gradle", "plugins { id 'com.android.application' }\n"); }
 
     project_output::BuildOutputDiscovery detect() {
-        return project_output::detect(module, std::nullopt, ProcessListing::of({}));
+        return project_output::detect(module, std::nullopt, ProcessListing::of({}), fs::MountTable::read());
     }
 
     // A metadata file at `folder` (relative to the module) with its APKs.

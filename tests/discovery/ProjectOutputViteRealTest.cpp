@@ -45,7 +45,7 @@ TEST_P(ViteBuiltProject, DistIsReportedAsViteOutput) {
     const bool withManifest = std::string(GetParam()) == "with-manifest";
     ASSERT_EQ(fs::exists(project + "/dist/.vite/manifest.json"), withManifest) << "fixture built with the wrong option";
     auto found = project_output::detect(project, project_scan::readPackageManifest(project),
-                                        ProcessListing::of({}));
+                                        ProcessListing::of({}), fs::MountTable::read());
     ASSERT_EQ(found.items.size(), 1u);
     EXPECT_EQ(found.items[0].path, project + "/dist");
     EXPECT_EQ(found.items[0].name, "vite-fixture — Vite build output");

@@ -28,7 +28,7 @@ protected:
                                                 const ProcessListing& running = ProcessListing::of({})) {
         testing::writePackageJson(project, "site", dependencies);
         return project_output::detect(project, project_output::readJSONDictionary(project + "/package.json"),
-                                      running);
+                                      running, fs::MountTable::read());
     }
 
 };
@@ -125,7 +125,7 @@ TEST_F(WebOutput, ViteEvidence) {
         testing::writePackageJson(site, "", {"vite"});
         c.build(site + "/dist");
         auto found = project_output::detect(site, project_output::readJSONDictionary(site + "/package.json"),
-                                            ProcessListing::of({}));
+                                            ProcessListing::of({}), fs::MountTable::read());
         EXPECT_EQ(found.items.size(), c.found ? 1u : 0u) << c.description;
     }
 }
@@ -139,16 +139,16 @@ TEST_F(WebOutput, LinkedDistAndDependencyUnderAnotherKeyGiveNothing) {
     testing::makeViteDist(other / "site/dist");
     writeFile(other / "site/package.json", "{\"peerDependencies\": {\"vite\": \"*\"}}");
     auto found = project_output::detect(
-        other / "site", project_output::readJSONDictionary(other / "site/package.json"), ProcessListing::of({}));
+        other / "site", project_output::readJSONDictionary(other / "site/package.json"), ProcessListing::of({}), fs::MountTable::read());
     EXPECT_TRUE(found.items.empty());
-    EXPECT_TRUE(project_output::detect(other / "site", std::nullopt, ProcessListing::of({})).items.empty());
+    EXPECT_TRUE(project_output::detect(other / "site", std::nullopt, ProcessListing::of({}), fs::MountTable::read()).items.empty());
 }
 
 TEST_F(WebOutput, FindingsAreNamedAfterTheFolderWithoutATextName) {
     testing::makeViteDist(project + "/dist");
     writeFile(project + "/package.json", "{\"name\": 42, \"dependencies\": {\"vite\": \"5\"}}");
     auto found = project_output::detect(project, project_output::readJSONDictionary(project + "/package.json"),
-                                        ProcessListing::of({}));
+                                        ProcessListing::of({}), fs::MountTable::read());
     ASSERT_EQ(found.items.size(), 1u);
     EXPECT_EQ(found.items[0].name, "site — Vite build output");
 }
@@ -171,7 +171,7 @@ TEST_F(WebOutput, NextBuildIdMustHoldText) {
         makeAllocatedFile(caseDir / "site/.next/cache/blob", 4096);
         auto found = project_output::detect(
             caseDir / "site", project_output::readJSONDictionary(caseDir / "site/package.json"),
-            ProcessListing::of({}));
+            ProcessListing::of({}), fs::MountTable::read());
         EXPECT_TRUE(found.items.empty()) << "BUILD_ID '" << buildId << "'";
     }
 }
@@ -197,7 +197,7 @@ TEST_F(WebOutput, UnreadableDistDirLiteralsWarnOncePerFile) {
         writeFile(site + "/build/BUILD_ID", "abc");
         writeFile(site + "/a/BUILD_ID", "abc");
         auto found = project_output::detect(site, project_output::readJSONDictionary(site + "/package.json"),
-                                            ProcessListing::of({}));
+                                            ProcessListing::of({}), fs::MountTable::read());
         EXPECT_TRUE(found.items.empty()) << c.config;
         EXPECT_EQ(found.warnings, std::vector<std::string>{kNextWarning}) << c.config;
     }

@@ -30,7 +30,7 @@ protected:
     void SetUp() override { testing::makeXcodeProject(project); }
 
     project_output::BuildOutputDiscovery detect() {
-        return project_output::detect(project, std::nullopt, ProcessListing::of({}));
+        return project_output::detect(project, std::nullopt, ProcessListing::of({}), fs::MountTable::read());
     }
 
 };
@@ -85,7 +85,7 @@ TEST_F(XcodeOutput, ArtifactWalk) {
         const std::string app = caseDir / "App";
         testing::makeXcodeProject(app);
         c.make(app + "/" + c.relative);
-        auto found = project_output::detect(app, std::nullopt, ProcessListing::of({}));
+        auto found = project_output::detect(app, std::nullopt, ProcessListing::of({}), fs::MountTable::read());
         if (!c.label) {
             EXPECT_TRUE(found.items.empty()) << c.relative;
             continue;

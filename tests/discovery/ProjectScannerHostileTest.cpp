@@ -33,7 +33,7 @@ TEST_F(ProjectScanHostile, AManifestThatIsAFifoOrALinkToOneIsNeverOpened) {
     for (const std::string project : {"fifo", "linked-fifo", "linked-file"})
         testing::makeAllocatedFile(dir / ("projects/" + project + "/node_modules/m/index.js"), 4096);
 
-    auto result = ProjectScanner::scanProjects({dir / "projects"});
+    auto result = ProjectScanner::scanProjects({dir / "projects"}, fs::MountTable::read());
 
     EXPECT_TRUE(result.items.empty());
     EXPECT_TRUE(writer.stillBlocked()) << "a linked package.json led the scan into a FIFO";
@@ -49,7 +49,7 @@ TEST_F(ProjectScanHostile, AFolderMountedInsideAChosenFolderIsNotWalked) {
 
     KLARVESTA_EXPECT_IN_MOUNT_NAMESPACE([&]() -> std::string {
         if (auto error = testing::bindMount(dir / "elsewhere", dir / "projects/mounted"); !error.empty()) return error;
-        auto result = ProjectScanner::scanProjects({dir / "projects"});
+        auto result = ProjectScanner::scanProjects({dir / "projects"}, fs::MountTable::read());
         std::string paths;
         for (const auto& item : result.items) paths += item.path + " ";
         if (result.items.size() != 1 || result.items[0].path != dir / "projects/own/node_modules")

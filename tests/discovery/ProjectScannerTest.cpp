@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(ProjectScan, EmptyFolderListStillChecksRunningToolsOnce) {
-    auto result = ProjectScanner::scanProjects({});
+    auto result = ProjectScanner::scanProjects({}, fs::MountTable::read());
     EXPECT_TRUE(result.items.empty());
     EXPECT_TRUE(result.warnings.empty());
     EXPECT_EQ(lsof.calls(), 1);
@@ -39,7 +39,7 @@ TEST_F(ProjectScan, UnusableChosenFoldersWarnWithTheTextAsStored) {
     writeFile(dir / "file", "x");
     testing::makeSymlink(dir / "nowhere", dir / "dangling");
     const std::vector<std::string> folders = {dir / "missing//./", dir / "file", dir / "dangling"};
-    auto result = ProjectScanner::scanProjects(folders);
+    auto result = ProjectScanner::scanProjects(folders, fs::MountTable::read());
     std::vector<std::string> expected;
     for (const auto& folder : folders) expected.push_back("Projects folder unavailable or unreadable: " + folder);
     EXPECT_EQ(result.warnings, expected);
@@ -54,7 +54,7 @@ TEST_F(ProjectScan, DependencyFindingOfAChosenProjectFolder) {
     testing::writePackageJson(p + "/node_modules/inner", "inner", {});
     makeAllocatedFile(p + "/node_modules/inner/node_modules/x/y", 4096);
 
-    auto result = ProjectScanner::scanProjects({p});
+    auto result = ProjectScanner::scanProjects({p}, fs::MountTable::read());
     ASSERT_EQ(result.items.size(), 1u);
     const FolderItem& item = result.items[0];
     EXPECT_EQ(item.path, p + "/node_modules");
@@ -105,7 +105,7 @@ TEST_F(ProjectScan, BrokenPackageJsonStillLeavesAGradleProject) {
         writeFile(app + "/build.gradle", "plugins { id 'com.android.application' }");
         makeAllocatedFile(app + "/build/intermediates/javac/debug/A.class", 4096);
         makeAllocatedFile(app + "/node_modules/x/index.js", 4096);
-        auto result = ProjectScanner::scanProjects({caseDir.path()});
+        auto result = ProjectScanner::scanProjects({caseDir.path()}, fs::MountTable::read());
         EXPECT_EQ(testing::pathsOf(result.items), std::vector<std::string>{app + "/build/intermediates/javac/debug"})
             << manifest;
     }
@@ -117,7 +117,7 @@ TEST_F(ProjectScan, LinkedOrEmptyNodeModulesGiveNoFinding) {
     testing::makeSymlink(dir / "store", dir / "linked/node_modules");
     testing::writePackageJson(dir / "empty", "", {});
     testing::makeDirs(dir / "empty/node_modules/.bin");
-    EXPECT_TRUE(ProjectScanner::scanProjects({dir / "linked", dir / "empty"}).items.empty());
+    EXPECT_TRUE(ProjectScanner::scanProjects({dir / "linked", dir / "empty"}, fs::MountTable::read()).items.empty());
 }
 
 TEST_F(ProjectScan, OuterOutputWinsOverAnArtifactInsideIt) {
@@ -126,7 +126,7 @@ TEST_F(ProjectScan, OuterOutputWinsOverAnArtifactInsideIt) {
     testing::makeXcodeProject(site);
     testing::makeViteDist(site + "/dist");
     makeAllocatedFile(site + "/dist/App.dmg", 8192);
-    auto result = ProjectScanner::scanProjects({dir.path()});
+    auto result = ProjectScanner::scanProjects({dir.path()}, fs::MountTable::read());
     ASSERT_EQ(testing::pathsOf(result.items), std::vector<std::string>{site + "/dist"});
     EXPECT_EQ(result.items[0].name, "site — Vite build output");
 }
@@ -137,7 +137,7 @@ TEST_F(ProjectScan, NestedProjectsAreFoundAndSortedByPath) {
         makeAllocatedFile(dir / project + "/node_modules/m/index.js", 4096);
     }
     testing::makeViteDist(dir / "p/b/dist");
-    auto result = ProjectScanner::scanProjects({dir / "p"});
+    auto result = ProjectScanner::scanProjects({dir / "p"}, fs::MountTable::read());
     EXPECT_EQ(testing::pathsOf(result.items),
               (std::vector<std::string>{dir / "p/a/node_modules", dir / "p/a/packages/ui/node_modules",
                                         dir / "p/b/dist", dir / "p/b/node_modules"}));
@@ -153,7 +153,7 @@ TEST_F(ProjectScan, LinksHiddenFoldersPackagesAndSkippedNamesAreNotEntered) {
         testing::writePackageJson(root + "/" + hidden, "", {});
         makeAllocatedFile(root + "/" + hidden + "/node_modules/m/index.js", 4096);
     }
-    auto result = ProjectScanner::scanProjects({root});
+    auto result = ProjectScanner::scanProjects({root}, fs::MountTable::read());
     EXPECT_TRUE(result.items.empty()) << testing::pathsOf(result.items).size();
     EXPECT_TRUE(result.warnings.empty());
 }
@@ -163,7 +163,7 @@ TEST_F(ProjectScan, APackageIsAcceptedAsAChosenFolderThoughNeverEnteredBelowOne)
         testing::writePackageJson(dir / project, "", {});
         makeAllocatedFile(dir / project + "/node_modules/m/index.js", 4096);
     }
-    auto result = ProjectScanner::scanProjects({dir / "Tool.app"});
+    auto result = ProjectScanner::scanProjects({dir / "Tool.app"}, fs::MountTable::read());
     EXPECT_EQ(testing::pathsOf(result.items), std::vector<std::string>{dir / "Tool.app/proj/node_modules"});
     EXPECT_TRUE(result.warnings.empty());
 }
@@ -173,7 +173,7 @@ TEST_F(ProjectScan, OverlappingChosenFoldersInspectEachFolderOnce) {
     writeFile(dir / "ws/app/next.config.js", "module.exports = { distDir: process.env.OUT }");
     makeAllocatedFile(dir / "ws/app/node_modules/m/index.js", 4096);
     testing::makeSymlink(dir / "ws", dir / "alias");
-    auto result = ProjectScanner::scanProjects({dir / "ws", dir / "alias", dir / "ws/app"});
+    auto result = ProjectScanner::scanProjects({dir / "ws", dir / "alias", dir / "ws/app"}, fs::MountTable::read());
     EXPECT_EQ(testing::pathsOf(result.items), std::vector<std::string>{dir / "ws/app/node_modules"});
     EXPECT_EQ(result.warnings, std::vector<std::string>{"app: custom Next.js distDir could not be read as a single "
                                                         "literal. Only recognized generated outputs will be shown."});
@@ -187,7 +187,7 @@ TEST_F(ProjectScan, ClaimedOutputsAreNotEntered) {
     testing::makeViteDist(site + "/public/app");
     testing::writePackageJson(site + "/public/app/vendor", "vendor", {"next"});
     writeFile(site + "/public/app/vendor/next.config.js", "module.exports = { distDir: dir }");
-    auto result = ProjectScanner::scanProjects({dir.path()});
+    auto result = ProjectScanner::scanProjects({dir.path()}, fs::MountTable::read());
     EXPECT_EQ(testing::pathsOf(result.items), std::vector<std::string>{site + "/public/app"});
     EXPECT_TRUE(result.warnings.empty());
 }
@@ -199,13 +199,13 @@ TEST_F(ProjectScan, RunningToolsRestrictAndAFailedCheckNotesOutputsOnly) {
     makeAllocatedFile(site + "/node_modules/vite/index.js", 4096);
     {
         FakeLsof running(testing::lsofRecord(7, "node", site));
-        auto result = ProjectScanner::scanProjects({dir.path()});
+        auto result = ProjectScanner::scanProjects({dir.path()}, fs::MountTable::read());
         ASSERT_EQ(result.items.size(), 2u);
         for (const auto& item : result.items)
             EXPECT_EQ(item.removalRestriction, std::optional<std::string>(running_tools::kRestriction)) << item.path;
     }
     FakeLsof failing("", 1);
-    auto result = ProjectScanner::scanProjects({dir.path()});
+    auto result = ProjectScanner::scanProjects({dir.path()}, fs::MountTable::read());
     ASSERT_EQ(result.items.size(), 2u);
     const std::string note = " Running tools could not be checked; close all tools using this project first.";
     const FolderItem* dist = testing::findingAt(result.items, site + "/dist");
@@ -228,7 +228,7 @@ TEST_F(ProjectScan, HostileManifestsNeitherCrashNorCount) {
     testing::makeSymlink("/dev/zero", dir / "device/package.json");
     for (const std::string folder : {"deep", "nested", "pipe", "device"})
         makeAllocatedFile(dir / folder + "/node_modules/m/index.js", 4096);
-    auto result = ProjectScanner::scanProjects({dir.path()});
+    auto result = ProjectScanner::scanProjects({dir.path()}, fs::MountTable::read());
     EXPECT_TRUE(result.items.empty());
 }
 
@@ -236,7 +236,7 @@ TEST_F(ProjectScan, NonUtf8FolderNamesAreKeptAsBytes) {
     const std::string project = dir / "caf\xe9";
     testing::writePackageJson(project, "", {});
     makeAllocatedFile(project + "/node_modules/m/index.js", 4096);
-    auto result = ProjectScanner::scanProjects({dir.path()});
+    auto result = ProjectScanner::scanProjects({dir.path()}, fs::MountTable::read());
     ASSERT_EQ(result.items.size(), 1u);
     EXPECT_EQ(result.items[0].path, project + "/node_modules");
     EXPECT_EQ(result.items[0].name, "caf\xe9 — node_modules");
@@ -252,7 +252,7 @@ TEST_F(ProjectScan, LargeTreeWithALinkLoopIsListedOnce) {
     makeAllocatedFile(root + "/d42/e17/app/node_modules/m/index.js", 4096);
 
     const auto start = std::chrono::steady_clock::now();
-    auto result = ProjectScanner::scanProjects({root, root + "/d5/e5/loop"});
+    auto result = ProjectScanner::scanProjects({root, root + "/d5/e5/loop"}, fs::MountTable::read());
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(testing::pathsOf(result.items), std::vector<std::string>{root + "/d42/e17/app/node_modules"});
     EXPECT_TRUE(result.warnings.empty());

@@ -25,7 +25,7 @@ TEST(UnprivilegedProjectScan, UnreadableFoldersWarnAndPartialSizesAreNoted) {
     testing::setMode(root + "/locked", 0);
     testing::setMode(dir / "unreadable", 0);
 
-    auto result = ProjectScanner::scanProjects({root, dir / "unreadable"});
+    auto result = ProjectScanner::scanProjects({root, dir / "unreadable"}, fs::MountTable::read());
     EXPECT_EQ(result.warnings, (std::vector<std::string>{"Could not inspect project folder: " + root + "/locked",
                                                          "Projects folder unavailable or unreadable: " + (dir / "unreadable")}));
     ASSERT_EQ(result.items.size(), 1u);
@@ -43,7 +43,7 @@ TEST(UnprivilegedProjectScan, OutputSubtitleEndsWithTheRunningNoteThenThePartial
     makeAllocatedFile(site + "/dist/locked/chunk.js", 4096);
     testing::setMode(site + "/dist/locked", 0);
 
-    auto result = ProjectScanner::scanProjects({dir.path()});
+    auto result = ProjectScanner::scanProjects({dir.path()}, fs::MountTable::read());
     ASSERT_EQ(result.items.size(), 1u);
     EXPECT_TRUE(result.items[0].subtitle.ends_with(
         "deploying this output. Running tools could not be checked; close all tools using this project first. Size is "

@@ -34,7 +34,7 @@ TEST(RunningToolLsof, RunningNodeRestrictsItsProjectOnly) {
     EXPECT_NE(std::find(directories.entries().begin(), directories.entries().end(), busy + "/src"),
               directories.entries().end());
 
-    auto result = ProjectScanner::scanProjects({dir / "projects"});
+    auto result = ProjectScanner::scanProjects({dir / "projects"}, fs::MountTable::read());
     const FolderItem* busyModules = testing::findingAt(result.items, busy + "/node_modules");
     const FolderItem* idleModules = testing::findingAt(result.items, idle + "/node_modules");
     ASSERT_NE(busyModules, nullptr);

@@ -11,6 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::writeScratchFile("app/src/main/AndroidManifest.xml", input);
     fuzz::writeScratchFile("app/build/outputs/apk/debug/output-metadata.json", input);
     fuzz::writeScratchFile("app/build/outputs/apk/debug/app-debug.apk", "apk");
-    (void)project_output::detect(fuzz::scratchFolder() + "/app", std::nullopt, ProcessListing::unavailable());
+    (void)project_output::detect(fuzz::scratchFolder() + "/app", std::nullopt, ProcessListing::unavailable(), klarvesta::fs::MountTable::read());
     return 0;
 }

@@ -29,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (manifest && (!kept || project_output::projectName(project, manifest) != project_output::projectName(project, kept)))
         std::abort();
     (void)project_output::projectName(project, manifest);
-    (void)project_output::detect(project, manifest, ProcessListing::unavailable());
+    (void)project_output::detect(project, manifest, ProcessListing::unavailable(), klarvesta::fs::MountTable::read());
     (void)project_output::detect(
         project, json::parse(R"({"dependencies":{"next":"1","vite":"1","react-scripts":"1"}})"),
-        ProcessListing::unavailable());
+        ProcessListing::unavailable(), klarvesta::fs::MountTable::read());
     return 0;
 }

@@ -21,8 +21,9 @@ TEST(MountTable, IsCompleteOnlyWhenEveryLineIsWhole) {
     const Case cases[] = {
         {"whole lines", std::string(kRootLine) + "40 22 0:41 / /mnt/a rw master:2 - fuse /dev/fuse rw\n", true,
          {"/", "/mnt/a"}},
+        // The last line may have been cut anywhere, even where it still reads as a whole line.
         {"no newline at the end", std::string(kRootLine) + "40 22 0:41 / /mnt/a rw - fuse /dev/fuse rw", false,
-         {"/", "/mnt/a"}},
+         {"/"}},
         {"cut inside the fields", std::string(kRootLine) + "40 22 0:41 / /mnt/a", false, {"/"}},
         {"cut right after the separator", std::string(kRootLine) + "40 22 0:41 / /mnt/a rw -\n", false, {"/"}},
         {"a blank line", std::string(kRootLine) + "\n", false, {"/"}},

@@ -30,7 +30,7 @@ TEST(Removal, RemovesWholeTreeButNotTheFolderALinkInsidePointsTo) {
     testing::makeSymlink(dir / "outside", dir / "tree/sub/link-to-outside");
     testing::makeSymlink(dir / "outside/keep.txt", dir / "tree/file-link");
 
-    EXPECT_EQ(failureText(fs::removeItem(tree).failure), "");
+    EXPECT_EQ(failureText(fs::removeItem(tree, fs::MountTable::read()).failure), "");
 
     EXPECT_FALSE(present(tree));
     EXPECT_TRUE(present(dir / "outside/keep.txt"));
@@ -42,7 +42,7 @@ TEST(Removal, LinkAtThePathIsRemovedAsALink) {
     testing::writeFile(dir / "target/inside.txt", "x");
     testing::makeSymlink(dir / "target", dir / "link");
 
-    EXPECT_EQ(failureText(fs::removeItem(dir / "link").failure), "");
+    EXPECT_EQ(failureText(fs::removeItem(dir / "link", fs::MountTable::read()).failure), "");
 
     EXPECT_FALSE(present(dir / "link"));
     EXPECT_TRUE(present(dir / "target/inside.txt"));
@@ -53,7 +53,7 @@ TEST(Removal, RefusesAPathThatRunsThroughALink) {
     testing::writeFile(dir / "real/cache/file.txt", "x");
     testing::makeSymlink(dir / "real", dir / "alias");
 
-    auto outcome = fs::removeItem(dir / "alias/cache");
+    auto outcome = fs::removeItem(dir / "alias/cache", fs::MountTable::read());
 
     ASSERT_FALSE(outcome.removed());
     EXPECT_TRUE(present(dir / "real/cache/file.txt"));
@@ -63,10 +63,10 @@ TEST(Removal, RemovesASingleFileAndReportsAMissingOne) {
     TempDir dir;
     testing::writeFile(dir / "file.txt", "x");
 
-    EXPECT_EQ(failureText(fs::removeItem(dir / "file.txt").failure), "");
+    EXPECT_EQ(failureText(fs::removeItem(dir / "file.txt", fs::MountTable::read()).failure), "");
     EXPECT_FALSE(present(dir / "file.txt"));
 
-    auto outcome = fs::removeItem(dir / "file.txt");
+    auto outcome = fs::removeItem(dir / "file.txt", fs::MountTable::read());
     ASSERT_FALSE(outcome.removed());
     EXPECT_NE(failureText(outcome.failure).find("No such file or directory"), std::string::npos)
         << failureText(outcome.failure);
@@ -87,11 +87,11 @@ TEST(Removal, LeavesAnItemThatIsNotTheExpectedOne) {
     const std::string before = testing::treeListing(dir.path());
 
     for (const auto& [path, expected] : {std::pair{dir / "data/cache", *folder}, std::pair{dir / "data/note.txt", *file}}) {
-        auto outcome = fs::removeItem(path, expected);
+        auto outcome = fs::removeItem(path, fs::MountTable::read(), expected);
         EXPECT_TRUE(outcome.changed) << path;
         EXPECT_FALSE(outcome.removed()) << path;
     }
-    auto missing = fs::removeItem(dir / "data/gone", *folder);
+    auto missing = fs::removeItem(dir / "data/gone", fs::MountTable::read(), *folder);
     EXPECT_TRUE(missing.changed);
     EXPECT_EQ(testing::treeListing(dir.path()), before);
 }
@@ -122,7 +122,7 @@ TEST(Removal, ATreeDeeperThanTheOpenFileLimitIsRemovedWhole) {
     auto report = testing::runInChild([&]() -> std::string {
         const rlimit limit{kOpenFileLimit, kOpenFileLimit};
         if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return "setrlimit failed";
-        auto outcome = fs::removeItem(dir / "tree");
+        auto outcome = fs::removeItem(dir / "tree", fs::MountTable::read());
         return outcome.removed() ? "" : failureText(outcome.failure);
     });
 
@@ -140,7 +140,7 @@ TEST(Removal, AnItemWithTheLongestNameIsRemoved) {
         TempDir dir;
         testing::writeFile(dir / ("data/" + name + "/inner.txt"), "x");
 
-        EXPECT_EQ(failureText(fs::removeItem(dir / ("data/" + name)).failure), "");
+        EXPECT_EQ(failureText(fs::removeItem(dir / ("data/" + name), fs::MountTable::read()).failure), "");
         EXPECT_EQ(testing::treeListing(dir / "data"), "");
 
         const std::string staging = fs::RemovalStaging::nameFor(name);
@@ -156,7 +156,7 @@ TEST(Removal, AnItemWithTheLongestNameIsRemoved) {
     }
 }
 
-TEST(Removal, RefusesTheRoot) { EXPECT_FALSE(fs::removeItem("/").removed()); }
+TEST(Removal, RefusesTheRoot) { EXPECT_FALSE(fs::removeItem("/", fs::MountTable::read()).removed()); }
 
 TEST(UnprivilegedRemoval, ReportsAFolderThatCannotBeEmptied) {
     ASSERT_FALSE(testing::runningAsRoot());
@@ -164,7 +164,7 @@ TEST(UnprivilegedRemoval, ReportsAFolderThatCannotBeEmptied) {
     testing::writeFile(dir / "tree/locked/file.txt", "x");
     testing::setMode(dir / "tree/locked", 0555);
 
-    auto outcome = fs::removeItem(dir / "tree");
+    auto outcome = fs::removeItem(dir / "tree", fs::MountTable::read());
 
     ASSERT_FALSE(outcome.removed());
     EXPECT_NE(failureText(outcome.failure).find("Permission denied"), std::string::npos)
@@ -183,7 +183,7 @@ TEST(UnprivilegedRemoval, AnItemInAFolderThatCannotBeWrittenIsLeftWhole) {
     const std::string before = testing::treeListing(dir.path());
 
     for (const std::string& item : {dir / "locked/cache", dir / "locked/note.txt"}) {
-        auto outcome = fs::removeItem(item);
+        auto outcome = fs::removeItem(item, fs::MountTable::read());
 
         ASSERT_FALSE(outcome.removed()) << item;
         EXPECT_NE(failureText(outcome.failure).find("Permission denied"), std::string::npos)

@@ -112,11 +112,12 @@ std::string sweep(const testing::TempDir& dir, const std::string& volume, const 
         reset(volume, c);
         const std::string item = volume + "/data/Cache";
         const auto expected = fs::itemInfo(item);
+        const fs::MountTable mounts = fs::MountTable::read();
         std::string afterSwap, swapFailure;
         const auto run = testing::runStoppedAtSystemCall(
             call,
             [&] {
-                auto outcome = trash::moveToTrash(item, expected);
+                auto outcome = trash::moveToTrash(item, mounts, expected);
                 return outcome.moved() ? std::string("moved") : failureText(outcome.failure);
             },
             [&] {

@@ -37,7 +37,7 @@ protected:
 TEST_F(TrashTest, MovesAnItemIntoTheHomeTrashWithItsInfoFile) {
     testing::writeFile(dir / "data/Caches/report.pdf", "content");
 
-    auto outcome = trash::moveToTrash(dir / "data/Caches/report.pdf");
+    auto outcome = trash::moveToTrash(dir / "data/Caches/report.pdf", fs::MountTable::read());
 
     ASSERT_TRUE(outcome.moved()) << failureText(outcome.failure);
     EXPECT_EQ(outcome.trashedPath, trash("files/report.pdf"));
@@ -57,10 +57,10 @@ TEST_F(TrashTest, SecondItemOfTheSameNameGetsItsOwnEntry) {
     testing::writeFile(dir / "three/notes", "third");
     testing::writeFile(dir / "four/notes", "fourth");
 
-    ASSERT_TRUE(trash::moveToTrash(dir / "one/report.pdf").moved());
-    auto second = trash::moveToTrash(dir / "two/report.pdf");
-    ASSERT_TRUE(trash::moveToTrash(dir / "three/notes").moved());
-    auto fourth = trash::moveToTrash(dir / "four/notes");
+    ASSERT_TRUE(trash::moveToTrash(dir / "one/report.pdf", fs::MountTable::read()).moved());
+    auto second = trash::moveToTrash(dir / "two/report.pdf", fs::MountTable::read());
+    ASSERT_TRUE(trash::moveToTrash(dir / "three/notes", fs::MountTable::read()).moved());
+    auto fourth = trash::moveToTrash(dir / "four/notes", fs::MountTable::read());
 
     ASSERT_TRUE(second.moved()) << failureText(second.failure);
     EXPECT_EQ(second.trashedPath, trash("files/report.2.pdf"));
@@ -77,7 +77,7 @@ TEST_F(TrashTest, NameTakenOnlyInFilesIsNotReused) {
     testing::writeFile(trash("files/cache"), "stray item without info");
     testing::writeFile(dir / "cache", "new");
 
-    auto outcome = trash::moveToTrash(dir / "cache");
+    auto outcome = trash::moveToTrash(dir / "cache", fs::MountTable::read());
 
     ASSERT_TRUE(outcome.moved()) << failureText(outcome.failure);
     EXPECT_EQ(outcome.trashedPath, trash("files/cache.2"));
@@ -89,7 +89,7 @@ TEST_F(TrashTest, ALinkIsMovedAsALink) {
     testing::writeFile(dir / "target/keep.txt", "keep");
     testing::makeSymlink(dir / "target", dir / "data/link");
 
-    auto outcome = trash::moveToTrash(dir / "data/link");
+    auto outcome = trash::moveToTrash(dir / "data/link", fs::MountTable::read());
 
     ASSERT_TRUE(outcome.moved()) << failureText(outcome.failure);
     auto moved = fs::itemInfo(trash("files/link"));
@@ -102,7 +102,7 @@ TEST_F(TrashTest, FailedMoveLeavesTheItemAndNoInfoFile) {
     // A folder cannot be moved into the trash that lies inside it.
     testing::writeFile(dir / "home/.local/keep.txt", "x");
 
-    auto outcome = trash::moveToTrash(dir / "home/.local");
+    auto outcome = trash::moveToTrash(dir / "home/.local", fs::MountTable::read());
 
     EXPECT_FALSE(outcome.moved());
     EXPECT_TRUE(present(dir / "home/.local/keep.txt"));
@@ -116,8 +116,8 @@ TEST_F(TrashTest, LongNamesAreShortenedToLeaveRoomForTheInfoExtension) {
     testing::writeFile(dir / ("one/" + name), "first");
     testing::writeFile(dir / ("two/" + name), "second");
 
-    auto first = trash::moveToTrash(dir / ("one/" + name));
-    auto second = trash::moveToTrash(dir / ("two/" + name));
+    auto first = trash::moveToTrash(dir / ("one/" + name), fs::MountTable::read());
+    auto second = trash::moveToTrash(dir / ("two/" + name), fs::MountTable::read());
 
     ASSERT_TRUE(first.moved()) << failureText(first.failure);
     ASSERT_TRUE(second.moved()) << failureText(second.failure);
@@ -129,7 +129,7 @@ TEST_F(TrashTest, LongNamesAreShortenedToLeaveRoomForTheInfoExtension) {
 }
 
 TEST_F(TrashTest, MissingItemFails) {
-    auto outcome = trash::moveToTrash(dir / "nothing-here");
+    auto outcome = trash::moveToTrash(dir / "nothing-here", fs::MountTable::read());
     EXPECT_FALSE(outcome.moved());
     EXPECT_NE(failureText(outcome.failure).find("No such file or directory"), std::string::npos)
         << failureText(outcome.failure);
@@ -143,7 +143,7 @@ TEST(HomeTrash, FollowsTheDataHomeUnlessTheHomeIsOverridden) {
     testing::writeFile(dir / "data/report.pdf", "content");
 
     EXPECT_EQ(trash::homeTrashPath(), dir / "data-home/Trash");
-    auto outcome = trash::moveToTrash(dir / "data/report.pdf");
+    auto outcome = trash::moveToTrash(dir / "data/report.pdf", fs::MountTable::read());
     locations::setHome(dir / "home");
     const std::string overridden = trash::homeTrashPath();
     locations::setHome("");
@@ -163,7 +163,7 @@ TEST_F(TrashTest, AnItemThatIsNotTheExpectedOneStaysInPlace) {
     ASSERT_EQ(::rename((dir / "data/cache").c_str(), (dir / "away").c_str()), 0);
     testing::writeFile(dir / "data/cache/other.txt", "not scanned");
 
-    auto outcome = trash::moveToTrash(dir / "data/cache", *scanned);
+    auto outcome = trash::moveToTrash(dir / "data/cache", fs::MountTable::read(), *scanned);
 
     EXPECT_TRUE(outcome.changed);
     EXPECT_FALSE(outcome.moved());
@@ -175,7 +175,7 @@ TEST_F(TrashTest, APathThroughALinkIsRefused) {
     testing::writeFile(dir / "real/cache/file.txt", "x");
     testing::makeSymlink(dir / "real", dir / "alias");
 
-    auto outcome = trash::moveToTrash(dir / "alias/cache");
+    auto outcome = trash::moveToTrash(dir / "alias/cache", fs::MountTable::read());
 
     EXPECT_FALSE(outcome.moved());
     EXPECT_TRUE(present(dir / "real/cache/file.txt"));

@@ -22,7 +22,7 @@ std::string support(const std::string& container, const std::string& entry) {
 
 TEST(ApplicationDataScan, HomeWithoutContainersGivesNothing) {
     TempDir home;
-    EXPECT_TRUE(Scanner::shared().scanLargeApplicationData(home.path()).empty());
+    EXPECT_TRUE(Scanner::shared().scanLargeApplicationData(home.path(), fs::MountTable::read()).empty());
 }
 
 TEST(ApplicationDataScan, EntryMustBeLargerThanOneHundredMebibytes) {
@@ -35,7 +35,7 @@ TEST(ApplicationDataScan, EntryMustBeLargerThanOneHundredMebibytes) {
         TempDir home;
         makeFolderOfSize(home / support("com.example.editor", "Projects"), c.bytes);
 
-        auto items = Scanner::shared().scanLargeApplicationData(home.path());
+        auto items = Scanner::shared().scanLargeApplicationData(home.path(), fs::MountTable::read());
 
         ASSERT_EQ(items.size(), c.found ? 1u : 0u);
         if (!c.found) continue;
@@ -53,7 +53,7 @@ TEST(ApplicationDataScan, OneByteAboveThresholdIsFound) {
     TempDir home;
     const std::string file = home / support("com.example.editor", "library.db");
     testing::makeAllocatedFile(file, kThreshold + 1);  // allocates one more block
-    auto items = Scanner::shared().scanLargeApplicationData(home.path());
+    auto items = Scanner::shared().scanLargeApplicationData(home.path(), fs::MountTable::read());
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].size, testing::allocatedBytes(file));
 }
@@ -71,7 +71,7 @@ TEST(ApplicationDataScan, ProtectedEntriesAreMatchedExactly) {
     }
     std::sort(expected.begin(), expected.end());
 
-    EXPECT_EQ(testing::namesOf(Scanner::shared().scanLargeApplicationData(home.path())), expected);
+    EXPECT_EQ(testing::namesOf(Scanner::shared().scanLargeApplicationData(home.path(), fs::MountTable::read())), expected);
 }
 
 TEST(ApplicationDataScan, HiddenContainersEntriesAndLinksAreSkipped) {
@@ -81,7 +81,7 @@ TEST(ApplicationDataScan, HiddenContainersEntriesAndLinksAreSkipped) {
     makeFolderOfSize(home / "elsewhere", kLarge);
     testing::makeSymlink(home / "elsewhere", home / support("com.example.editor", "Linked"));
 
-    EXPECT_TRUE(Scanner::shared().scanLargeApplicationData(home.path()).empty());
+    EXPECT_TRUE(Scanner::shared().scanLargeApplicationData(home.path(), fs::MountTable::read()).empty());
 }
 
 TEST(ApplicationDataScan, FindingsAreGroupedByContainerInListingOrder) {
@@ -93,7 +93,7 @@ TEST(ApplicationDataScan, FindingsAreGroupedByContainerInListingOrder) {
     makeFolderOfSize(home / support("com.example.ccc", "Alpha"), kLarge);
     makeFolderOfSize(home / support("com.example.ddd", "Media"), kLarge);
 
-    auto items = Scanner::shared().scanLargeApplicationData(home.path());
+    auto items = Scanner::shared().scanLargeApplicationData(home.path(), fs::MountTable::read());
 
     EXPECT_EQ(testing::namesOf(items),
               (std::vector<std::string>{"com.example.ccc: Alpha", "com.example.ccc: Zeta", "com.example.ddd: Media"}));

@@ -24,7 +24,7 @@ std::string olderNdkSubtitle(const std::string& highest) {
 
 TEST(DeveloperCacheScan, HomeWithoutLocationsGivesNothing) {
     TempDir home;
-    EXPECT_TRUE(Scanner::shared().scanDeveloperCaches(home.path()).empty());
+    EXPECT_TRUE(Scanner::shared().scanDeveloperCaches(home.path(), fs::MountTable::read()).empty());
 }
 
 TEST(DeveloperCacheScan, ToolCachesComeInTableOrderSelectedAndRecreated) {
@@ -48,7 +48,7 @@ TEST(DeveloperCacheScan, ToolCachesComeInTableOrderSelectedAndRecreated) {
     // Created in reverse, sized so that neither creation order nor size explains the result order.
     for (size_t i = caches.size(); i-- > 0;) makeFolderOfSize(home.path() + caches[i].suffix, (i + 1) * kMiB);
 
-    auto items = Scanner::shared().scanDeveloperCaches(home.path());
+    auto items = Scanner::shared().scanDeveloperCaches(home.path(), fs::MountTable::read());
 
     ASSERT_EQ(items.size(), caches.size());
     for (size_t i = 0; i < caches.size(); ++i) {
@@ -66,7 +66,7 @@ TEST(DeveloperCacheScan, ToolCacheMeasuringZeroOrLinkedIsSkipped) {
     testing::makeSymlink(home / "elsewhere", home / ".gradle/caches");
     makeFolderOfSize(home / "Library/Developer/Xcode/DerivedData", kMiB);
 
-    auto items = Scanner::shared().scanDeveloperCaches(home.path());
+    auto items = Scanner::shared().scanDeveloperCaches(home.path(), fs::MountTable::read());
 
     EXPECT_EQ(testing::namesOf(items), std::vector<std::string>{"Xcode DerivedData"});
 }
@@ -77,7 +77,7 @@ TEST(DeveloperCacheScan, OlderNdkVersionsAreOfferedUnselectedLowestFirst) {
     makeFolderOfSize(home / (kNdk + "21.4.7075529"), 1 * kMiB);
     makeFolderOfSize(home / (kNdk + "25.1.8937393"), 2 * kMiB);
 
-    auto items = Scanner::shared().scanDeveloperCaches(home.path());
+    auto items = Scanner::shared().scanDeveloperCaches(home.path(), fs::MountTable::read());
 
     ASSERT_EQ(items.size(), 2u);
     auto older = [&](const std::string& version, std::int64_t size) {
@@ -111,7 +111,7 @@ TEST(DeveloperCacheScan, NdkVersionsAreCountedAndOrderedAsNamed) {
         for (const auto& name : c.folders) makeFolderOfSize(home / (kNdk + name), kMiB);
         for (const auto& name : c.files) testing::makeAllocatedFile(home / (kNdk + name), 4096);
 
-        auto items = Scanner::shared().scanDeveloperCaches(home.path());
+        auto items = Scanner::shared().scanDeveloperCaches(home.path(), fs::MountTable::read());
 
         std::vector<std::string> expectedNames;
         for (const auto& v : c.expectedOlder) expectedNames.push_back("Android NDK " + v + " (Older Version)");
@@ -127,7 +127,7 @@ TEST(DeveloperCacheScan, OlderNdkVersionMeasuringZeroStillGivesAFinding) {
     testing::makeSymlink(home / "elsewhere", home / (kNdk + "23.0.7599858"));
     makeFolderOfSize(home / (kNdk + "26.1.10909125"), kMiB);
 
-    auto items = Scanner::shared().scanDeveloperCaches(home.path());
+    auto items = Scanner::shared().scanDeveloperCaches(home.path(), fs::MountTable::read());
 
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].name, "Android NDK 21.4.7075529 (Older Version)");
@@ -144,7 +144,7 @@ TEST(DeveloperCacheScan, ToolCachesComeBeforeNdkVersions) {
     makeFolderOfSize(home / (kNdk + "10.0"), kMiB);
     makeFolderOfSize(home / ".npm/_npx", kMiB);
 
-    auto items = Scanner::shared().scanDeveloperCaches(home.path());
+    auto items = Scanner::shared().scanDeveloperCaches(home.path(), fs::MountTable::read());
 
     EXPECT_EQ(testing::namesOf(items),
               (std::vector<std::string>{"npx Temporary Packages", "Android NDK 9.0 (Older Version)"}));

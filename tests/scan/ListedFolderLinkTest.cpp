@@ -29,23 +29,23 @@ const std::string kSupport = "com.example.editor/Data/Library/Application Suppor
 TEST(ListedFolderLink, EachListedFolderIsListedThroughALinkButNoEntryIsFollowed) {
     const std::vector<LinkedListing> cases = {
         {"cache folder", "Library/Caches", "com.example.ShipIt", "my-updater", 51 * kMiB, "com.example.ShipIt",
-         [](const std::string& home) { return Scanner::shared().scanSafeCaches(home); }},
+         [](const std::string& home) { return Scanner::shared().scanSafeCaches(home, fs::MountTable::read()); }},
         // The linked version is the highest one, which is only named, never measured.
         {"NDK folder", "Library/Android/sdk/ndk", "21.4.7075529", "26.1.10909125", kMiB,
          "Android NDK 21.4.7075529 (Older Version)",
-         [](const std::string& home) { return Scanner::shared().scanDeveloperCaches(home); }},
+         [](const std::string& home) { return Scanner::shared().scanDeveloperCaches(home, fs::MountTable::read()); }},
         {"runtime volumes folder", "Library/Developer/CoreSimulator/Volumes", "iOS_21A328", "iOS_19A339", kMiB,
          "iOS Simulator Runtime (iOS_21A328)",
          [](const std::string& root) {
              testing::SystemRootOverride override(root);
-             return Scanner::shared().scanSimulatorCaches();
+             return Scanner::shared().scanSimulatorCaches(fs::MountTable::read());
          }},
         {"containers folder", "Library/Containers", kSupport + "/Projects", kSupport + "/Linked", 101 * kMiB,
          "com.example.editor: Projects",
-         [](const std::string& home) { return Scanner::shared().scanLargeApplicationData(home); }},
+         [](const std::string& home) { return Scanner::shared().scanLargeApplicationData(home, fs::MountTable::read()); }},
         {"support folder", "Library/Containers/" + kSupport, "Projects", "Linked", 101 * kMiB,
          "com.example.editor: Projects",
-         [](const std::string& home) { return Scanner::shared().scanLargeApplicationData(home); }},
+         [](const std::string& home) { return Scanner::shared().scanLargeApplicationData(home, fs::MountTable::read()); }},
     };
     for (const LinkedListing& c : cases) {
         SCOPED_TRACE(c.label);

@@ -25,9 +25,9 @@ ExpectedFinding updaterFinding(const TempDir& home, const std::string& name, std
 
 TEST(SafeCacheScan, HomeWithoutLocationsGivesNothing) {
     TempDir home;
-    EXPECT_TRUE(Scanner::shared().scanSafeCaches(home.path()).empty());
+    EXPECT_TRUE(Scanner::shared().scanSafeCaches(home.path(), fs::MountTable::read()).empty());
     testing::makeDirs(home / "Library/Caches");
-    EXPECT_TRUE(Scanner::shared().scanSafeCaches(home.path()).empty());
+    EXPECT_TRUE(Scanner::shared().scanSafeCaches(home.path(), fs::MountTable::read()).empty());
 }
 
 TEST(SafeCacheScan, ToolCachesComeInTableOrderSelectedAndRecreated) {
@@ -36,7 +36,7 @@ TEST(SafeCacheScan, ToolCachesComeInTableOrderSelectedAndRecreated) {
     makeFolderOfSize(home / "Library/Application Support/Google/GoogleUpdater/crx_cache", 2 * kMiB);
     makeFolderOfSize(home / "Library/Application Support/Code/CachedExtensionVSIXs", 1 * kMiB);
 
-    auto items = Scanner::shared().scanSafeCaches(home.path());
+    auto items = Scanner::shared().scanSafeCaches(home.path(), fs::MountTable::read());
 
     ASSERT_EQ(items.size(), 3u);  // pip is a tool cache only: its name holds no updater word
     auto tool = [&](std::string name, std::string suffix, std::int64_t size, std::string subtitle) {
@@ -62,7 +62,7 @@ TEST(SafeCacheScan, ToolCacheMeasuringZeroOrLinkedIsSkipped) {
     testing::makeSymlink(home / "elsewhere/big", home / "Library/Application Support/Google/GoogleUpdater/crx_cache");
     makeFolderOfSize(home / "Library/Caches/pip", 10 * kMiB);
 
-    auto items = Scanner::shared().scanSafeCaches(home.path());
+    auto items = Scanner::shared().scanSafeCaches(home.path(), fs::MountTable::read());
 
     ASSERT_EQ(testing::namesOf(items), std::vector<std::string>{"Python Pip Wheel Cache"});
     EXPECT_EQ(items[0].size, 10 * kMiB);
@@ -78,7 +78,7 @@ TEST(SafeCacheScan, UpdaterCacheMustBeLargerThanFiftyMebibytes) {
         SCOPED_TRACE(c.bytes);
         TempDir home;
         makeFolderOfSize(home / "Library/Caches/com.example.ShipIt", c.bytes);
-        auto items = Scanner::shared().scanSafeCaches(home.path());
+        auto items = Scanner::shared().scanSafeCaches(home.path(), fs::MountTable::read());
         ASSERT_EQ(items.size(), c.found ? 1u : 0u);
         if (c.found) testing::expectFinding(items[0], updaterFinding(home, "com.example.ShipIt", c.bytes));
     }
@@ -88,7 +88,7 @@ TEST(SafeCacheScan, UpdaterCacheOneByteAboveThresholdIsFound) {
     TempDir home;
     // One byte over the threshold allocates one more block.
     testing::makeAllocatedFile(home / "Library/Caches/app.updater.log", kUpdaterThreshold + 1);
-    auto items = Scanner::shared().scanSafeCaches(home.path());
+    auto items = Scanner::shared().scanSafeCaches(home.path(), fs::MountTable::read());
     ASSERT_EQ(items.size(), 1u);
     testing::expectFinding(items[0], updaterFinding(home, "app.updater.log", testing::allocatedBytes(
                                                                               home / "Library/Caches/app.updater.log")));
@@ -109,7 +109,7 @@ TEST(SafeCacheScan, UpdaterNameWordsMatchTheLowerCasedName) {
     }
     std::sort(expected.begin(), expected.end());  // the listing order of the cache folder
 
-    auto items = Scanner::shared().scanSafeCaches(home.path());
+    auto items = Scanner::shared().scanSafeCaches(home.path(), fs::MountTable::read());
 
     EXPECT_EQ(testing::namesOf(items), expected);
 }
@@ -118,13 +118,13 @@ TEST(SafeCacheScan, LinkedUpdaterEntryGivesNothing) {
     TempDir home;
     makeFolderOfSize(home / "big", 60 * kMiB);
     testing::makeSymlink(home / "big", home / "Library/Caches/com.example.ShipIt");
-    EXPECT_TRUE(Scanner::shared().scanSafeCaches(home.path()).empty());
+    EXPECT_TRUE(Scanner::shared().scanSafeCaches(home.path(), fs::MountTable::read()).empty());
 }
 
 TEST(SafeCacheScan, MissingCacheFolderStillReturnsToolCaches) {
     TempDir home;
     makeFolderOfSize(home / "Library/Application Support/Code/CachedExtensionVSIXs", kMiB);
-    auto items = Scanner::shared().scanSafeCaches(home.path());
+    auto items = Scanner::shared().scanSafeCaches(home.path(), fs::MountTable::read());
     EXPECT_EQ(testing::namesOf(items), std::vector<std::string>{"VS Code Extension Packages"});
 }
 
@@ -133,7 +133,7 @@ TEST(SafeCacheScan, PathsAreStandardizedWhateverTheHomeText) {
     makeFolderOfSize(home / "Library/Caches/pip", kMiB);
     makeFolderOfSize(home / "Library/Caches/x.updater", 51 * kMiB);
 
-    auto items = Scanner::shared().scanSafeCaches(home.path() + "/./Library/../");
+    auto items = Scanner::shared().scanSafeCaches(home.path() + "/./Library/../", fs::MountTable::read());
 
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].path, home / "Library/Caches/pip");

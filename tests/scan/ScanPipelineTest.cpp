@@ -84,7 +84,7 @@ TEST_F(ScanPipeline, ZeroSizeFindingsAreDropped) {
     testing::makeFolderOfSize(home / "Library/Android/sdk/ndk/10.0", 4096);
     testing::makeFolderOfSize(home / "elsewhere", 4096);
     testing::makeSymlink(home / "elsewhere", home / "Library/Android/sdk/ndk/9.0");
-    ASSERT_EQ(Scanner::shared().scanDeveloperCaches(home.path()).size(), 1u)
+    ASSERT_EQ(Scanner::shared().scanDeveloperCaches(home.path(), fs::MountTable::read()).size(), 1u)
         << "the developer scan should offer the linked older version at size 0";
     EXPECT_TRUE(run().empty());
 }

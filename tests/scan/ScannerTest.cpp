@@ -18,10 +18,10 @@ TEST(Scanner, MeasureSizeCountsAllocatedBytesAndNeverFollowsLinks) {
     testing::makeSymlink(dir / "tree", dir / "tree/loop");
     testing::makeSymlink(dir / "tree", dir / "link");
 
-    EXPECT_EQ(Scanner::shared().measureSize(dir / "tree"), 3 * kMiB);
-    EXPECT_EQ(Scanner::shared().measureSize(dir / "tree/a.bin"), kMiB);
-    EXPECT_EQ(Scanner::shared().measureSize(dir / "link"), 0);
-    EXPECT_EQ(Scanner::shared().measureSize(dir / "missing"), 0);
+    EXPECT_EQ(Scanner::shared().measureSize(dir / "tree", fs::MountTable::read()), 3 * kMiB);
+    EXPECT_EQ(Scanner::shared().measureSize(dir / "tree/a.bin", fs::MountTable::read()), kMiB);
+    EXPECT_EQ(Scanner::shared().measureSize(dir / "link", fs::MountTable::read()), 0);
+    EXPECT_EQ(Scanner::shared().measureSize(dir / "missing", fs::MountTable::read()), 0);
 }
 
 }  // namespace

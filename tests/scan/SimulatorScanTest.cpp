@@ -23,7 +23,7 @@ ExpectedFinding runtimeFinding(const TempDir& root, const std::string& entry, st
 TEST(SimulatorScan, MachineWithoutSimulatorFoldersGivesNothing) {
     TempDir root;
     testing::SystemRootOverride override(root.path());
-    EXPECT_TRUE(Scanner::shared().scanSimulatorCaches().empty());
+    EXPECT_TRUE(Scanner::shared().scanSimulatorCaches(fs::MountTable::read()).empty());
 }
 
 TEST(SimulatorScan, DyldCacheAloneGivesOneRecreatedFinding) {
@@ -31,7 +31,7 @@ TEST(SimulatorScan, DyldCacheAloneGivesOneRecreatedFinding) {
     testing::SystemRootOverride override(root.path());
     makeFolderOfSize(root / kDyld, 20 * kMiB);
 
-    auto items = Scanner::shared().scanSimulatorCaches();
+    auto items = Scanner::shared().scanSimulatorCaches(fs::MountTable::read());
 
     ASSERT_EQ(items.size(), 1u);
     testing::expectFinding(items[0], ExpectedFinding{"Simulator dyld Shared Cache", root / kDyld, 20 * kMiB,
@@ -52,7 +52,7 @@ TEST(SimulatorScan, RuntimeImagesFollowTheDyldCacheInListingOrder) {
     makeFolderOfSize(root / "elsewhere", kMiB);
     testing::makeSymlink(root / "elsewhere", root / (kVolumes + "iOS_19A339"));  // a link measures 0
 
-    auto items = Scanner::shared().scanSimulatorCaches();
+    auto items = Scanner::shared().scanSimulatorCaches(fs::MountTable::read());
 
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].name, "Simulator dyld Shared Cache");
@@ -73,7 +73,7 @@ TEST(SimulatorScan, EmptyOrLinkedDyldCacheGivesNothing) {
         }
         makeFolderOfSize(root / (kVolumes + "iOS_21A328"), kMiB);
 
-        EXPECT_EQ(testing::namesOf(Scanner::shared().scanSimulatorCaches()),
+        EXPECT_EQ(testing::namesOf(Scanner::shared().scanSimulatorCaches(fs::MountTable::read())),
                   std::vector<std::string>{"iOS Simulator Runtime (iOS_21A328)"});
     }
 }

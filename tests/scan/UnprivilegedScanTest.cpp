@@ -21,7 +21,7 @@ TEST(UnprivilegedScan, UnlistableCacheFolderStillGivesTheToolCaches) {
     makeFolderOfSize(home / "Library/Caches/com.example.ShipIt", 60 * kMiB);
     testing::setMode(home / "Library/Caches", 0);
 
-    auto items = Scanner::shared().scanSafeCaches(home.path());
+    auto items = Scanner::shared().scanSafeCaches(home.path(), fs::MountTable::read());
 
     EXPECT_EQ(testing::namesOf(items), std::vector<std::string>{"VS Code Extension Packages"});
 }
@@ -34,7 +34,7 @@ TEST(UnprivilegedScan, UnlistableNdkFolderGivesNoNdkFinding) {
     makeFolderOfSize(home / "Library/Android/sdk/ndk/26.1.10909125", kMiB);
     testing::setMode(home / "Library/Android/sdk/ndk", 0);
 
-    auto items = Scanner::shared().scanDeveloperCaches(home.path());
+    auto items = Scanner::shared().scanDeveloperCaches(home.path(), fs::MountTable::read());
 
     EXPECT_EQ(testing::namesOf(items), std::vector<std::string>{"Gradle Build & Dependency Caches"});
 }
@@ -47,7 +47,7 @@ TEST(UnprivilegedScan, UnlistableVolumesFolderKeepsTheDyldFinding) {
     makeFolderOfSize(root / "Library/Developer/CoreSimulator/Volumes/iOS_21A328", kMiB);
     testing::setMode(root / "Library/Developer/CoreSimulator/Volumes", 0);
 
-    auto items = Scanner::shared().scanSimulatorCaches();
+    auto items = Scanner::shared().scanSimulatorCaches(fs::MountTable::read());
 
     EXPECT_EQ(testing::namesOf(items), std::vector<std::string>{"Simulator dyld Shared Cache"});
 }
@@ -60,7 +60,7 @@ TEST(UnprivilegedScan, UnlistableSupportFolderSkipsOnlyThatContainer) {
     makeFolderOfSize(containers + "com.example.bbb/Data/Library/Application Support/Open", kLarge);
     testing::setMode(containers + "com.example.aaa/Data/Library/Application Support", 0);
 
-    auto items = Scanner::shared().scanLargeApplicationData(home.path());
+    auto items = Scanner::shared().scanLargeApplicationData(home.path(), fs::MountTable::read());
 
     EXPECT_EQ(testing::namesOf(items), std::vector<std::string>{"com.example.bbb: Open"});
 }
@@ -71,7 +71,7 @@ TEST(UnprivilegedScan, UnlistableContainersFolderGivesNothing) {
     makeFolderOfSize(home / "Library/Containers/com.example.aaa/Data/Library/Application Support/Big", kLarge);
     testing::setMode(home / "Library/Containers", 0);
 
-    EXPECT_TRUE(Scanner::shared().scanLargeApplicationData(home.path()).empty());
+    EXPECT_TRUE(Scanner::shared().scanLargeApplicationData(home.path(), fs::MountTable::read()).empty());
 }
 
 TEST(UnprivilegedScan, PartlyUnreadableCacheCountsTheReadableBytes) {
@@ -81,7 +81,7 @@ TEST(UnprivilegedScan, PartlyUnreadableCacheCountsTheReadableBytes) {
     makeFolderOfSize(home / ".npm/_cacache/locked", 5 * kMiB);
     testing::setMode(home / ".npm/_cacache/locked", 0);
 
-    auto items = Scanner::shared().scanDeveloperCaches(home.path());
+    auto items = Scanner::shared().scanDeveloperCaches(home.path(), fs::MountTable::read());
 
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].name, "npm Package Cache");

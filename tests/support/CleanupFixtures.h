@@ -60,7 +60,7 @@ public:
     std::optional<Refusal> runningAdobeApplicationsRestriction(const ProcessListing& applications) const override {
         return answers_.runningAdobeApplicationsRestriction(applications);
     }
-    std::optional<Refusal> revalidateLeftover(const FolderItem& item) const override {
+    std::optional<Refusal> revalidateLeftover(const FolderItem& item, const fs::MountTable&) const override {
         return answers_.revalidateLeftover(item);
     }
     std::optional<Refusal> wallpaperRestriction(const std::string& storePath,
@@ -74,7 +74,8 @@ private:
 
 // What each removal operation does; a test replaces one to fail it or to act around it.
 struct RemovalAnswers {
-    using Removal = std::function<std::optional<Failure>(const std::string& path, const fs::ItemInfo& expected)>;
+    using Removal = std::function<std::optional<Failure>(const std::string& path, const fs::ItemInfo& expected,
+                                                         const fs::MountTable& mounts)>;
 
     Removal moveToTrash;
     Removal removePermanently;
@@ -87,11 +88,13 @@ class ScriptedRemovalOperations final : public RemovalOperations {
 public:
     explicit ScriptedRemovalOperations(RemovalAnswers answers) : answers_(std::move(answers)) {}
 
-    std::optional<Failure> moveToTrash(const std::string& path, const fs::ItemInfo& expected) const override {
-        return answers_.moveToTrash(path, expected);
+    std::optional<Failure> moveToTrash(const std::string& path, const fs::ItemInfo& expected,
+                                       const fs::MountTable& mounts) const override {
+        return answers_.moveToTrash(path, expected, mounts);
     }
-    std::optional<Failure> removePermanently(const std::string& path, const fs::ItemInfo& expected) const override {
-        return answers_.removePermanently(path, expected);
+    std::optional<Failure> removePermanently(const std::string& path, const fs::ItemInfo& expected,
+                                             const fs::MountTable& mounts) const override {
+        return answers_.removePermanently(path, expected, mounts);
     }
     std::optional<Failure> createFolder(const std::string& path) const override {
         return answers_.createFolder(path);
@@ -106,11 +109,11 @@ private:
 inline RemovalAnswers platformRemovalAnswers() {
     auto platform = std::make_shared<PlatformRemovalOperations>();
     return {
-        [platform](const std::string& path, const fs::ItemInfo& expected) {
-            return platform->moveToTrash(path, expected);
+        [platform](const std::string& path, const fs::ItemInfo& expected, const fs::MountTable& mounts) {
+            return platform->moveToTrash(path, expected, mounts);
         },
-        [platform](const std::string& path, const fs::ItemInfo& expected) {
-            return platform->removePermanently(path, expected);
+        [platform](const std::string& path, const fs::ItemInfo& expected, const fs::MountTable& mounts) {
+            return platform->removePermanently(path, expected, mounts);
         },
         [platform](const std::string& path) { return platform->createFolder(path); },
         [platform](const std::string& path) { return platform->lockTarget(path); },

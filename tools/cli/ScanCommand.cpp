@@ -22,7 +22,7 @@ int runScan(const ScanArguments& arguments, std::ostream& out) {
     auto findings = Scanner::shared().scanAll(
         arguments.adobe, [&](const std::string& text) { progress.push_back(text); },
         [&](const std::string& text) { warnings.push_back(text); });
-    DiscoveryResult projects = ProjectScanner::scanProjects(arguments.projects);
+    DiscoveryResult projects = ProjectScanner::scanProjects(arguments.projects, fs::MountTable::read());
     OrderedJson document{
         {"system", {{"progress", progress}, {"warnings", warnings}, {"findings", toJson(findings)}}},
         {"projects", {{"warnings", projects.warnings}, {"findings", toJson(projects.items)}}}};

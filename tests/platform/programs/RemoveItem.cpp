@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: no such item\n", argv[1]);
         return 2;
     }
-    const fs::RemovalOutcome outcome = fs::removeItem(argv[1], *expected);
+    const fs::RemovalOutcome outcome = fs::removeItem(argv[1], fs::MountTable::read(), *expected);
     const char* verdict = outcome.removed() ? "removed" : outcome.changed ? "changed: " : "failed: ";
     std::printf("%s%s\n", verdict, failureText(outcome.failure).c_str());
     return 0;
