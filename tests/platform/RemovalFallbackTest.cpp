@@ -66,7 +66,7 @@ std::string removeEach(const std::vector<std::string>& items) {
     for (const std::string& item : items) {
         const auto before = fs::itemInfo(item);
         if (!before) return systemError("no item at " + item);
-        const fs::RemovalOutcome outcome = fs::removeItem(item, *before);
+        const fs::RemovalOutcome outcome = fs::removeItem(item, fs::MountTable::read(), *before);
         if (!outcome.removed()) failures += failureText(outcome.failure) + "\n";
     }
     return failures;
@@ -168,7 +168,7 @@ TEST(RemovalFallback, AnAppendOnlyFolderRefusesTheRemovalAndGetsNoPrivateFolder)
         const std::string before = testing::treeListing(disk);
 
         for (const std::string& item : {disk + "/log/cache", disk + "/log/today.txt"}) {
-            const fs::RemovalOutcome outcome = fs::removeItem(item, fs::itemInfo(item));
+            const fs::RemovalOutcome outcome = fs::removeItem(item, fs::MountTable::read(), fs::itemInfo(item));
             if (outcome.removed()) return item + " was removed from an append-only folder";
             const std::string text = failureText(outcome.failure);
             if (text.find("Operation not permitted") == std::string::npos) return "unexpected failure: " + text;
@@ -209,7 +209,7 @@ TEST(RemovalFallback, RemovesFromAFileSystemWithoutPerUserModes) {
     EXPECT_EQ(removeEach({drive + "/project/node_modules", drive + "/project/build.log"}), "");
     // The Trash works there as it is: the drive's own trash folder needs no private mode.
     const std::string dist = drive + "/project/dist";
-    const trash::TrashOutcome trashed = trash::moveToTrash(dist, fs::itemInfo(dist));
+    const trash::TrashOutcome trashed = trash::moveToTrash(dist, fs::MountTable::read(), fs::itemInfo(dist));
     EXPECT_TRUE(trashed.moved()) << failureText(trashed.failure);
 
     EXPECT_EQ(testing::treeListing(drive + "/project"), expected);

@@ -65,7 +65,7 @@ TEST_F(TrashPutBack, AnObjectLeftInTheTrashIsNamedInTheFailure) {
         const auto run = testing::runStoppedAtSystemCall(
             call,
             [&] {
-                auto outcome = trash::moveToTrash(item, expected);
+                auto outcome = trash::moveToTrash(item, fs::MountTable::read(), expected);
                 return outcome.moved() ? std::string("moved") : failureText(outcome.failure);
             },
             [&] { swapAfterTheMove(); });
