@@ -7,6 +7,7 @@
 
 #include "discovery/AerialWallpaperScannerInternal.h"
 #include "discovery/ProjectScanner.h"
+#include "platform/MountTable.h"
 #include "platform/ReadLimits.h"
 #include "support/Fixture.h"
 #include "support/PeakMemory.h"
@@ -73,8 +74,8 @@ TEST_F(HostileJsonMemory, APackageManifestCostsAtMostASmallMultipleOfItsSize) {
         const std::string project = dir / c.what;
         testing::writeFile(project + "/package.json", c.text);
         testing::makeAllocatedFile(project + "/node_modules/m/index.js", 4096);
-        expectCostWithinLimits(c.what, c.text.size(), [&] { (void)ProjectScanner::scanProjects({project}); });
-        auto result = ProjectScanner::scanProjects({project});
+        expectCostWithinLimits(c.what, c.text.size(), [&] { (void)ProjectScanner::scanProjects({project}, fs::MountTable::read()); });
+        auto result = ProjectScanner::scanProjects({project}, fs::MountTable::read());
         EXPECT_EQ(result.items.size(), c.isProject ? 1u : 0u);
     }
 }
