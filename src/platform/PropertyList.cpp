@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string_view>
 
 #include "platform/LargeStack.h"
 #include "platform/PropertyListGuard.h"
@@ -72,7 +73,13 @@ plist_t dateNode(double seconds) {
     return node != nullptr ? node : plist_new_date(0, 0);
 }
 
-bool convert(plist_t node, int depth, Value& out);
+// What one decode sees beyond the tree it builds.
+struct Decoding {
+    bool exact = true;
+    std::size_t members = 0;  // dictionary members, over every dictionary
+};
+
+bool convert(plist_t node, int depth, Value& out, Decoding& decoding);
 
 // The children of a container, in order (libplist's own indexed access is linear per item
 // for decoded binary arrays).
@@ -113,7 +120,15 @@ bool nestsWithin(plist_t root, int limit) {
     return true;
 }
 
-bool convertDictionary(plist_t node, int depth, Value& out) {
+bool hasDuplicateKeys(const std::vector<Member>& members) {
+    std::vector<std::string_view> keys;
+    keys.reserve(members.size());
+    for (const auto& member : members) keys.emplace_back(member.key);
+    std::sort(keys.begin(), keys.end());
+    return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
+}
+
+bool convertDictionary(plist_t node, int depth, Value& out, Decoding& decoding) {
     out.type = Value::Type::dictionary;
     plist_dict_iter iter = nullptr;
     plist_dict_new_iter(node, &iter);
@@ -128,31 +143,56 @@ bool convertDictionary(plist_t node, int depth, Value& out) {
             break;
         }
         Value value;
-        ok = key != nullptr && convert(child, depth + 1, value);
+        ok = key != nullptr && convert(child, depth + 1, value, decoding);
         if (ok) out.dictionary.emplace_back(key, std::move(value));
         std::free(key);
     }
     std::free(iter);
+    // A binary dictionary keeps every key it was given; only one value per key can be written.
+    if (hasDuplicateKeys(out.dictionary)) decoding.exact = false;
+    decoding.members += out.dictionary.size();
     return ok;
 }
 
-bool convertArray(plist_t node, int depth, Value& out) {
+bool convertArray(plist_t node, int depth, Value& out, Decoding& decoding) {
     out.type = Value::Type::array;
     const std::vector<plist_t> children = childrenOf(node);
     out.array.reserve(children.size());
     for (plist_t child : children) {
         Value value;
-        if (!convert(child, depth + 1, value)) return false;
+        if (!convert(child, depth + 1, value, decoding)) return false;
         out.array.push_back(std::move(value));
     }
     return true;
 }
 
-bool convert(plist_t node, int depth, Value& out) {
+// libplist 2.2 keeps one 64-bit field for every integer and marks those above INT64_MAX
+// only inside the node; its binary writer shows the mark as a 16-byte integer.
+constexpr unsigned char kBinarySixteenByteInteger = 0x14;
+
+bool isUnsignedAboveSignedRange(plist_t node) {
+    char* out = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(node, &out, &length);
+    const bool wide = out != nullptr && length > kBinaryHeaderSize &&
+                      static_cast<unsigned char>(out[kBinaryHeaderSize]) == kBinarySixteenByteInteger;
+    std::free(out);
+    return wide;
+}
+
+// An integer node that libplist writes unsigned, made from its XML form.
+plist_t unsignedNode(std::uint64_t value) {
+    const std::string xml = "<plist version=\"1.0\"><integer>" + std::to_string(value) + "</integer></plist>";
+    plist_t node = nullptr;
+    plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &node);
+    return node != nullptr ? node : plist_new_uint(value);
+}
+
+bool convert(plist_t node, int depth, Value& out, Decoding& decoding) {
     if (depth > kMaxNesting) return false;
     switch (plist_get_node_type(node)) {
-        case PLIST_DICT: return convertDictionary(node, depth, out);
-        case PLIST_ARRAY: return convertArray(node, depth, out);
+        case PLIST_DICT: return convertDictionary(node, depth, out, decoding);
+        case PLIST_ARRAY: return convertArray(node, depth, out, decoding);
         case PLIST_STRING:
         case PLIST_KEY: {
             uint64_t length = 0;
@@ -173,6 +213,7 @@ bool convert(plist_t node, int depth, Value& out) {
             plist_get_uint_val(node, &v);
             out.type = Value::Type::integer;
             out.integer = static_cast<std::int64_t>(v);
+            out.isUnsigned = out.integer < 0 && isUnsignedAboveSignedRange(node);
             return true;
         }
         case PLIST_UID: {
@@ -180,6 +221,7 @@ bool convert(plist_t node, int depth, Value& out) {
             plist_get_uid_val(node, &v);
             out.type = Value::Type::integer;
             out.integer = static_cast<std::int64_t>(v);
+            decoding.exact = false;  // written back, it would be an integer
             return true;
         }
         case PLIST_REAL: plist_get_real_val(node, &out.real); out.type = Value::Type::real; return true;
@@ -209,7 +251,9 @@ plist_t toNode(const Value& value) {
         }
         case Value::Type::string: return plist_new_string(value.string.c_str());
         case Value::Type::data: return plist_new_data(value.string.data(), value.string.size());
-        case Value::Type::integer: return plist_new_uint(static_cast<uint64_t>(value.integer));
+        case Value::Type::integer:
+            return value.isUnsigned ? unsignedNode(static_cast<std::uint64_t>(value.integer))
+                                    : plist_new_uint(static_cast<uint64_t>(value.integer));
         case Value::Type::real: return plist_new_real(value.real);
         case Value::Type::boolean: return plist_new_bool(value.boolean ? 1 : 0);
         case Value::Type::date: return dateNode(value.real);
@@ -218,11 +262,24 @@ plist_t toNode(const Value& value) {
     return plist_new_string("");
 }
 
+// How many elements of XML bytes may be dictionary keys: every "<key" that ends the tag
+// name, wherever it stands. libplist keeps one member per key in a dictionary, so a decode
+// with fewer members lost some (a key given twice, or a key outside a dictionary).
+std::size_t countKeyElements(const std::string& bytes) {
+    const std::string_view ends = ">/ \t\r\n";
+    std::size_t count = 0;
+    for (std::size_t at = bytes.find("<key"); at != std::string::npos; at = bytes.find("<key", at + 1)) {
+        const std::size_t next = at + 4;
+        if (next < bytes.size() && ends.find(bytes[next]) != std::string_view::npos) ++count;
+    }
+    return count;
+}
+
 // Room on the stack for libplist's recursive free: a frame per level and some to spare.
 constexpr std::size_t kBaseStackBytes = 1024 * 1024;
 constexpr std::size_t kStackBytesPerLevel = 256;
 
-std::optional<Value> decode(const std::string& bytes, bool binary) {
+std::optional<Document> decode(const std::string& bytes, bool binary) {
     plist_t root = nullptr;
     const auto length = static_cast<uint32_t>(bytes.size());
     if (binary) {
@@ -233,9 +290,13 @@ std::optional<Value> decode(const std::string& bytes, bool binary) {
     if (root == nullptr) return std::nullopt;
     OwnedNode owned(root);
     if (!nestsWithin(root, kMaxNesting)) return std::nullopt;
-    Value value;
-    if (!convert(root, 0, value)) return std::nullopt;
-    return value;
+    Document document;
+    Decoding decoding;
+    if (!convert(root, 0, document.root, decoding)) return std::nullopt;
+    document.format = binary ? Format::binary : Format::xml;
+    document.exact = decoding.exact && (binary ? !binaryReadsInexactly(bytes)
+                                               : countKeyElements(bytes) == decoding.members);
+    return document;
 }
 
 }  // namespace
@@ -256,6 +317,11 @@ std::optional<std::string> Value::stringFor(const std::string& key) const {
 Value Value::makeString(std::string s) { Value v; v.type = Type::string; v.string = std::move(s); return v; }
 Value Value::makeData(std::string bytes) { Value v; v.type = Type::data; v.string = std::move(bytes); return v; }
 Value Value::makeInteger(std::int64_t i) { Value v; v.type = Type::integer; v.integer = i; return v; }
+Value Value::makeUnsigned(std::uint64_t u) {
+    Value v = makeInteger(static_cast<std::int64_t>(u));
+    v.isUnsigned = v.integer < 0;
+    return v;
+}
 Value Value::makeBoolean(bool b) { Value v; v.type = Type::boolean; v.boolean = b; return v; }
 Value Value::makeArray(std::vector<Value> items) { Value v; v.type = Type::array; v.array = std::move(items); return v; }
 Value Value::makeDictionary(std::vector<Member> items) {
@@ -271,6 +337,12 @@ std::optional<Value> parse(const std::string& bytes) {
 }
 
 std::optional<Value> parse(const std::string& bytes, DecodeBudget& budget) {
+    auto document = parseDocument(bytes, budget);
+    if (!document) return std::nullopt;
+    return std::move(document->root);
+}
+
+std::optional<Document> parseDocument(const std::string& bytes, DecodeBudget& budget) {
     if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max()) return std::nullopt;
     const bool binary = plist_is_binary(bytes.data(), static_cast<uint32_t>(bytes.size()));
     // The root plus kMaxNesting levels below it, as convert() allows.
@@ -284,7 +356,7 @@ std::optional<Value> parse(const std::string& bytes, DecodeBudget& budget) {
     // stack large enough for the deepest tree those bytes can give.
     const std::size_t mostNesting = binary ? 0 : countContainerOpenings(bytes);
     if (mostNesting <= static_cast<std::size_t>(kMaxNesting)) return decode(bytes, binary);
-    std::optional<Value> result;
+    std::optional<Document> result;
     if (!runOnLargeStack(kBaseStackBytes + mostNesting * kStackBytesPerLevel,
                          [&] { result = decode(bytes, binary); }))
         return std::nullopt;
@@ -303,6 +375,45 @@ std::string serialize(const Value& value, Format format) {
     std::string result = out ? std::string(out, length) : std::string();
     std::free(out);
     return result;
+}
+
+namespace {
+
+// Reals and dates to the bit, with every NaN alike.
+bool sameReal(double a, double b) {
+    if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+    std::uint64_t bitsA = 0;
+    std::uint64_t bitsB = 0;
+    std::memcpy(&bitsA, &a, sizeof a);
+    std::memcpy(&bitsB, &b, sizeof b);
+    return bitsA == bitsB;
+}
+
+bool identicalScalars(const Value& a, const Value& b) {
+    switch (a.type) {
+        case Value::Type::string:
+        case Value::Type::data: return a.string == b.string;
+        case Value::Type::integer: return a.integer == b.integer && a.isUnsigned == b.isUnsigned;
+        case Value::Type::real:
+        case Value::Type::date: return sameReal(a.real, b.real);
+        case Value::Type::boolean: return a.boolean == b.boolean;
+        default: return true;
+    }
+}
+
+}  // namespace
+
+bool identical(const Value& a, const Value& b) {
+    if (a.type != b.type) return false;
+    if (a.type == Value::Type::array) {
+        return std::equal(a.array.begin(), a.array.end(), b.array.begin(), b.array.end(),
+                          [](const Value& x, const Value& y) { return identical(x, y); });
+    }
+    if (a.type == Value::Type::dictionary) {
+        return std::equal(a.dictionary.begin(), a.dictionary.end(), b.dictionary.begin(), b.dictionary.end(),
+                          [](const Member& x, const Member& y) { return x.key == y.key && identical(x.value, y.value); });
+    }
+    return identicalScalars(a, b);
 }
 
 }  // namespace klarvesta::plist
