@@ -262,17 +262,42 @@ plist_t toNode(const Value& value) {
     return plist_new_string("");
 }
 
-// How many elements of XML bytes may be dictionary keys: every "<key" that ends the tag
-// name, wherever it stands. libplist keeps one member per key in a dictionary, so a decode
-// with fewer members lost some (a key given twice, or a key outside a dictionary).
-std::size_t countKeyElements(const std::string& bytes) {
-    const std::string_view ends = ">/ \t\r\n";
+// Where markup that holds no element ends (a comment, a CDATA section, a declaration or a
+// processing instruction) when one starts at the "<" at `at`; `at` itself otherwise.
+std::size_t pastNonElement(std::string_view text, std::size_t at) {
+    using Span = std::pair<std::string_view, std::string_view>;
+    for (const auto& [open, close] : {Span{"<!--", "-->"}, Span{"<![CDATA[", "]]>"}, Span{"<?", ">"}, Span{"<!", ">"}}) {
+        if (!text.substr(at).starts_with(open)) continue;
+        const std::size_t end = text.find(close, at + open.size());
+        return end == std::string_view::npos ? text.size() : end + close.size();
+    }
+    return at;
+}
+
+// How many "key" elements XML bytes hold, outside comments and CDATA sections. libplist
+// keeps one member per key in a dictionary, so a decode with fewer members lost some (a key
+// given twice, or a key outside a dictionary).
+std::size_t countKeyElements(std::string_view text) {
+    const std::string_view nameEnds = ">/ \t\r\n";
     std::size_t count = 0;
-    for (std::size_t at = bytes.find("<key"); at != std::string::npos; at = bytes.find("<key", at + 1)) {
-        const std::size_t next = at + 4;
-        if (next < bytes.size() && ends.find(bytes[next]) != std::string_view::npos) ++count;
+    for (std::size_t at = text.find('<'); at != std::string_view::npos;) {
+        std::size_t next = pastNonElement(text, at);
+        if (next == at) {
+            const std::size_t nameEnd = at + 4;
+            if (text.substr(at + 1).starts_with("key") && nameEnd < text.size() &&
+                nameEnds.find(text[nameEnd]) != std::string_view::npos)
+                ++count;
+            next = at + 1;
+        }
+        at = text.find('<', next);
     }
     return count;
+}
+
+// Whether libplist's tree of XML bytes, with `members` dictionary members, holds all they
+// say. A zero byte has no place in XML: libplist keeps one in a text but cuts a key there.
+bool xmlReadsExactly(const std::string& bytes, std::size_t members) {
+    return bytes.find('\0') == std::string::npos && countKeyElements(bytes) == members;
 }
 
 // Room on the stack for libplist's recursive free: a frame per level and some to spare.
@@ -294,9 +319,36 @@ std::optional<Document> decode(const std::string& bytes, bool binary) {
     Decoding decoding;
     if (!convert(root, 0, document.root, decoding)) return std::nullopt;
     document.format = binary ? Format::binary : Format::xml;
-    document.exact = decoding.exact && (binary ? !binaryReadsInexactly(bytes)
-                                               : countKeyElements(bytes) == decoding.members);
+    document.exact = decoding.exact && (binary || xmlReadsExactly(bytes, decoding.members));
     return document;
+}
+
+bool isDecodableSize(const std::string& bytes) {
+    return !bytes.empty() && bytes.size() <= std::numeric_limits<uint32_t>::max();
+}
+
+bool isBinary(const std::string& bytes) { return plist_is_binary(bytes.data(), static_cast<uint32_t>(bytes.size())); }
+
+// The bytes decoded within `budget`; `exact` covers what the tree itself shows.
+std::optional<Document> decodeWithin(const std::string& bytes, DecodeBudget& budget) {
+    if (!isDecodableSize(bytes)) return std::nullopt;
+    const bool binary = isBinary(bytes);
+    // The root plus kMaxNesting levels below it, as convert() allows.
+    const GuardResult guard = binary ? checkBinary(bytes, kMaxNesting + 1, budget.remaining())
+                                     : checkXml(bytes, kMaxNesting + 1, budget.remaining());
+    if (guard.verdict == GuardVerdict::overBudget) budget.exhaust();
+    if (guard.verdict != GuardVerdict::accepted) return std::nullopt;
+    budget.charge(guard.cost);
+    // libplist frees its trees recursively, also a half-built one after an XML error, so
+    // XML that may nest deeper than the limit (however its markup reads) is decoded on a
+    // stack large enough for the deepest tree those bytes can give.
+    const std::size_t mostNesting = binary ? 0 : countContainerOpenings(bytes);
+    if (mostNesting <= static_cast<std::size_t>(kMaxNesting)) return decode(bytes, binary);
+    std::optional<Document> result;
+    if (!runOnLargeStack(kBaseStackBytes + mostNesting * kStackBytesPerLevel,
+                         [&] { result = decode(bytes, binary); }))
+        return std::nullopt;
+    return result;
 }
 
 }  // namespace
@@ -337,30 +389,17 @@ std::optional<Value> parse(const std::string& bytes) {
 }
 
 std::optional<Value> parse(const std::string& bytes, DecodeBudget& budget) {
-    auto document = parseDocument(bytes, budget);
+    auto document = decodeWithin(bytes, budget);
     if (!document) return std::nullopt;
     return std::move(document->root);
 }
 
 std::optional<Document> parseDocument(const std::string& bytes, DecodeBudget& budget) {
-    if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max()) return std::nullopt;
-    const bool binary = plist_is_binary(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    // The root plus kMaxNesting levels below it, as convert() allows.
-    const GuardResult guard = binary ? checkBinary(bytes, kMaxNesting + 1, budget.remaining())
-                                     : checkXml(bytes, kMaxNesting + 1, budget.remaining());
-    if (guard.verdict == GuardVerdict::overBudget) budget.exhaust();
-    if (guard.verdict != GuardVerdict::accepted) return std::nullopt;
-    budget.charge(guard.cost);
-    // libplist frees its trees recursively, also a half-built one after an XML error, so
-    // XML that may nest deeper than the limit (however its markup reads) is decoded on a
-    // stack large enough for the deepest tree those bytes can give.
-    const std::size_t mostNesting = binary ? 0 : countContainerOpenings(bytes);
-    if (mostNesting <= static_cast<std::size_t>(kMaxNesting)) return decode(bytes, binary);
-    std::optional<Document> result;
-    if (!runOnLargeStack(kBaseStackBytes + mostNesting * kStackBytesPerLevel,
-                         [&] { result = decode(bytes, binary); }))
-        return std::nullopt;
-    return result;
+    // Looked for before libplist builds its tree, so that the two are never held at once.
+    const bool readsInexactly = isDecodableSize(bytes) && isBinary(bytes) && binaryReadsInexactly(bytes);
+    auto document = decodeWithin(bytes, budget);
+    if (document && readsInexactly) document->exact = false;
+    return document;
 }
 
 std::string serialize(const Value& value, Format format) {

@@ -462,6 +462,7 @@ TEST_F(UserDefaultsTest, AnEditOutsideTheStoreIsNeverWrittenOverWhateverTheFileT
         UserDefaults defaults(path, c.status);
         EXPECT_EQ(defaults.string("text"), "one");
         EXPECT_EQ(defaults.string("text"), "one");
+        EXPECT_EQ(defaults.decodeCount(), 1u) << "the same bytes are not decoded again";
 
         editInPlace(path, "one", "six");
         if (c.readsSeeTheEdit) {
