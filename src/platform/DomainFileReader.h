@@ -1,7 +1,10 @@
 #pragma once
 // Reading the defaults domain's property-list file. The file is decoded under a budget that
-// fits settings (a few lists of paths) and decoded again only when it changed on disk: every
-// read opens the file and compares what fstat says of it with the last decode's file.
+// fits settings (a few lists of paths) and decoded again only when it changed: every read
+// opens the file, and takes the last decode when fstat shows the same version of the file
+// (where file times are fine enough to tell versions apart) or when the bytes are those of
+// the last decode.
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -22,12 +25,25 @@ struct DomainFile {
 
     State state = State::missing;
     plist::Value root = plist::Value::makeDictionary({});  // empty unless decoded
+    // For a decoded file: its format, and whether `root` holds all that the file says
+    // (plist::Document::exact), so that it may be written back with one key changed.
+    plist::Format format = plist::Format::xml;
+    bool exact = true;
 };
 
 class DomainFileReader {
 public:
+    // How the reader learns the status of an open file; tests stand in file systems whose
+    // times are coarse.
+    using StatusFunction = int (*)(int fd, struct stat* info);
+
+    explicit DomainFileReader(StatusFunction status = ::fstat) : status_(status) {}
+
     // The file at `path` as it is now. Thread-safe.
     std::shared_ptr<const DomainFile> read(const std::string& path) const;
+    // The same, taken from the last decode only when the bytes are the same whatever the
+    // file's times say: for a change about to be written over the file.
+    std::shared_ptr<const DomainFile> readBeforeChange(const std::string& path) const;
 
     // How many times the file was decoded (reads of an unchanged file reuse the last decode).
     std::size_t decodeCount() const;
@@ -44,8 +60,12 @@ private:
         bool operator==(const Identity& other) const;
     };
 
+    std::shared_ptr<const DomainFile> read(const std::string& path, bool trustFileTimes) const;
+
+    StatusFunction status_;
     mutable std::mutex mutex_;
-    mutable std::optional<Identity> lastIdentity_;
+    mutable std::optional<Identity> lastIdentity_;  // set only while file times tell versions apart
+    mutable std::string lastBytes_;                 // what the last decode was made from
     mutable std::shared_ptr<const DomainFile> last_;
     mutable std::size_t decodeCount_ = 0;
 };

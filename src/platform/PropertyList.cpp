@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string_view>
 
 #include "platform/LargeStack.h"
 #include "platform/PropertyListGuard.h"
@@ -72,7 +73,13 @@ plist_t dateNode(double seconds) {
     return node != nullptr ? node : plist_new_date(0, 0);
 }
 
-bool convert(plist_t node, int depth, Value& out);
+// What one decode sees beyond the tree it builds.
+struct Decoding {
+    bool exact = true;
+    std::size_t members = 0;  // dictionary members, over every dictionary
+};
+
+bool convert(plist_t node, int depth, Value& out, Decoding& decoding);
 
 // The children of a container, in order (libplist's own indexed access is linear per item
 // for decoded binary arrays).
@@ -113,7 +120,15 @@ bool nestsWithin(plist_t root, int limit) {
     return true;
 }
 
-bool convertDictionary(plist_t node, int depth, Value& out) {
+bool hasDuplicateKeys(const std::vector<Member>& members) {
+    std::vector<std::string_view> keys;
+    keys.reserve(members.size());
+    for (const auto& member : members) keys.emplace_back(member.key);
+    std::sort(keys.begin(), keys.end());
+    return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
+}
+
+bool convertDictionary(plist_t node, int depth, Value& out, Decoding& decoding) {
     out.type = Value::Type::dictionary;
     plist_dict_iter iter = nullptr;
     plist_dict_new_iter(node, &iter);
@@ -128,31 +143,56 @@ bool convertDictionary(plist_t node, int depth, Value& out) {
             break;
         }
         Value value;
-        ok = key != nullptr && convert(child, depth + 1, value);
+        ok = key != nullptr && convert(child, depth + 1, value, decoding);
         if (ok) out.dictionary.emplace_back(key, std::move(value));
         std::free(key);
     }
     std::free(iter);
+    // A binary dictionary keeps every key it was given; only one value per key can be written.
+    if (hasDuplicateKeys(out.dictionary)) decoding.exact = false;
+    decoding.members += out.dictionary.size();
     return ok;
 }
 
-bool convertArray(plist_t node, int depth, Value& out) {
+bool convertArray(plist_t node, int depth, Value& out, Decoding& decoding) {
     out.type = Value::Type::array;
     const std::vector<plist_t> children = childrenOf(node);
     out.array.reserve(children.size());
     for (plist_t child : children) {
         Value value;
-        if (!convert(child, depth + 1, value)) return false;
+        if (!convert(child, depth + 1, value, decoding)) return false;
         out.array.push_back(std::move(value));
     }
     return true;
 }
 
-bool convert(plist_t node, int depth, Value& out) {
+// libplist 2.2 keeps one 64-bit field for every integer and marks those above INT64_MAX
+// only inside the node; its binary writer shows the mark as a 16-byte integer.
+constexpr unsigned char kBinarySixteenByteInteger = 0x14;
+
+bool isUnsignedAboveSignedRange(plist_t node) {
+    char* out = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(node, &out, &length);
+    const bool wide = out != nullptr && length > kBinaryHeaderSize &&
+                      static_cast<unsigned char>(out[kBinaryHeaderSize]) == kBinarySixteenByteInteger;
+    std::free(out);
+    return wide;
+}
+
+// An integer node that libplist writes unsigned, made from its XML form.
+plist_t unsignedNode(std::uint64_t value) {
+    const std::string xml = "<plist version=\"1.0\"><integer>" + std::to_string(value) + "</integer></plist>";
+    plist_t node = nullptr;
+    plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &node);
+    return node != nullptr ? node : plist_new_uint(value);
+}
+
+bool convert(plist_t node, int depth, Value& out, Decoding& decoding) {
     if (depth > kMaxNesting) return false;
     switch (plist_get_node_type(node)) {
-        case PLIST_DICT: return convertDictionary(node, depth, out);
-        case PLIST_ARRAY: return convertArray(node, depth, out);
+        case PLIST_DICT: return convertDictionary(node, depth, out, decoding);
+        case PLIST_ARRAY: return convertArray(node, depth, out, decoding);
         case PLIST_STRING:
         case PLIST_KEY: {
             uint64_t length = 0;
@@ -173,6 +213,7 @@ bool convert(plist_t node, int depth, Value& out) {
             plist_get_uint_val(node, &v);
             out.type = Value::Type::integer;
             out.integer = static_cast<std::int64_t>(v);
+            out.isUnsigned = out.integer < 0 && isUnsignedAboveSignedRange(node);
             return true;
         }
         case PLIST_UID: {
@@ -180,6 +221,7 @@ bool convert(plist_t node, int depth, Value& out) {
             plist_get_uid_val(node, &v);
             out.type = Value::Type::integer;
             out.integer = static_cast<std::int64_t>(v);
+            decoding.exact = false;  // written back, it would be an integer
             return true;
         }
         case PLIST_REAL: plist_get_real_val(node, &out.real); out.type = Value::Type::real; return true;
@@ -209,7 +251,9 @@ plist_t toNode(const Value& value) {
         }
         case Value::Type::string: return plist_new_string(value.string.c_str());
         case Value::Type::data: return plist_new_data(value.string.data(), value.string.size());
-        case Value::Type::integer: return plist_new_uint(static_cast<uint64_t>(value.integer));
+        case Value::Type::integer:
+            return value.isUnsigned ? unsignedNode(static_cast<std::uint64_t>(value.integer))
+                                    : plist_new_uint(static_cast<uint64_t>(value.integer));
         case Value::Type::real: return plist_new_real(value.real);
         case Value::Type::boolean: return plist_new_bool(value.boolean ? 1 : 0);
         case Value::Type::date: return dateNode(value.real);
@@ -218,11 +262,49 @@ plist_t toNode(const Value& value) {
     return plist_new_string("");
 }
 
+// Where markup that holds no element ends (a comment, a CDATA section, a declaration or a
+// processing instruction) when one starts at the "<" at `at`; `at` itself otherwise.
+std::size_t pastNonElement(std::string_view text, std::size_t at) {
+    using Span = std::pair<std::string_view, std::string_view>;
+    for (const auto& [open, close] : {Span{"<!--", "-->"}, Span{"<![CDATA[", "]]>"}, Span{"<?", ">"}, Span{"<!", ">"}}) {
+        if (!text.substr(at).starts_with(open)) continue;
+        const std::size_t end = text.find(close, at + open.size());
+        return end == std::string_view::npos ? text.size() : end + close.size();
+    }
+    return at;
+}
+
+// How many "key" elements XML bytes hold, outside comments and CDATA sections. libplist
+// keeps one member per key in a dictionary, so a decode with fewer members lost some (a key
+// given twice, or a key outside a dictionary).
+std::size_t countKeyElements(std::string_view text) {
+    const std::string_view nameEnds = ">/ \t\r\n";
+    std::size_t count = 0;
+    for (std::size_t at = text.find('<'); at != std::string_view::npos;) {
+        std::size_t next = pastNonElement(text, at);
+        if (next == at) {
+            const std::size_t nameEnd = at + 4;
+            if (text.substr(at + 1).starts_with("key") && nameEnd < text.size() &&
+                nameEnds.find(text[nameEnd]) != std::string_view::npos)
+                ++count;
+            next = at + 1;
+        }
+        at = text.find('<', next);
+    }
+    return count;
+}
+
+// Whether libplist's tree of XML bytes, with `members` dictionary members, holds all they
+// say. A zero byte has no place in XML: libplist keeps one in a text but cuts a key there.
+bool xmlReadsExactly(const std::string& bytes, std::size_t members) {
+    return bytes.find('\0') == std::string::npos && countKeyElements(bytes) == members;
+}
+
 // Room on the stack for libplist's recursive free: a frame per level and some to spare.
 constexpr std::size_t kBaseStackBytes = 1024 * 1024;
 constexpr std::size_t kStackBytesPerLevel = 256;
 
-std::optional<Value> decode(const std::string& bytes, bool binary) {
+std::optional<Document> decode(const std::string& bytes, bool binary) {
     plist_t root = nullptr;
     const auto length = static_cast<uint32_t>(bytes.size());
     if (binary) {
@@ -233,9 +315,40 @@ std::optional<Value> decode(const std::string& bytes, bool binary) {
     if (root == nullptr) return std::nullopt;
     OwnedNode owned(root);
     if (!nestsWithin(root, kMaxNesting)) return std::nullopt;
-    Value value;
-    if (!convert(root, 0, value)) return std::nullopt;
-    return value;
+    Document document;
+    Decoding decoding;
+    if (!convert(root, 0, document.root, decoding)) return std::nullopt;
+    document.format = binary ? Format::binary : Format::xml;
+    document.exact = decoding.exact && (binary || xmlReadsExactly(bytes, decoding.members));
+    return document;
+}
+
+bool isDecodableSize(const std::string& bytes) {
+    return !bytes.empty() && bytes.size() <= std::numeric_limits<uint32_t>::max();
+}
+
+bool isBinary(const std::string& bytes) { return plist_is_binary(bytes.data(), static_cast<uint32_t>(bytes.size())); }
+
+// The bytes decoded within `budget`; `exact` covers what the tree itself shows.
+std::optional<Document> decodeWithin(const std::string& bytes, DecodeBudget& budget) {
+    if (!isDecodableSize(bytes)) return std::nullopt;
+    const bool binary = isBinary(bytes);
+    // The root plus kMaxNesting levels below it, as convert() allows.
+    const GuardResult guard = binary ? checkBinary(bytes, kMaxNesting + 1, budget.remaining())
+                                     : checkXml(bytes, kMaxNesting + 1, budget.remaining());
+    if (guard.verdict == GuardVerdict::overBudget) budget.exhaust();
+    if (guard.verdict != GuardVerdict::accepted) return std::nullopt;
+    budget.charge(guard.cost);
+    // libplist frees its trees recursively, also a half-built one after an XML error, so
+    // XML that may nest deeper than the limit (however its markup reads) is decoded on a
+    // stack large enough for the deepest tree those bytes can give.
+    const std::size_t mostNesting = binary ? 0 : countContainerOpenings(bytes);
+    if (mostNesting <= static_cast<std::size_t>(kMaxNesting)) return decode(bytes, binary);
+    std::optional<Document> result;
+    if (!runOnLargeStack(kBaseStackBytes + mostNesting * kStackBytesPerLevel,
+                         [&] { result = decode(bytes, binary); }))
+        return std::nullopt;
+    return result;
 }
 
 }  // namespace
@@ -256,6 +369,11 @@ std::optional<std::string> Value::stringFor(const std::string& key) const {
 Value Value::makeString(std::string s) { Value v; v.type = Type::string; v.string = std::move(s); return v; }
 Value Value::makeData(std::string bytes) { Value v; v.type = Type::data; v.string = std::move(bytes); return v; }
 Value Value::makeInteger(std::int64_t i) { Value v; v.type = Type::integer; v.integer = i; return v; }
+Value Value::makeUnsigned(std::uint64_t u) {
+    Value v = makeInteger(static_cast<std::int64_t>(u));
+    v.isUnsigned = v.integer < 0;
+    return v;
+}
 Value Value::makeBoolean(bool b) { Value v; v.type = Type::boolean; v.boolean = b; return v; }
 Value Value::makeArray(std::vector<Value> items) { Value v; v.type = Type::array; v.array = std::move(items); return v; }
 Value Value::makeDictionary(std::vector<Member> items) {
@@ -271,24 +389,17 @@ std::optional<Value> parse(const std::string& bytes) {
 }
 
 std::optional<Value> parse(const std::string& bytes, DecodeBudget& budget) {
-    if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max()) return std::nullopt;
-    const bool binary = plist_is_binary(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    // The root plus kMaxNesting levels below it, as convert() allows.
-    const GuardResult guard = binary ? checkBinary(bytes, kMaxNesting + 1, budget.remaining())
-                                     : checkXml(bytes, kMaxNesting + 1, budget.remaining());
-    if (guard.verdict == GuardVerdict::overBudget) budget.exhaust();
-    if (guard.verdict != GuardVerdict::accepted) return std::nullopt;
-    budget.charge(guard.cost);
-    // libplist frees its trees recursively, also a half-built one after an XML error, so
-    // XML that may nest deeper than the limit (however its markup reads) is decoded on a
-    // stack large enough for the deepest tree those bytes can give.
-    const std::size_t mostNesting = binary ? 0 : countContainerOpenings(bytes);
-    if (mostNesting <= static_cast<std::size_t>(kMaxNesting)) return decode(bytes, binary);
-    std::optional<Value> result;
-    if (!runOnLargeStack(kBaseStackBytes + mostNesting * kStackBytesPerLevel,
-                         [&] { result = decode(bytes, binary); }))
-        return std::nullopt;
-    return result;
+    auto document = decodeWithin(bytes, budget);
+    if (!document) return std::nullopt;
+    return std::move(document->root);
+}
+
+std::optional<Document> parseDocument(const std::string& bytes, DecodeBudget& budget) {
+    // Looked for before libplist builds its tree, so that the two are never held at once.
+    const bool readsInexactly = isDecodableSize(bytes) && isBinary(bytes) && binaryReadsInexactly(bytes);
+    auto document = decodeWithin(bytes, budget);
+    if (document && readsInexactly) document->exact = false;
+    return document;
 }
 
 std::string serialize(const Value& value, Format format) {
@@ -303,6 +414,45 @@ std::string serialize(const Value& value, Format format) {
     std::string result = out ? std::string(out, length) : std::string();
     std::free(out);
     return result;
+}
+
+namespace {
+
+// Reals and dates to the bit, with every NaN alike.
+bool sameReal(double a, double b) {
+    if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+    std::uint64_t bitsA = 0;
+    std::uint64_t bitsB = 0;
+    std::memcpy(&bitsA, &a, sizeof a);
+    std::memcpy(&bitsB, &b, sizeof b);
+    return bitsA == bitsB;
+}
+
+bool identicalScalars(const Value& a, const Value& b) {
+    switch (a.type) {
+        case Value::Type::string:
+        case Value::Type::data: return a.string == b.string;
+        case Value::Type::integer: return a.integer == b.integer && a.isUnsigned == b.isUnsigned;
+        case Value::Type::real:
+        case Value::Type::date: return sameReal(a.real, b.real);
+        case Value::Type::boolean: return a.boolean == b.boolean;
+        default: return true;
+    }
+}
+
+}  // namespace
+
+bool identical(const Value& a, const Value& b) {
+    if (a.type != b.type) return false;
+    if (a.type == Value::Type::array) {
+        return std::equal(a.array.begin(), a.array.end(), b.array.begin(), b.array.end(),
+                          [](const Value& x, const Value& y) { return identical(x, y); });
+    }
+    if (a.type == Value::Type::dictionary) {
+        return std::equal(a.dictionary.begin(), a.dictionary.end(), b.dictionary.begin(), b.dictionary.end(),
+                          [](const Member& x, const Member& y) { return x.key == y.key && identical(x.value, y.value); });
+    }
+    return identicalScalars(a, b);
 }
 
 }  // namespace klarvesta::plist

@@ -17,6 +17,8 @@ struct Value {
     Type type = Type::null;
     std::string string;  // text of a string, bytes of data
     std::int64_t integer = 0;
+    // The integer is unsigned and above INT64_MAX: `integer` holds its 64 bits.
+    bool isUnsigned = false;
     double real = 0;     // value of a real; seconds since 2001-01-01 for a date
     bool boolean = false;
     std::vector<Value> array;
@@ -35,6 +37,8 @@ struct Value {
     static Value makeString(std::string s);
     static Value makeData(std::string bytes);
     static Value makeInteger(std::int64_t v);
+    // An integer that keeps every value up to UINT64_MAX.
+    static Value makeUnsigned(std::uint64_t v);
     static Value makeBoolean(bool v);
     static Value makeArray(std::vector<Value> items);
     static Value makeDictionary(std::vector<Member> items);
@@ -74,14 +78,36 @@ private:
     bool exhausted_ = false;
 };
 
+enum class Format { xml, binary };
+
+// Decoded property-list bytes with what the tree cannot show of them.
+struct Document {
+    Value root;
+    Format format = Format::xml;
+    // False when the tree holds less than the bytes said, so that writing it back would
+    // change more than was asked: a key given twice in one dictionary (one of them is lost),
+    // or a value libplist reads other than it is written (an ASCII text with a zero
+    // character, an integer wider than 64 bits, a set, a lone UTF-16 surrogate, a keyed
+    // archiver's identifier).
+    bool exact = true;
+};
+
 // Decodes XML or binary property-list bytes; nullopt for anything malformed, nested deeper
 // than kMaxNesting or costing more than kDefaultDecodeBudget once decoded.
 std::optional<Value> parse(const std::string& bytes);
 // The same within `budget`, which is charged with the cost of the decoded tree. A decode
 // that would cost more than remains gives nullopt and marks the budget exhausted.
 std::optional<Value> parse(const std::string& bytes, DecodeBudget& budget);
+// The same, with the format of the bytes and whether the tree holds all they said.
+std::optional<Document> parseDocument(const std::string& bytes, DecodeBudget& budget);
 
-enum class Format { xml, binary };
+// Texts are written up to their first zero character (libplist takes them as C strings), and
+// dates outside the years 1 to 9999 as the nearest date within them; everything else is
+// written as it is.
 std::string serialize(const Value& value, Format format);
+
+// Whether two trees are the same to the bit: the same types, texts, data, integers (with
+// their signedness), reals and dates (any two NaNs are the same), in the same order.
+bool identical(const Value& a, const Value& b);
 
 }  // namespace klarvesta::plist

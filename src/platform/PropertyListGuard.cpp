@@ -45,6 +45,12 @@ public:
         return table;
     }
 
+    std::uint64_t objectCount() const { return objectCount_; }
+    bool anyReadsInexactly() const {
+        for (std::uint64_t object = 0; object < objectCount_; ++object)
+            if (readsInexactly(object)) return true;
+        return false;
+    }
     std::uint64_t root() const { return root_; }
     std::size_t referenceSize() const { return refSize_; }
 
@@ -136,6 +142,42 @@ private:
         count = readBigEndian(data_ + next + 1, width);
         next += 1 + width;
         return count;
+    }
+
+    // Whether libplist reads this object other than it is written (binaryReadsInexactly()).
+    bool readsInexactly(std::uint64_t object) const {
+        const auto offset = offsetOf(object);
+        if (!offset) return false;  // libplist cannot read it at all
+        const std::uint64_t at = *offset;
+        const unsigned kind = data_[at] >> 4;
+        if (kind == 0x1) return (data_[at] & 0x0F) == 4 && !isZero(at + 1, 8);  // high half of 16 bytes
+        if (kind == 0xB || kind == 0xC) return true;
+        if (kind != 0x5 && kind != 0x6) return false;
+        std::uint64_t next = 0;
+        auto length = lengthOf(at, next);
+        const std::uint64_t bytes = length ? (kind == 0x6 ? *length * 2 : *length) : 0;
+        if (!length || *length > limit_ || bytes > limit_ - next) return false;
+        return kind == 0x5 ? !isZeroFree(next, bytes) : hasLoneSurrogate(next, bytes / 2);
+    }
+
+    bool isZero(std::uint64_t from, std::uint64_t count) const {
+        return from + count <= limit_ && std::all_of(data_ + from, data_ + from + count, [](unsigned char c) { return c == 0; });
+    }
+
+    bool isZeroFree(std::uint64_t from, std::uint64_t count) const {
+        return std::find(data_ + from, data_ + from + count, 0) == data_ + from + count;
+    }
+
+    bool hasLoneSurrogate(std::uint64_t from, std::uint64_t units) const {
+        bool expectTrail = false;
+        for (std::uint64_t i = 0; i < units; ++i) {
+            const unsigned high = data_[from + 2 * i];
+            const bool lead = high >= 0xD8 && high <= 0xDB;
+            const bool trail = high >= 0xDC && high <= 0xDF;
+            if (trail != expectTrail) return true;
+            expectTrail = lead;
+        }
+        return expectTrail;
     }
 
     const unsigned char* data_;
@@ -327,6 +369,11 @@ GuardResult checkXml(const std::string& bytes, int maxNesting, std::size_t maxCo
     std::size_t cost = nodes * kDecodedNodeCost;
     if (bytes.size() > (maxCost - cost) / 2) return {GuardVerdict::overBudget};
     return {GuardVerdict::accepted, cost + 2 * bytes.size()};
+}
+
+bool binaryReadsInexactly(const std::string& bytes) {
+    auto table = BinaryObjectTable::read(bytes);
+    return table && table->anyReadsInexactly();
 }
 
 std::size_t countContainerOpenings(const std::string& bytes) {

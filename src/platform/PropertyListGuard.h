@@ -43,6 +43,12 @@ GuardResult checkBinary(const std::string& bytes, int maxNesting, std::size_t ma
 // most `maxCost` bytes and at most costAllowance(bytes.size()) (else over budget).
 GuardResult checkXml(const std::string& bytes, int maxNesting, std::size_t maxCost);
 
+// Whether libplist reads well-formed binary bytes other than they are written: an ASCII text
+// holding a zero character (cut there), an integer wider than 64 bits (cut to its low 64), a
+// set (read as an array) or a UTF-16 text with a lone surrogate (dropped). False for bytes
+// checkBinary() refuses.
+bool binaryReadsInexactly(const std::string& bytes);
+
 // How many times "<array" or "<dict" occurs anywhere in the bytes (comments, declarations
 // and texts included): whatever the markup means, libplist cannot build more containers than
 // this, so its tree cannot nest deeper.

@@ -100,14 +100,14 @@ void putValue(plist::Value& root, const std::string& key, std::optional<plist::V
     if (value) entries.emplace_back(key, std::move(*value));
 }
 
-// The bytes to write, or nullopt when they would not read back as a dictionary within the
-// settings budget.
-std::optional<std::string> encodeDomain(const plist::Value& root) {
-    std::string bytes = plist::serialize(root, plist::Format::xml);
+// The bytes to write in `format`, or nullopt unless they read back as exactly `root` within
+// the settings budget: libplist cannot write everything it reads (a text with a zero
+// character, for one), and a change must not alter what it was not asked to.
+std::optional<std::string> encodeDomain(const plist::Value& root, plist::Format format) {
+    std::string bytes = plist::serialize(root, format);
     plist::DecodeBudget budget(read_limits::kSettingsDecodeBudget);
-    auto decoded = plist::parse(bytes, budget);
-    if (!decoded || !decoded->isDictionary() || decoded->dictionary.size() != root.dictionary.size())
-        return std::nullopt;
+    auto decoded = plist::parseDocument(bytes, budget);
+    if (!decoded || !decoded->exact || !plist::identical(decoded->root, root)) return std::nullopt;
     return bytes;
 }
 
@@ -119,7 +119,8 @@ std::string configurationFolder() {
 
 }  // namespace
 
-UserDefaults::UserDefaults(std::string filePath) : filePath_(std::move(filePath)) {}
+UserDefaults::UserDefaults(std::string filePath, DomainFileReader::StatusFunction status)
+    : filePath_(std::move(filePath)), reader_(status) {}
 
 UserDefaults& UserDefaults::standard() {
     static UserDefaults instance(standardFilePath());
@@ -201,8 +202,11 @@ bool UserDefaults::store(const std::string& key, std::optional<plist::Value> val
     {
         DomainLock lock(path);
         if (!lock.locked()) return false;
-        auto file = reader_.read(path);
+        // The bytes as they are now, whatever the file's times say, so that an edit made
+        // outside this store is never written over unseen.
+        auto file = reader_.readBeforeChange(path);
         if (file->state == DomainFile::State::unreadable) return false;
+        if (file->state == DomainFile::State::decoded && !file->exact) return false;
         if (file->state == DomainFile::State::undecodable) {
             std::string keptAside = keepAside(path);
             if (keptAside.empty()) return false;
@@ -211,7 +215,8 @@ bool UserDefaults::store(const std::string& key, std::optional<plist::Value> val
         }
         plist::Value root = file->root;
         putValue(root, key, std::move(value));
-        auto bytes = encodeDomain(root);
+        const auto format = file->state == DomainFile::State::decoded ? file->format : plist::Format::xml;
+        auto bytes = encodeDomain(root, format);
         if (!bytes || !replaceAtomically(path, *bytes)) return false;
     }
     notify(key);

@@ -3,9 +3,13 @@
 // data) kept in one property-list file.
 //
 // Every read looks at the file as it is now (decoding it again only when it changed on disk),
-// and every change re-reads the file under a lock before writing it back atomically, so two
-// stores on the same file (in one process or in several) never lose each other's keys. A value
-// of another type than the one asked for reads as absent. A file that cannot be decoded, or
+// and every change re-reads the file's bytes under a lock before writing it back atomically,
+// so two stores on the same file (in one process or in several), or an edit made by hand,
+// never lose each other's keys. A change alters only its key: the file is written back in
+// its own format (XML for a new one) only when every other value reads back exactly as it
+// was; otherwise, and for a file whose decoded tree does not hold all it says (a key given
+// twice in one dictionary, for one), the change is refused and the file left as it was. A
+// value of another type than the one asked for reads as absent. A file that cannot be decoded, or
 // that would cost more than settings should once decoded (read_limits::kSettingsDecodeBudget),
 // reads as empty; the next change moves it aside to "<file>.corrupt" (or "<file>.corrupt-2",
 // ...) before writing a fresh file, so it is never silently overwritten. A change that would
@@ -27,8 +31,9 @@ namespace klarvesta {
 
 class UserDefaults {
 public:
-    // A store kept in `filePath` (created, with its folder, on the first change).
-    explicit UserDefaults(std::string filePath);
+    // A store kept in `filePath` (created, with its folder, on the first change). `status`
+    // stands in for fstat in tests of file systems with coarse times.
+    explicit UserDefaults(std::string filePath, DomainFileReader::StatusFunction status = ::fstat);
     UserDefaults(const UserDefaults&) = delete;
     UserDefaults& operator=(const UserDefaults&) = delete;
 

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include <chrono>
+#include <cstdint>
+#include <limits>
 #include <random>
 
 #include "platform/PropertyList.h"
@@ -243,6 +245,127 @@ TEST(PropertyList, DictionaryKeysWithANulCharacterAreRefused) {
     ASSERT_EQ(ok->dictionary.size(), 1u);
     EXPECT_EQ(ok->dictionary[0].key, "a\xC4\x80");
     EXPECT_EQ(ok->dictionary[0].value.string, "x");
+}
+
+TEST(PropertyList, IntegersKeepTheWholeSignedAndUnsignedRange) {
+    const Value cases[] = {
+        Value::makeInteger(0),
+        Value::makeInteger(-1),
+        Value::makeInteger(std::numeric_limits<std::int64_t>::min()),
+        Value::makeInteger(std::numeric_limits<std::int64_t>::max()),
+        Value::makeUnsigned(std::uint64_t{1} << 63),
+        Value::makeUnsigned(std::numeric_limits<std::uint64_t>::max()),
+    };
+    for (auto format : {plist::Format::xml, plist::Format::binary}) {
+        for (const Value& value : cases) {
+            SCOPED_TRACE(std::to_string(value.integer) + (value.isUnsigned ? " unsigned" : ""));
+            auto back = plist::parse(plist::serialize(Value::makeArray({value}), format));
+            ASSERT_TRUE(back && back->array.size() == 1);
+            EXPECT_TRUE(plist::identical(back->array[0], value));
+            EXPECT_EQ(back->array[0].integer, value.integer);
+            EXPECT_EQ(back->array[0].isUnsigned, value.isUnsigned);
+        }
+    }
+    auto written = plist::parse(R"(<plist version="1.0"><array><integer>18446744073709551615</integer></array></plist>)");
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(plist::identical(written->array.at(0), Value::makeUnsigned(std::numeric_limits<std::uint64_t>::max())));
+    const std::string xml = plist::serialize(*written, plist::Format::xml);
+    EXPECT_NE(xml.find("<integer>18446744073709551615</integer>"), std::string::npos) << xml;
+}
+
+// A binary dictionary {"a": object 2} whose value is built from `objects` (object 2 onwards).
+std::string binaryDictionaryOf(std::vector<std::string> objects) {
+    objects.insert(objects.begin(), {"\xD1" + ref(1) + ref(2), "\x51" "a"});
+    return binaryPlist(objects);
+}
+
+TEST(PropertyList, DocumentsTellWhenTheirTreeHoldsLessThanTheBytes) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool exact;
+    };
+    const std::string nulText("\x53" "a\0b", 4);
+    const std::string utf16WithNul("\x62\x00\xE9\x00\x00", 5);  // "é" U+0000
+    const std::string wideInteger = "\x14" + std::string(7, '\0') + '\x01' + std::string(8, '\xFF');
+    const std::string unsignedInteger = "\x14" + std::string(8, '\0') + std::string(8, '\xFF');
+    const Case cases[] = {
+        {"binary sample", plist::serialize(sample(), plist::Format::binary), true},
+        {"xml sample", plist::serialize(sample(), plist::Format::xml), true},
+        {"binary key twice, one level down",
+         binaryDictionaryOf({"\xD2" + ref(3) + ref(3) + ref(4) + ref(5), "\x51k", "\x10\x01", "\x10\x02"}), false},
+        {"binary key twice at the root",
+         binaryPlist({"\xD2" + ref(1) + ref(1) + ref(2) + ref(2), "\x51k", "\x10\x01"}), false},
+        {"xml key twice, two levels down",
+         R"(<plist version="1.0"><dict><key>a</key><array><dict><key>k</key><true/><key>k</key><false/></dict></array></dict></plist>)",
+         false},
+        {"xml key in an array", R"(<plist version="1.0"><array><key>k</key></array></plist>)", false},
+        {"xml keys spelled out in full", R"(<plist version="1.0"><dict><key >k</key><string>&lt;key&gt;</string></dict></plist>)",
+         true},
+        {"xml key in a comment and a CDATA section",
+         R"(<plist version="1.0"><!-- <key>old</key> --><dict><key>k</key><string><![CDATA[<key>]]></string></dict></plist>)",
+         true},
+        {"ascii text with a zero character", binaryDictionaryOf({nulText}), false},
+        {"xml key with a zero byte", std::string("<plist version=\"1.0\"><dict><key>a\0b</key><true/></dict></plist>", 63),
+         false},
+        {"utf-16 text with a zero character", binaryDictionaryOf({utf16WithNul}), true},
+        {"utf-16 text with a lone surrogate", binaryDictionaryOf({std::string("\x61\xD8\x00", 3)}), false},
+        {"integer past 64 bits", binaryDictionaryOf({wideInteger}), false},
+        {"16-byte integer within 64 bits", binaryDictionaryOf({unsignedInteger}), true},
+        {"set", binaryDictionaryOf({"\xC1" + ref(3), "\x51x"}), false},
+        {"keyed archiver identifier", binaryDictionaryOf({"\x80\x05"}), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        plist::DecodeBudget budget;
+        auto document = plist::parseDocument(c.bytes, budget);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(document->exact, c.exact);
+        EXPECT_EQ(document->format, c.bytes.starts_with("bplist") ? plist::Format::binary : plist::Format::xml);
+    }
+    plist::DecodeBudget budget;
+    auto withNul = plist::parseDocument(binaryDictionaryOf({utf16WithNul}), budget);
+    ASSERT_TRUE(withNul);
+    EXPECT_EQ(withNul->root.stringFor("a"), std::string("\xC3\xA9\0", 3));
+    auto wide = plist::parseDocument(binaryDictionaryOf({unsignedInteger}), budget);
+    ASSERT_TRUE(wide && wide->root.find("a"));
+    EXPECT_TRUE(plist::identical(*wide->root.find("a"), Value::makeUnsigned(std::numeric_limits<std::uint64_t>::max())));
+}
+
+TEST(PropertyList, IdenticalTellsApartWhatAWriteMustKeep) {
+    auto real = [](double r) {
+        Value v;
+        v.type = Value::Type::real;
+        v.real = r;
+        return v;
+    };
+    struct Case {
+        const char* name;
+        Value a;
+        Value b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"same sample", sample(), sample(), true},
+        {"text cut at a zero character", Value::makeString(std::string("a\0b", 3)), Value::makeString("a"), false},
+        {"signed and unsigned with the same bits", Value::makeInteger(-1),
+         Value::makeUnsigned(std::numeric_limits<std::uint64_t>::max()), false},
+        {"zero and negative zero", real(0.0), real(-0.0), false},
+        {"two NaNs", real(std::nan("")), real(-std::nan("1")), true},
+        {"real and date of the same seconds", real(60), dateValue(60), false},
+        {"text and data of the same bytes", Value::makeString("x"), Value::makeData("x"), false},
+        {"keys in another order",
+         Value::makeDictionary({{"a", Value::makeBoolean(true)}, {"b", Value::makeBoolean(true)}}),
+         Value::makeDictionary({{"b", Value::makeBoolean(true)}, {"a", Value::makeBoolean(true)}}), false},
+        {"a member more", Value::makeDictionary({{"a", Value::makeArray({})}}),
+         Value::makeDictionary({{"a", Value::makeArray({})}, {"a", Value::makeArray({})}}), false},
+        {"nested difference", Value::makeArray({Value::makeArray({Value::makeInteger(1)})}),
+         Value::makeArray({Value::makeArray({Value::makeInteger(2)})}), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(plist::identical(c.a, c.b), c.same) << c.name;
+        EXPECT_EQ(plist::identical(c.b, c.a), c.same) << c.name;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <regex>
 #include <thread>
 
@@ -314,6 +315,167 @@ TEST_F(UserDefaultsTest, AChangeTheFileCouldNotReadBackIsRefusedAndTheFileKeptAs
     paths.resize(1000);
     ASSERT_TRUE(defaults.setStringArray(kProjectFolders, paths)) << "a long list of paths fits";
     EXPECT_EQ(UserDefaults(file).stringArray(kProjectFolders), paths);
+}
+
+// A foreign key's value in a settings file that also holds {"known": false}.
+struct ForeignValue {
+    const char* name;
+    plist::Format format;
+    std::string file;           // the whole file
+    std::optional<Value> kept;  // what the foreign key holds after a change; none: refused
+};
+
+Value withForeign(const Value& foreign) {
+    return Value::makeDictionary({{"known", Value::makeBoolean(false)}, {"foreign", foreign}});
+}
+
+ForeignValue written(const char* name, plist::Format format, const Value& foreign) {
+    return {name, format, plist::serialize(withForeign(foreign), format), foreign};
+}
+
+// {"known": false, "foreign": object 4}, built from raw objects (object 4 onwards).
+std::string binarySettings(std::vector<std::string> foreignObjects) {
+    foreignObjects.insert(foreignObjects.begin(), {"\xD2\x01\x02\x03\x04", "\x55known", "\x57" "foreign", "\x08"});
+    return testing::binaryPropertyList(foreignObjects);
+}
+
+Value realValue(double r, Value::Type type = Value::Type::real) {
+    Value v;
+    v.type = type;
+    v.real = r;
+    return v;
+}
+
+std::vector<ForeignValue> foreignValues() {
+    using plist::Format;
+    std::vector<ForeignValue> cases;
+    for (auto format : {Format::xml, Format::binary}) {
+        cases.push_back(written("text", format, Value::makeString("caf\xC3\xA9 <&> \xF0\x9F\x98\x80")));
+        cases.push_back(written("zero", format, Value::makeInteger(0)));
+        cases.push_back(written("INT64_MAX", format, Value::makeInteger(std::numeric_limits<std::int64_t>::max())));
+        cases.push_back(written("INT64_MAX + 1", format, Value::makeUnsigned(std::uint64_t{1} << 63)));
+        cases.push_back(written("UINT64_MAX", format, Value::makeUnsigned(std::numeric_limits<std::uint64_t>::max())));
+        cases.push_back(written("negative", format, Value::makeInteger(std::numeric_limits<std::int64_t>::min())));
+        cases.push_back(written("reals", format, Value::makeArray({realValue(0.1), realValue(-2.5e-300), realValue(1e308)})));
+        cases.push_back(written("date", format, realValue(3124137600.0, Value::Type::date)));
+        cases.push_back(written("data", format, Value::makeData(std::string("\0\xFF\0", 3))));
+        cases.push_back(written(
+            "nested dictionaries and arrays", format,
+            Value::makeDictionary({{"inner", Value::makeDictionary({{"list", Value::makeArray({Value::makeInteger(-1),
+                                                                                              Value::makeDictionary({})})}})},
+                                   {"empty", Value::makeArray({})}})));
+    }
+    cases.push_back(written("date with a fraction of a second", Format::binary, realValue(86400.25, Value::Type::date)));
+    cases.push_back({"ascii text with a zero character", Format::binary, binarySettings({std::string("\x53p\0q", 4)}), std::nullopt});
+    cases.push_back({"utf-16 text with a zero character", Format::binary,
+                     binarySettings({std::string("\x62\x00\xE9\x00\x00", 5)}), std::nullopt});
+    std::string xmlWithNul = plist::serialize(withForeign(Value::makeString("p-q")), Format::xml);
+    xmlWithNul[xmlWithNul.find("p-q") + 1] = '\0';
+    cases.push_back({"xml text with a zero character", Format::xml, xmlWithNul, std::nullopt});
+    cases.push_back({"key twice one level down", Format::binary,
+                     binarySettings({"\xD1\x05\x06", "\x55inner", "\xD2\x07\x07\x08\x09", "\x51k", "\x10\x01", "\x10\x02"}),
+                     std::nullopt});
+    cases.push_back({"xml key twice two levels down", Format::xml,
+                     R"(<plist version="1.0"><dict><key>known</key><false/><key>foreign</key><array><dict>)"
+                     R"(<key>k</key><integer>1</integer><key>k</key><integer>2</integer></dict></array></dict></plist>)",
+                     std::nullopt});
+    cases.push_back({"integer past 64 bits", Format::binary,
+                     binarySettings({"\x14" + std::string(7, '\0') + '\x01' + std::string(8, '\0')}), std::nullopt});
+    cases.push_back({"UINT64_MAX written by hand", Format::xml,
+                     R"(<plist version="1.0"><dict><key>known</key><false/><key>foreign</key>)"
+                     R"(<integer>18446744073709551615</integer></dict></plist>)",
+                     Value::makeUnsigned(std::numeric_limits<std::uint64_t>::max())});
+    return cases;
+}
+
+TEST_F(UserDefaultsTest, AChangeKeepsEveryOtherValueExactlyOrIsRefusedLeavingTheFile) {
+    for (const auto& c : foreignValues()) {
+        SCOPED_TRACE(c.name + std::string(c.format == plist::Format::xml ? " in xml" : " in binary"));
+        TempDir caseDir;
+        const std::string path = caseDir / "domain.plist";
+        testing::writeFile(path, c.file);
+
+        UserDefaults defaults(path);
+        EXPECT_EQ(defaults.boolean("known"), false);
+        EXPECT_EQ(defaults.setBoolean("known", true), c.kept.has_value());
+        const std::string after = contentsOf(path);
+        if (!c.kept) {
+            EXPECT_EQ(after, c.file) << "a refused change leaves the file as it was";
+            continue;
+        }
+        plist::DecodeBudget budget;
+        auto reread = plist::parseDocument(after, budget);
+        ASSERT_TRUE(reread);
+        EXPECT_EQ(reread->format, c.format);
+        Value expected = withForeign(*c.kept);
+        expected.dictionary[0].value = Value::makeBoolean(true);
+        EXPECT_TRUE(plist::identical(reread->root, expected)) << after;
+    }
+}
+
+// File systems whose clock shows no change between two edits of the same size: one that
+// keeps whole seconds only, and one with fine times that stood still.
+constexpr std::timespec kStoppedTime{1'700'000'000, 0};
+
+int statusOnWholeSeconds(int fd, struct stat* info) {
+    const int result = ::fstat(fd, info);
+    info->st_mtim = info->st_ctim = kStoppedTime;
+    return result;
+}
+
+int statusOnAStoppedFineClock(int fd, struct stat* info) {
+    const int result = ::fstat(fd, info);
+    info->st_mtim = info->st_ctim = {kStoppedTime.tv_sec, 123'456'789};
+    return result;
+}
+
+// Rewrites the file in place (same inode, same size) with `from` replaced by `to`.
+void editInPlace(const std::string& path, const std::string& from, const std::string& to) {
+    const std::string edited = std::regex_replace(contentsOf(path), std::regex(from), to);
+    ASSERT_NE(edited, contentsOf(path));
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    testing::writeFile(path, edited);
+    const std::timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    ASSERT_EQ(after.st_ino, before.st_ino);
+    ASSERT_EQ(after.st_size, before.st_size);
+}
+
+TEST_F(UserDefaultsTest, AnEditOutsideTheStoreIsNeverWrittenOverWhateverTheFileTimesSay) {
+    struct Case {
+        const char* name;
+        DomainFileReader::StatusFunction status;
+        bool readsSeeTheEdit;  // fine times that stood still are trusted by reads, never by changes
+    };
+    const Case cases[] = {
+        {"whole seconds", statusOnWholeSeconds, true},
+        {"fine clock that stood still", statusOnAStoppedFineClock, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir caseDir;
+        const std::string path = caseDir / "domain.plist";
+        ASSERT_TRUE(UserDefaults(path).setString("text", "one"));
+        UserDefaults defaults(path, c.status);
+        EXPECT_EQ(defaults.string("text"), "one");
+        EXPECT_EQ(defaults.string("text"), "one");
+        EXPECT_EQ(defaults.decodeCount(), 1u) << "the same bytes are not decoded again";
+
+        editInPlace(path, "one", "six");
+        if (c.readsSeeTheEdit) {
+            EXPECT_EQ(defaults.string("text"), "six");
+        }
+        editInPlace(path, "six|one", "ten");
+        ASSERT_TRUE(defaults.setBoolean("flag", true));
+
+        UserDefaults reader(path);
+        EXPECT_EQ(reader.string("text"), "ten") << contentsOf(path);
+        EXPECT_EQ(reader.boolean("flag"), true);
+        EXPECT_EQ(defaults.string("text"), "ten");
+    }
 }
 
 TEST(UserDefaultsStandardFile, LivesUnderTheConfigurationFolder) {

@@ -14,9 +14,9 @@ std::string markerWithLength(unsigned char kind, std::size_t length) {
     return {static_cast<char>(kind | 0x0F), '\x10', static_cast<char>(length)};
 }
 
-// Objects laid out with one-byte offsets and references (so the last must start below 256);
-// object 0 is the root.
-std::string binaryPlist(const std::vector<std::string>& objects) {
+}  // namespace
+
+std::string binaryPropertyList(const std::vector<std::string>& objects) {
     std::string out = "bplist00";
     std::vector<std::size_t> offsets;
     for (const auto& object : objects) {
@@ -33,11 +33,9 @@ std::string binaryPlist(const std::vector<std::string>& objects) {
     return out;
 }
 
-}  // namespace
-
 std::string sharedListLevels(const std::string& key) {
     auto list = [](char element) { return markerWithLength(0xA0, kWidth) + std::string(kWidth, element); };
-    return binaryPlist({
+    return binaryPropertyList({
         std::string{'\xD1', '\x01', '\x03'},      // {object 1: object 3}
         markerWithLength(0x50, key.size()) + key,  // the key
         markerWithLength(0x50, kPath.size()) + kPath,

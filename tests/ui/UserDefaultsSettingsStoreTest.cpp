@@ -110,5 +110,23 @@ TEST(UserDefaultsSettingsStore, AChangeTheFileCannotTakeIsKeptForTheRunAndReport
     EXPECT_EQ(heard.back(), kExcludedPathsKey);
 }
 
+TEST(UserDefaultsSettingsStore, AChangeToAFileItCannotWriteBackExactlyIsReportedAndLeavesTheFile) {
+    TempDir dir;
+    UserDefaults defaults(dir / "com.zel.klarvesta.plist");
+    // {"other": {"k": 1, "k": 2}}: one of the two values would be lost by writing it back.
+    const std::string bytes = testing::binaryPropertyList(
+        {"\xD1\x01\x02", "\x55other", "\xD2\x03\x03\x04\x05", "\x51k", "\x10\x01", "\x10\x02"});
+    testing::writeFile(defaults.filePath(), bytes);
+    std::vector<std::string> reports;
+    UserDefaultsSettingsStore store(defaults, [&](const std::string& message) { reports.push_back(message); });
+
+    store.setStringArray(kExcludedPathsKey, {"/x"});
+    EXPECT_EQ(store.stringArray(kExcludedPathsKey), std::vector<std::string>{"/x"});
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], "the settings file " + defaults.filePath() + " could not be written; the change to " +
+                              kExcludedPathsKey + " holds only until the application quits");
+    EXPECT_EQ(fs::readFile(defaults.filePath(), 1024), bytes);
+}
+
 }  // namespace
 }  // namespace klarvesta
