@@ -86,8 +86,8 @@ TEST_F(SheetFocus, EveryTabStopOfTheConfirmationSheetShowsItsFocus) {
         EXPECT_EQ(opened.pixelColor(point), highlight) << "no focus ring at " << point.x() << "," << point.y();
     const std::vector<QString> reached = tabAround(window().confirmationSheet());
     ASSERT_GE(reached.size(), 3u);
-    EXPECT_EQ(reached.front(), "QScrollArea findingList");  // the list, scrolled with the arrow keys
-    EXPECT_EQ(reached.back(), "QPushButton confirmButton \"Move to Trash\"");
+    EXPECT_EQ(reached.front(), "klarvesta::GrowingScrollArea findingList");  // the list, scrolled with the arrow keys
+    EXPECT_EQ(reached.back(), "klarvesta::style::ProminentButton confirmButton \"Move to Trash\"");
 }
 
 TEST_F(SheetFocus, EveryTabStopOfTheResultSheetShowsItsFocus) {
