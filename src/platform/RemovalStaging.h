@@ -1,7 +1,9 @@
 #pragma once
 // A private folder next to a removal target, that the target is moved into before anything of
-// it is removed. Inside it only this user can change names, so whatever is unlinked there by
-// name is the object that was checked, even when other users may write to the target's folder.
+// it is removed. Inside it only this user can change names by path, so whatever is unlinked
+// there by name is the object that was checked, even when other users may write to the
+// target's folder. (A process that opened a folder inside the target beforehand can still
+// rename through that handle, but only what it could remove itself.)
 // Should the process die half-way, the item is left, whole or in part, in a folder whose name
 // says what it holds (".klarvesta-removing-<name>-<random>"), beside the place it came from.
 #include <string>
