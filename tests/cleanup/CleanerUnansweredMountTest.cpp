@@ -32,11 +32,7 @@ using namespace std::chrono_literals;
 // Two findings take well under a second; a run that is not done by then hangs.
 constexpr auto kTimeLimit = 20s;
 
-#ifdef KLARVESTA_SILENT_FUSE_SERVER
-constexpr const char* kSilentFuseServer = KLARVESTA_SILENT_FUSE_SERVER;
-#else
-constexpr const char* kSilentFuseServer = nullptr;  // libfuse3 was missing at build time
-#endif
+const char* const kSilentFuseServer = testing::silentFuseServer();
 
 constexpr const char* kIncompleteMeasurement = "Some files could not be inspected. Check permissions and rescan.";
 

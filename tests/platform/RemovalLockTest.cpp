@@ -24,6 +24,17 @@ protected:
     testing::TempDir dir;
 };
 
+// A lock for `otherItem`, of the same folder as the item `first` holds, waits until `first` lets go.
+void expectAnotherItemWaitsFor(std::optional<fs::RemovalLock::Attempt>& first, const std::string& otherItem) {
+    std::atomic<bool> secondHeld{false};
+    std::thread second([&] { secondHeld = fs::RemovalLock::acquire(otherItem).lock.has_value(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(secondHeld) << "a second item of the same folder did not wait";
+    first.reset();
+    second.join();
+    EXPECT_TRUE(secondHeld);
+}
+
 TEST_F(RemovalLockTest, ASecondHolderOfTheSameFolderWaitsForTheFirst) {
     std::optional<fs::RemovalLock::Attempt> first(fs::RemovalLock::acquire(dir / "data/cache"));
     ASSERT_TRUE(first->lock) << failureText(first->failure);
@@ -31,13 +42,7 @@ TEST_F(RemovalLockTest, ASecondHolderOfTheSameFolderWaitsForTheFirst) {
     auto elsewhere = fs::RemovalLock::acquire(dir / "elsewhere/cache");
     EXPECT_TRUE(elsewhere.lock) << "an item of another folder must not wait: " << failureText(elsewhere.failure);
 
-    std::atomic<bool> secondHeld{false};
-    std::thread second([&] { secondHeld = fs::RemovalLock::acquire(dir / "data/other").lock.has_value(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_FALSE(secondHeld) << "a second item of the same folder did not wait";
-    first.reset();
-    second.join();
-    EXPECT_TRUE(secondHeld);
+    expectAnotherItemWaitsFor(first, dir / "data/other");
 }
 
 TEST_F(RemovalLockTest, AFolderThatIsGoneOrALinkIsToldApart) {
@@ -87,13 +92,7 @@ TEST(UnprivilegedRemovalLock, AFolderThatMayBeWrittenButNotListedIsLockedThrough
     EXPECT_FALSE(first->lock->onItemFolder());
     EXPECT_EQ(first->lock->folderPath(), dir.path());
 
-    std::atomic<bool> secondHeld{false};
-    std::thread second([&] { secondHeld = fs::RemovalLock::acquire(dir / "data/other").lock.has_value(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_FALSE(secondHeld) << "a second item of the same folder did not wait";
-    first.reset();
-    second.join();
-    EXPECT_TRUE(secondHeld);
+    expectAnotherItemWaitsFor(first, dir / "data/other");
     testing::setMode(dir / "data", 0755);
 }
 

@@ -34,4 +34,14 @@ private:
     std::string problem_;
 };
 
+// The never-answering server built with the tests, or nullptr where libfuse3 was missing at
+// build time (the test program that uses it is given its path as KLARVESTA_SILENT_FUSE_SERVER).
+inline const char* silentFuseServer() {
+#ifdef KLARVESTA_SILENT_FUSE_SERVER
+    return KLARVESTA_SILENT_FUSE_SERVER;
+#else
+    return nullptr;
+#endif
+}
+
 }  // namespace klarvesta::testing

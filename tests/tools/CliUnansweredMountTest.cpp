@@ -27,11 +27,7 @@ using namespace std::chrono_literals;
 // included; a run that is not done by then hangs.
 constexpr auto kTimeLimit = 20s;
 
-#ifdef KLARVESTA_SILENT_FUSE_SERVER
-constexpr const char* kSilentFuseServer = KLARVESTA_SILENT_FUSE_SERVER;
-#else
-constexpr const char* kSilentFuseServer = nullptr;  // libfuse3 was missing at build time
-#endif
+const char* const kSilentFuseServer = testing::silentFuseServer();
 
 constexpr const char* kMountPointRefusal = "another file system is mounted at or inside it";
 
