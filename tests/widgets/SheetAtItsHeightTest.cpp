@@ -11,19 +11,6 @@ namespace {
 
 constexpr int kListMaximumHeight = 400;
 
-QString describe(const ProbeRun& run) {
-    QString text = QString("exit %1, finished %2\n").arg(run.exitCode).arg(run.finished);
-    for (const ProbeLine& line : run.lines)
-        text += QString("%1 %2,%3 %4x%5 %6\n")
-                    .arg(QString::fromStdString(line.name))
-                    .arg(line.rect.x())
-                    .arg(line.rect.y())
-                    .arg(line.rect.width())
-                    .arg(line.rect.height())
-                    .arg(line.flags.join(' '));
-    return text + run.errors.right(2000);
-}
-
 TEST(UnderAWindowManager, TheConfirmationListTakesItsContentsHeightUpToItsMaximumWithinTheRoomLeft) {
     if (const std::string missing = WindowManagerSession::missingPrograms(); !missing.empty())
         GTEST_SKIP() << "no window manager to test with: " << missing;
@@ -46,26 +33,26 @@ TEST(UnderAWindowManager, TheConfirmationListTakesItsContentsHeightUpToItsMaximu
         environment.insert("QT_SCALE_FACTOR", c.scale);
         environment.insert("KLARVESTA_PROBE_WINDOW_SIZE", c.window);
         const ProbeRun run = runWindowProbe("confirmation", environment);
-        ASSERT_TRUE(run.finished && run.exitCode == 0) << describe(run).toStdString();
+        ASSERT_TRUE(run.finished && run.exitCode == 0) << run.describe().toStdString();
         const ProbeLine* screen = run.line("screen");
         const ProbeLine* window = run.line("window");
         const ProbeLine* sheet = run.line("confirmation");
         const ProbeLine* frame = run.line("sheetFrame");
         const ProbeLine* list = run.line("findingList");
-        ASSERT_TRUE(screen && window && sheet && frame && list) << describe(run).toStdString();
+        ASSERT_TRUE(screen && window && sheet && frame && list) << run.describe().toStdString();
         if (c.roomForAll) {
-            EXPECT_EQ(list->rect.height(), kListMaximumHeight) << describe(run).toStdString();
+            EXPECT_EQ(list->rect.height(), kListMaximumHeight) << run.describe().toStdString();
         } else {
-            EXPECT_LT(list->rect.height(), kListMaximumHeight) << describe(run).toStdString();
+            EXPECT_LT(list->rect.height(), kListMaximumHeight) << run.describe().toStdString();
             // What the window leaves goes to the list: the sheet is as tall as the window.
-            EXPECT_GE(sheet->rect.height(), window->rect.height() - 2) << describe(run).toStdString();
+            EXPECT_GE(sheet->rect.height(), window->rect.height() - 2) << run.describe().toStdString();
         }
-        EXPECT_TRUE(screen->rect.contains(frame->rect)) << describe(run).toStdString();
+        EXPECT_TRUE(screen->rect.contains(frame->rect)) << run.describe().toStdString();
         for (const char* name : {"cancelButton", "confirmButton"}) {
             const ProbeLine* button = run.line(name);
             ASSERT_NE(button, nullptr) << name;
             EXPECT_TRUE(button->flags.contains("visible")) << name;
-            EXPECT_TRUE(sheet->rect.contains(button->rect)) << name << "\n" << describe(run).toStdString();
+            EXPECT_TRUE(sheet->rect.contains(button->rect)) << name << "\n" << run.describe().toStdString();
             EXPECT_GE(button->rect.top(), list->rect.bottom()) << name << " is not below the list";
         }
     }
@@ -76,16 +63,16 @@ TEST(AtScaleTwo, TheCategoryIconIsDrawnInTheMiddleOfItsCircle) {
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("QT_SCALE_FACTOR", "2");
     const ProbeRun run = runWindowProbe("category-icon", environment);
-    ASSERT_TRUE(run.finished && run.exitCode == 0) << describe(run).toStdString();
+    ASSERT_TRUE(run.finished && run.exitCode == 0) << run.describe().toStdString();
     const ProbeLine* icon = run.line("icon");
     const ProbeLine* ink = run.line("ink");
-    ASSERT_TRUE(icon && ink) << describe(run).toStdString();
+    ASSERT_TRUE(icon && ink) << run.describe().toStdString();
     ASSERT_TRUE(icon->flags.contains("ratio200")) << "the icon was not drawn at a pixel ratio of 2";
     ASSERT_FALSE(ink->rect.isEmpty()) << "the icon has no glyph";
     // Centres in device pixels: within one point (two pixels) of each other.
     const QPointF offset = QRectF(ink->rect).center() - QRectF(icon->rect).center();
-    EXPECT_LE(std::abs(offset.x()), 2.0) << describe(run).toStdString();
-    EXPECT_LE(std::abs(offset.y()), 2.0) << describe(run).toStdString();
+    EXPECT_LE(std::abs(offset.x()), 2.0) << run.describe().toStdString();
+    EXPECT_LE(std::abs(offset.y()), 2.0) << run.describe().toStdString();
 }
 
 }  // namespace

@@ -14,18 +14,6 @@ namespace {
 // How far apart two centres may be: the window manager's frames are whole pixels.
 constexpr int kCentreTolerance = 3;
 
-QString describe(const ProbeRun& run) {
-    QString text = QString("exit %1, finished %2\n").arg(run.exitCode).arg(run.finished);
-    for (const ProbeLine& line : run.lines)
-        text += QString::fromStdString(line.name) + QString(" %1,%2 %3x%4 ")
-                                                        .arg(line.rect.x())
-                                                        .arg(line.rect.y())
-                                                        .arg(line.rect.width())
-                                                        .arg(line.rect.height()) +
-                line.flags.join(' ') + "\n";
-    return text + run.errors.right(2000);
-}
-
 // Starts a session on a screen of `size`, or says loudly why the case cannot run here.
 #define START_WINDOW_MANAGER(session, size)                                                     \
     do {                                                                                        \
@@ -39,7 +27,7 @@ TEST(UnderAWindowManager, EverySheetIsWindowModalAndCentredOnItsWindow) {
     WindowManagerSession session;
     START_WINDOW_MANAGER(session, "1920x1080");
     const ProbeRun run = runWindowProbe("sheets", session.environment());
-    ASSERT_TRUE(run.finished && run.exitCode == 0) << describe(run).toStdString();
+    ASSERT_TRUE(run.finished && run.exitCode == 0) << run.describe().toStdString();
 
     // Each sheet follows the window it was shown over (the window moved before "moved-").
     std::vector<std::string> seen;
@@ -54,8 +42,8 @@ TEST(UnderAWindowManager, EverySheetIsWindowModalAndCentredOnItsWindow) {
         EXPECT_TRUE(line.flags.contains("windowModal")) << line.flags.join(' ').toStdString();
         EXPECT_TRUE(line.flags.contains("ofWindow")) << line.flags.join(' ').toStdString();
         const QPoint offset = line.rect.center() - window.center();
-        EXPECT_LE(std::abs(offset.x()), kCentreTolerance) << describe(run).toStdString();
-        EXPECT_LE(std::abs(offset.y()), kCentreTolerance) << describe(run).toStdString();
+        EXPECT_LE(std::abs(offset.x()), kCentreTolerance) << run.describe().toStdString();
+        EXPECT_LE(std::abs(offset.y()), kCentreTolerance) << run.describe().toStdString();
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"consent", "confirmation", "moved-confirmation", "result", "aerial"}));
 }
@@ -70,17 +58,17 @@ TEST(UnderAWindowManager, OnAScreenSmallerThanTheMinimumTheBottomBarAndTheRightE
         QProcessEnvironment environment = session.environment();
         environment.insert("QT_SCALE_FACTOR", "2");
         const ProbeRun run = runWindowProbe("fit", environment);
-        ASSERT_TRUE(run.finished && run.exitCode == 0) << describe(run).toStdString();
+        ASSERT_TRUE(run.finished && run.exitCode == 0) << run.describe().toStdString();
         const ProbeLine* screen = run.line("screen");
         const ProbeLine* window = run.line("window");
         const ProbeLine* bottomBar = run.line("bottomBar");
         const ProbeLine* contentRight = run.line("contentRight");
-        ASSERT_TRUE(screen && window && bottomBar && contentRight) << describe(run).toStdString();
-        EXPECT_TRUE(screen->rect.contains(window->rect)) << describe(run).toStdString();
-        EXPECT_TRUE(screen->rect.contains(bottomBar->rect)) << describe(run).toStdString();
+        ASSERT_TRUE(screen && window && bottomBar && contentRight) << run.describe().toStdString();
+        EXPECT_TRUE(screen->rect.contains(window->rect)) << run.describe().toStdString();
+        EXPECT_TRUE(screen->rect.contains(bottomBar->rect)) << run.describe().toStdString();
         EXPECT_LE(contentRight->rect.x(), window->rect.right()) << "the content is cut at the right";
         // The window still takes the screen's height, less its frame; the dashboard scrolls.
-        EXPECT_GE(window->rect.height(), screen->rect.height() - 40) << describe(run).toStdString();
+        EXPECT_GE(window->rect.height(), screen->rect.height() - 40) << run.describe().toStdString();
     }
 }
 
@@ -98,16 +86,16 @@ TEST(OnTwoScreens, AWindowMovedToASmallerScreenIsFittedToItAgain) {
     QProcessEnvironment environment;
     environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
     const ProbeRun run = runWindowProbe("fit", environment);
-    ASSERT_TRUE(run.finished && run.exitCode == 0) << describe(run).toStdString();
+    ASSERT_TRUE(run.finished && run.exitCode == 0) << run.describe().toStdString();
     const ProbeLine* window = run.line("window");
     const ProbeLine* screen = run.line("moved-screen");
     const ProbeLine* moved = run.line("moved-window");
     const ProbeLine* bottomBar = run.line("moved-bottomBar");
-    ASSERT_TRUE(window && screen && moved && bottomBar) << describe(run).toStdString();
+    ASSERT_TRUE(window && screen && moved && bottomBar) << run.describe().toStdString();
     EXPECT_EQ(window->rect.size(), QSize(800, 620)) << "on the large screen the window has its minimum size";
     EXPECT_EQ(screen->rect, QRect(1280, 0, 720, 450));
-    EXPECT_TRUE(screen->rect.contains(moved->rect)) << describe(run).toStdString();
-    EXPECT_TRUE(screen->rect.contains(bottomBar->rect)) << describe(run).toStdString();
+    EXPECT_TRUE(screen->rect.contains(moved->rect)) << run.describe().toStdString();
+    EXPECT_TRUE(screen->rect.contains(bottomBar->rect)) << run.describe().toStdString();
 }
 
 // The window closes while its first scan runs (and never ends): the window goes at once, and
@@ -116,10 +104,10 @@ TEST(ClosingDuringAScan, TheWindowGoesAtOnceAndTheProgramEnds) {
     QProcessEnvironment environment;
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     const ProbeRun run = runWindowProbe("close-during-scan", environment, 15000);
-    ASSERT_TRUE(run.finished) << "the program waited for the scan\n" << describe(run).toStdString();
-    EXPECT_EQ(run.exitCode, 0) << describe(run).toStdString();
+    ASSERT_TRUE(run.finished) << "the program waited for the scan\n" << run.describe().toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.describe().toStdString();
     const ProbeLine* gone = run.line("windowGone");
-    ASSERT_TRUE(gone) << describe(run).toStdString();
+    ASSERT_TRUE(gone) << run.describe().toStdString();
     EXPECT_GE(gone->rect.x(), 0) << "the window was not deleted";
     EXPECT_LT(gone->rect.x(), 1000) << "milliseconds from the close to the window's deletion";
 }

@@ -42,6 +42,20 @@ struct ProbeRun {
             if (it->name == name) return &*it;
         return nullptr;
     }
+
+    // Every line and the end of the probe's errors, for a failure message.
+    QString describe() const {
+        QString text = QString("exit %1, finished %2\n").arg(exitCode).arg(finished);
+        for (const ProbeLine& line : lines)
+            text += QString("%1 %2,%3 %4x%5 %6\n")
+                        .arg(QString::fromStdString(line.name))
+                        .arg(line.rect.x())
+                        .arg(line.rect.y())
+                        .arg(line.rect.width())
+                        .arg(line.rect.height())
+                        .arg(line.flags.join(' '));
+        return text + errors.right(2000);
+    }
 };
 
 // Runs the probe's `scenario` with `environment` added to this process's environment; kills it
