@@ -27,7 +27,7 @@ struct DomainFile {
     plist::Value root = plist::Value::makeDictionary({});  // empty unless decoded
     // For a decoded file: its format, and whether `root` holds all that the file says
     // (plist::Document::exact), so that it may be written back with one key changed.
-    plist::Format format = plist::Format::xml;
+    plist::Format format = plist::Format::xml;  // XML for a file that was not decoded
     bool exact = true;
 };
 

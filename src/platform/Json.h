@@ -32,7 +32,6 @@ public:
     // When `take` answers false, reading stops and the document reads as malformed.
     Selection& eachElement(std::function<bool(Json&&)> take);
 
-    bool isWhole() const { return whole_; }
     // What to keep of the member `name`; null when it is dropped.
     const Selection* memberSelection(const std::string& name) const;
     // What to keep of each element; null when the elements are dropped.

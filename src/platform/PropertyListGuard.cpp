@@ -271,7 +271,7 @@ private:
         return std::nullopt;
     }
 
-    // Whether `object` can be a dictionary key, looked at once however often it is used.
+    // Whether `object` can be a dictionary key; once an entry of it is kept, looked at no more.
     bool isUsableKey(std::uint64_t object) {
         auto found = objects_.find(object);
         if (found != objects_.end() && found->second.usableKey) return true;

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/ReadLimits.h"
+
 namespace klarvesta::plist {
 
 // What one decoded node costs at most, in bytes: libplist's node and ours together.
@@ -17,9 +19,9 @@ inline constexpr std::size_t kDecodedNodeCost = 256;
 // Whatever budget a caller grants, the decoded tree of n bytes may cost at most
 // kCostPerInputByte * n bytes (at least kSmallInputAllowance, at most kLargestAllowance), so
 // that reading a file, its bytes included, stays within about eight times its size.
-inline constexpr std::size_t kCostPerInputByte = 6;
-inline constexpr std::size_t kSmallInputAllowance = std::size_t{4} * 1024 * 1024;
-inline constexpr std::size_t kLargestAllowance = std::size_t{192} * 1024 * 1024;
+inline constexpr std::size_t kCostPerInputByte = read_limits::kPropertyListCostPerByte;
+inline constexpr std::size_t kSmallInputAllowance = read_limits::kPropertyListBaseCost;
+inline constexpr std::size_t kLargestAllowance = read_limits::kPropertyListMaxCost;
 
 // What decoding `inputBytes` bytes may cost at most, by the rule above.
 std::size_t costAllowance(std::size_t inputBytes);
@@ -45,8 +47,8 @@ GuardResult checkXml(const std::string& bytes, int maxNesting, std::size_t maxCo
 
 // Whether libplist reads well-formed binary bytes other than they are written: an ASCII text
 // holding a zero character (cut there), an integer wider than 64 bits (cut to its low 64), a
-// set (read as an array) or a UTF-16 text with a lone surrogate (dropped). False for bytes
-// checkBinary() refuses.
+// set (read as an array) or a UTF-16 text with a lone surrogate (dropped). False when the
+// trailer cannot be read.
 bool binaryReadsInexactly(const std::string& bytes);
 
 // How many times "<array" or "<dict" occurs anywhere in the bytes (comments, declarations

@@ -36,6 +36,13 @@ inline constexpr std::size_t kSettingsFileBytes = 16 * 1024 * 1024;
 // that would cost more is treated as undecodable, and no change is written that would.
 inline constexpr std::size_t kSettingsDecodeBudget = 16 * 1024 * 1024;
 
+// Whatever budget a caller grants a property list, decoding n bytes may cost at most this
+// many bytes for each byte (plus the base, and never more than the maximum), so that reading
+// a file, its bytes included, stays within about eight times its size.
+inline constexpr std::size_t kPropertyListCostPerByte = 6;
+inline constexpr std::size_t kPropertyListBaseCost = 4 * 1024 * 1024;
+inline constexpr std::size_t kPropertyListMaxCost = 192 * 1024 * 1024;
+
 // The budget every JSON document is decoded under, whatever its source. Past it the document
 // reads as malformed. The budget counts what the kept parts of the decoded tree take from the
 // allocator, so that a document of n bytes never costs more than about 5 n bytes once decoded

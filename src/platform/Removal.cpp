@@ -194,18 +194,12 @@ RemovalOutcome notTaken(RemovalStaging::Take take, const RemovalTarget& target, 
     if (take == RemovalStaging::Take::stranded) {
         // Not lost: the object that came in its place stays where it can be found.
         return {failure(target.path,
-                        std::string(kChangedReason) + "; the item found in its place is in " + staging.path())};
+                        std::string(kChangedReason) + kFoundInItsPlace + staging.path())};
     }
     const int error = staging.error();
     if (take == RemovalStaging::Take::changed)
         return {removingStaging(failure(target.path, kChangedReason), staging), true};
     return {removingStaging(failure(target.path, error), staging)};
-}
-
-// The target's folder still holds the target under its name.
-bool namesTarget(const RemovalTarget& target) {
-    const auto named = itemInfoAt(target.parent.get(), target.name);
-    return named && isSameObject(*named, target.info);
 }
 
 // A file or link removed in place: first renamed to a fresh name beside it, which only the
@@ -229,12 +223,7 @@ RemovalOutcome unlinkInPlace(const RemovalTarget& target) {
 // stays).
 RemovalOutcome removeInPlace(const RemovalTarget& target) {
     if (target.info.type != ItemType::directory) return unlinkInPlace(target);
-    const auto mount = mountKeyAt(target.item.get(), "");
-    if (!mount) return {failure(target.path, errno)};
-    if (auto error = TreeEmptying(target, *mount).run()) return {error};
-    if (!namesTarget(target)) return {failure(target.path, kChangedReason)};
-    if (::unlinkat(target.parent.get(), target.name.c_str(), AT_REMOVEDIR) != 0) return {failure(target.path, errno)};
-    return {};
+    return {removeFolderInPlace(target)};
 }
 
 // No other user can rename entries of the item's folder: the folder is this user's and nobody
@@ -281,6 +270,13 @@ std::optional<Failure> emptyFolder(const RemovalTarget& target) {
     const auto mount = mountKeyAt(target.item.get(), "");
     if (!mount) return failure(target.path, errno);
     return TreeEmptying(target, *mount).run();
+}
+
+std::optional<Failure> removeFolderInPlace(const RemovalTarget& target) {
+    if (auto error = emptyFolder(target)) return error;
+    if (!namesObject(target.parent.get(), target.name, target.info)) return failure(target.path, kChangedReason);
+    if (::unlinkat(target.parent.get(), target.name.c_str(), AT_REMOVEDIR) != 0) return failure(target.path, errno);
+    return std::nullopt;
 }
 
 RemovalOutcome removeItem(const std::string& path, const MountTable& mounts,

@@ -59,4 +59,9 @@ RemovalOutcome removeItem(const std::string& path, const MountTable& mounts,
 // first failure (what was removed before it stays removed).
 std::optional<Failure> emptyFolder(const RemovalTarget& target);
 
+// Empties the folder `target` holds as emptyFolder does, then removes it from its folder's
+// handle while its name still names it (only an empty folder can be removed, so one swapped in
+// at the last instant stays). Returns the first failure.
+std::optional<Failure> removeFolderInPlace(const RemovalTarget& target);
+
 }  // namespace klarvesta::fs

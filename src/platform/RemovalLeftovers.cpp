@@ -3,14 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <optional>
 
 #include "platform/Descriptor.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderReader.h"
-#include "platform/MountIdentity.h"
+#include "platform/ItemOnFolderMount.h"
 #include "platform/Paths.h"
 #include "platform/Removal.h"
 #include "platform/RemovalStaging.h"
@@ -42,12 +40,9 @@ std::optional<std::vector<std::string>> entryNames(int folder) {
     return names;
 }
 
-// A folder of this user that nobody else may enter, on the mount `mount`.
-bool isPrivateFolderOfThisUser(const RemovalTarget& leftover, const MountKey& mount) {
-    const ItemInfo& info = leftover.info;
-    if (info.type != ItemType::directory || info.owner != ::geteuid() || (info.mode & 07777) != 0700) return false;
-    const auto own = mountKeyAt(leftover.item.get(), "");
-    return own && !crossesMount(mount, *own);
+// A folder of this user that nobody else may enter.
+bool isPrivateFolderOfThisUser(const ItemInfo& info) {
+    return info.type == ItemType::directory && info.owner == ::geteuid() && (info.mode & 07777) == 0700;
 }
 
 // Holds nothing, or the one item that the staging folder was made for.
@@ -59,33 +54,22 @@ bool holdsOnlyItsItem(const RemovalTarget& leftover) {
 
 // The entry `name` of `folder` held as a removal target, when it is a staging folder that a
 // stopped removal of this user left; nullopt for anything else.
-std::optional<RemovalTarget> openLeftover(int folder, const std::string& folderPath, const std::string& name,
-                                          const MountKey& mount) {
-    // Asked before anything is opened: a file system mounted there is never reached.
-    const auto named = mountKeyAt(folder, name.c_str());
-    if (!named || crossesMount(mount, *named)) return std::nullopt;
+std::optional<RemovalTarget> openLeftover(int folder, const std::string& folderPath, const std::string& name) {
+    // Held, and its mount known, before anything asks it: a file system mounted there is
+    // never reached.
+    HeldItem held = holdItemOnFolderMount(folder, name);
+    if (!held.held()) return std::nullopt;
     RemovalTarget leftover;
     leftover.path = paths::append(folderPath, name);
     leftover.name = name;
     leftover.parent = Descriptor(::openat(folder, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    leftover.item = Descriptor(::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    if (!leftover.parent.valid() || !leftover.item.valid()) return std::nullopt;
+    leftover.item = std::move(held.handle);
+    if (!leftover.parent.valid()) return std::nullopt;
     const auto info = itemInfoAt(leftover.item.get(), "");
     if (!info) return std::nullopt;
     leftover.info = *info;
-    if (!isPrivateFolderOfThisUser(leftover, mount) || !holdsOnlyItsItem(leftover)) return std::nullopt;
+    if (!isPrivateFolderOfThisUser(leftover.info) || !holdsOnlyItsItem(leftover)) return std::nullopt;
     return leftover;
-}
-
-// Empties the staging folder, then removes it while its name still names it.
-std::optional<Failure> finish(const RemovalTarget& leftover) {
-    if (auto error = emptyFolder(leftover)) return error;
-    const auto named = itemInfoAt(leftover.parent.get(), leftover.name);
-    if (!named || !isSameObject(*named, leftover.info))
-        return Failure{"Could not remove " + leftover.path + ": " + kChangedReason};
-    if (::unlinkat(leftover.parent.get(), leftover.name.c_str(), AT_REMOVEDIR) != 0)
-        return Failure{"Could not remove " + leftover.path + ": " + std::strerror(errno)};
-    return std::nullopt;
 }
 
 }  // namespace
@@ -101,14 +85,13 @@ bool isStagingFolderName(const std::string& name) {
 
 LeftoverSweep finishStoppedRemovals(int folder, const std::string& folderPath) {
     LeftoverSweep sweep;
-    const auto mount = mountKeyAt(folder, "");
     const auto names = entryNames(folder);
-    if (!mount || !names) return sweep;
+    if (!names) return sweep;
     for (const std::string& name : *names) {
         if (!isStagingFolderName(name)) continue;
-        const auto leftover = openLeftover(folder, folderPath, name, *mount);
+        const auto leftover = openLeftover(folder, folderPath, name);
         if (!leftover) continue;
-        if (auto failure = finish(*leftover)) sweep.failures.push_back(std::move(*failure));
+        if (auto failure = removeFolderInPlace(*leftover)) sweep.failures.push_back(std::move(*failure));
         else ++sweep.finished;
     }
     return sweep;

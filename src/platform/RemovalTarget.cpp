@@ -59,14 +59,14 @@ TargetOpening openRemovalTarget(const std::string& path, const MountTable& mount
     return TargetOpening{std::move(target), {}, false};
 }
 
+bool namesObject(int folder, const std::string& name, const ItemInfo& object) {
+    const auto now = mountedItemAt(folder, name.c_str());
+    return now && now->mount.device == object.device && now->inode == object.inode;
+}
+
 TargetMove moveTarget(const RemovalTarget& target, int toFolder, const std::string& toName) {
     using Status = TargetMove::Status;
-    // Device and inode from cached attributes: a file system mounted on the name meanwhile is
-    // not asked, and its root is another object anyway.
-    auto holdsTarget = [&](int folder, const std::string& name) {
-        auto now = mountedItemAt(folder, name.c_str());
-        return now && now->mount.device == target.info.device && now->inode == target.info.inode;
-    };
+    auto holdsTarget = [&](int folder, const std::string& name) { return namesObject(folder, name, target.info); };
     const int from = target.parent.get();
     if (!holdsTarget(from, target.name)) return {Status::changed};
     if (renameWithoutReplacing(from, target.name, toFolder, toName) != 0) return {Status::failed, errno};

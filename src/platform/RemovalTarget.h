@@ -41,6 +41,11 @@ struct TargetMove {
     bool strandedAtDestination = false;  // `changed`, with another object left at the destination
 };
 
+// The name `name` in the folder handle `folder` still names `object` (same device and inode),
+// asked of cached attributes: a file system mounted on the name meanwhile is not asked, and
+// its root is another object anyway.
+bool namesObject(int folder, const std::string& name, const ItemInfo& object);
+
 // Renames the target's name into `toFolder` as `toName` (never replacing anything), only while
 // the name still names the target, and then makes sure that the target is what moved. The
 // name can change hands in the instant between that test and the rename; should another
@@ -54,5 +59,8 @@ TargetMove moveTarget(const RemovalTarget& target, int toFolder, const std::stri
 inline constexpr const char* kMountPointReason = "another file system is mounted at or inside it";
 // The reason given for an item that is no longer the one that was checked.
 inline constexpr const char* kChangedReason = "it changed since it was checked";
+// What follows kChangedReason when an object that took the item's place could not go back:
+// where that object is now.
+inline constexpr const char* kFoundInItsPlace = "; the item found in its place is in ";
 
 }  // namespace klarvesta::fs

@@ -244,7 +244,7 @@ TrashOutcome moveToTrash(const std::string& path, const fs::MountTable& mounts,
         }
         // An object left in the trash was taken from the target's path: its info file, which
         // names that path, stays with it so that it can be put back, and the failure says where.
-        return failed(standardized, std::string(fs::kChangedReason) + "; the item found in its place is in " +
+        return failed(standardized, std::string(fs::kChangedReason) + fs::kFoundInItsPlace +
                                         paths::append(trash.path, "files/" + *entry));
     }
     return TrashOutcome{{}, paths::append(trash.path, "files/" + *entry), paths::append(trash.path, "info/" + infoName),

@@ -215,8 +215,8 @@ bool UserDefaults::store(const std::string& key, std::optional<plist::Value> val
         }
         plist::Value root = file->root;
         putValue(root, key, std::move(value));
-        const auto format = file->state == DomainFile::State::decoded ? file->format : plist::Format::xml;
-        auto bytes = encodeDomain(root, format);
+        // A file that was not decoded (missing, or kept aside) is written as XML.
+        auto bytes = encodeDomain(root, file->format);
         if (!bytes || !replaceAtomically(path, *bytes)) return false;
     }
     notify(key);

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "WidgetFixtures.h"
-#include "ui/widgets/dashboard/LazyColumn.h"
+#include "ui/widgets/controls/LazyColumn.h"
 
 namespace klarvesta::testing {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "FilledWindow.h"
-#include "ui/widgets/dashboard/LazyColumn.h"
+#include "ui/widgets/controls/LazyColumn.h"
 
 namespace klarvesta::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include "FilledWindow.h"
-#include "ui/widgets/dashboard/LazyColumn.h"
+#include "ui/widgets/controls/LazyColumn.h"
 
 namespace klarvesta::testing {
 namespace {

@@ -17,7 +17,7 @@
 #include "ui/widgets/dashboard/Dashboard.h"
 #include "ui/widgets/controls/Divider.h"
 #include "ui/widgets/focusorder/FocusOrder.h"
-#include "ui/widgets/focusorder/HeldFocus.h"
+#include "ui/widgets/app/HeldFocus.h"
 #include "ui/widgets/panels/ProjectFoldersView.h"
 #include "ui/widgets/app/QtFolderPanel.h"
 #include "ui/widgets/sheets/SheetPresentation.h"

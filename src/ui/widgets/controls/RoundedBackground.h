@@ -10,7 +10,7 @@ namespace klarvesta::style {
 class RoundedBackground : public QWidget {
     Q_OBJECT
 public:
-    // The corner radius of a capsule: half the frame's height, whatever it is.
+    // The corner radius of a capsule: half the card's height, whatever it is.
     static constexpr double kCapsule = -1;
 
     RoundedBackground(QColor fill, double cornerRadius, QWidget* parent = nullptr);

@@ -18,7 +18,7 @@
 #include "ui/widgets/dashboard/DashboardCards.h"
 #include "ui/widgets/dashboard/DashboardValues.h"
 #include "ui/widgets/dashboard/FolderRow.h"
-#include "ui/widgets/dashboard/LazyColumn.h"
+#include "ui/widgets/controls/LazyColumn.h"
 #include "ui/widgets/controls/PlainButton.h"
 #include "ui/widgets/dashboard/PluginGroupView.h"
 #include "ui/widgets/controls/RoundedBackground.h"

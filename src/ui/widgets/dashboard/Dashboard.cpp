@@ -166,16 +166,6 @@ bool Dashboard::showsCurrentItems() const {
     return !rebuildScheduled_ && !sectionsOutdated_ && shownRevision_ == model_.itemsRevision();
 }
 
-std::vector<int> Dashboard::rowOrder() const {
-    std::vector<int> order;
-    order.reserve(items().size());
-    for (CleanupCategory category : allCases<CleanupCategory>()) {
-        const std::vector<int> positions = categoryIndices(items(), category);
-        order.insert(order.end(), positions.begin(), positions.end());
-    }
-    return order;
-}
-
 // The row knows its finding and its position in the list it was built from, which the model may
 // have replaced already (the rows go on the next turn of the event loop).
 std::optional<Dashboard::FindingFocus> Dashboard::findingFocusOf(const QWidget* widget) const {
@@ -231,7 +221,7 @@ void Dashboard::rebuildSections() {
         sections_->deleteLater();
     }
     hosts_ = audioWorkstations();
-    shownOrder_ = rowOrder();
+    shownOrder_.clear();
     if (!rowHeights_) rowHeights_ = std::make_unique<FolderRowHeights>(this);
     if (items().empty()) {
         sections_ = makeEmptyState();
@@ -241,8 +231,10 @@ void Dashboard::rebuildSections() {
         auto* column = new QVBoxLayout(sections_);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(spacing::kSectionSpacing);
+        // The rows in the order they are shown: section after section, each in list order.
         for (CleanupCategory category : allCases<CleanupCategory>()) {
             std::vector<int> positions = categoryIndices(items(), category);
+            shownOrder_.insert(shownOrder_.end(), positions.begin(), positions.end());
             if (!positions.empty()) column->addWidget(new CategorySection(*this, category, std::move(positions)));
         }
     }

@@ -98,8 +98,6 @@ private:
     // the check boxes of their sections.
     void showSelectionChange(const std::vector<Uuid>& ids);
     FolderRow* makeRow(int position, std::set<AudioWorkstation> hosts);
-    // The positions of the findings in the order their rows are shown.
-    std::vector<int> rowOrder() const;
     // The row (or the group or section header) that shows the finding at `position`.
     QWidget* viewShowing(int position);
 

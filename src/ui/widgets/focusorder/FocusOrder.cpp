@@ -6,15 +6,17 @@
 #include <algorithm>
 #include <vector>
 
-#include "ui/widgets/dashboard/LazyColumn.h"
+#include "ui/widgets/controls/LazyColumn.h"
 
 namespace klarvesta::focusorder {
-
-namespace {
 
 bool takesTab(const QWidget* widget) {
     return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->focusProxy();
 }
+
+bool isTabStopNow(const QWidget* widget) { return takesTab(widget) && widget->isVisible() && widget->isEnabled(); }
+
+namespace {
 
 void collect(QWidget* widget, std::vector<QWidget*>& stops);
 

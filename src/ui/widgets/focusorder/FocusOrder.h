@@ -6,6 +6,11 @@
 
 namespace klarvesta::focusorder {
 
+// Tab can stop at `widget` (its focus policy takes Tab, and no proxy takes the focus for it).
+bool takesTab(const QWidget* widget);
+// The same, and it is shown and enabled: Tab reaches it now.
+bool isTabStopNow(const QWidget* widget);
+
 // Chains the controls that Tab reaches inside `root` (hidden ones too, for when they show) in
 // layout order after the first of them: each layout's items in turn (a grid's by row, then
 // column), a scroll area's content, and the built entries of a lazy column after the column.

@@ -14,7 +14,7 @@
 #include "ui/widgets/controls/DisclosureGroup.h"
 #include "ui/widgets/focusorder/FocusOrder.h"
 #include "ui/widgets/controls/LinkLabel.h"
-#include "ui/widgets/dashboard/RowFocus.h"
+#include "ui/widgets/focusorder/RowFocus.h"
 #include "ui/widgets/style/Spacing.h"
 #include "ui/widgets/style/Style.h"
 #include "ui/widgets/controls/ViewParts.h"

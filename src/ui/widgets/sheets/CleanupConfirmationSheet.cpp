@@ -17,7 +17,7 @@
 #include "ui/widgets/controls/GrowingScrollArea.h"
 #include "ui/widgets/style/Indicators.h"
 #include "ui/widgets/controls/LabelledRadioButton.h"
-#include "ui/widgets/dashboard/LazyColumn.h"
+#include "ui/widgets/controls/LazyColumn.h"
 #include "ui/widgets/controls/ProminentButton.h"
 #include "ui/widgets/style/Spacing.h"
 #include "ui/widgets/style/Style.h"

@@ -1,4 +1,6 @@
-#include "ui/widgets/focusorder/HeldFocus.h"
+#include "ui/widgets/app/HeldFocus.h"
+
+#include "ui/widgets/focusorder/FocusOrder.h"
 
 namespace klarvesta {
 
@@ -8,14 +10,10 @@ bool canTakeFocus(const QWidget* widget) {
     return widget && widget->isVisible() && widget->isEnabled();
 }
 
-bool isTabStop(const QWidget* widget) {
-    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->focusProxy() && canTakeFocus(widget);
-}
-
 // The nearest control before `control` in the Tab order, inside `area`.
 QWidget* tabStopBefore(QWidget* control, const QWidget* area) {
     for (QWidget* widget = control->previousInFocusChain(); widget != control; widget = widget->previousInFocusChain())
-        if (area->isAncestorOf(widget) && isTabStop(widget)) return widget;
+        if (area->isAncestorOf(widget) && focusorder::isTabStopNow(widget)) return widget;
     return nullptr;
 }
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/dashboard/RowFocus.h"
+#include "ui/widgets/focusorder/RowFocus.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "ui/widgets/dashboard/LazyColumn.h"
+#include "ui/widgets/controls/LazyColumn.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
