@@ -5,6 +5,7 @@
 
 #include "cleanup/RemovalChecks.h"
 #include "platform/FolderHandles.h"
+#include "platform/Paths.h"
 #include "platform/Removal.h"
 #include "platform/RemovalLeftovers.h"
 #include "platform/RemovalLock.h"
@@ -19,14 +20,6 @@ std::optional<Failure> failureOf(const Outcome& outcome) {
     if (!outcome.failure) return std::nullopt;
     if (outcome.changed) return Failure{kChangedSinceScan};
     return outcome.failure;
-}
-
-// The staging folders that stopped removals left beside the item, finished while `lock` is
-// held. A lock taken on a folder above (the item's own folder may not be read) leaves them:
-// that folder cannot be listed. They count for nothing in the result, and one that cannot be
-// finished now stays for the next cleanup there, so its failure is no failure of the finding.
-void finishLeftoversUnder(const fs::RemovalLock& lock) {
-    if (lock.onItemFolder()) fs::finishStoppedRemovals(lock.folder(), lock.folderPath());
 }
 
 }  // namespace
@@ -53,7 +46,12 @@ TargetLock PlatformRemovalOperations::lockTarget(const std::string& path) const 
     if (attempt.folderMissing) return TargetLock{nullptr, Failure{kChangedSinceScan}, {}};
     if (!attempt.lock) return TargetLock{nullptr, attempt.failure, {}};
     auto held = std::make_shared<fs::RemovalLock>(std::move(*attempt.lock));
-    return TargetLock{held, std::nullopt, [held] { finishLeftoversUnder(*held); }};
+    // The staging folders that stopped removals of this user left in the item's folder are
+    // finished while that folder's lock is held (on the folder, or on the one above it that
+    // this user may read). They count for nothing in the result, and one that cannot be
+    // finished now stays for the next cleanup there, so its failure is no failure of the finding.
+    const std::string itemFolder = paths::parent(paths::standardize(path));
+    return TargetLock{held, std::nullopt, [held, itemFolder] { fs::finishStoppedRemovals(itemFolder); }};
 }
 
 }  // namespace klarvesta

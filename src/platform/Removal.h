@@ -31,9 +31,11 @@ struct RemovalOutcome {
 //   that does not answer cannot hold the removal.
 // - A symbolic link inside the tree is removed as a link; its target is never touched.
 // - Before anything of it is removed, the item is moved into a private staging folder made
-//   beside it (RemovalStaging.h) and must arrive there as the object checked; another object
-//   that arrived instead goes back where it was and the outcome is `changed`. Emptying and
-//   unlinking happen inside that folder, where no other user can change a name. When no
+//   beside it (RemovalStaging.h), locked and recorded in this user's removal records, and must
+//   arrive there as the object checked; another object that arrived instead goes back where it
+//   was and the outcome is `changed` (one that cannot go back stays in the staging folder, which
+//   the failure names, and its record is forgotten so that nothing ever finishes it). Emptying
+//   and unlinking happen inside that folder, where no other user can change a name. When no
 //   staging folder can be made (a folder this user may not write to, or one that lets nothing
 //   be removed from it), nothing is touched.
 // - Where the file system rules a staging folder out although the item could be removed, the
@@ -49,7 +51,9 @@ struct RemovalOutcome {
 //   parent is opened again through ".." and must have the device and inode it had.
 // - After a failure, what is left of the item goes back to its place and the staging folder is
 //   removed; should that place be taken, the item stays in the staging folder, which the
-//   failure names. A staging folder that cannot be removed is named in the failure too.
+//   failure names. A staging folder that cannot be removed is named in the failure too. Either
+//   stays recorded, and the next removal in that folder finishes it (RemovalLeftovers.h), as it
+//   finishes what a removal that was killed left.
 // Returns the first failure (what was removed before it stays removed).
 RemovalOutcome removeItem(const std::string& path, const MountTable& mounts,
                           const std::optional<ItemInfo>& expected = std::nullopt);

@@ -1,98 +1,81 @@
 #include "platform/RemovalLeftovers.h"
 
 #include <fcntl.h>
-#include <unistd.h>
+#include <sys/file.h>
 
 #include <optional>
 
 #include "platform/Descriptor.h"
 #include "platform/FileSystem.h"
-#include "platform/FolderReader.h"
+#include "platform/FolderHandles.h"
 #include "platform/ItemOnFolderMount.h"
 #include "platform/Paths.h"
 #include "platform/Removal.h"
-#include "platform/RemovalStaging.h"
+#include "platform/RemovalRecords.h"
 #include "platform/RemovalTarget.h"
 
 namespace klarvesta::fs {
 namespace {
 
-// As RemovalStaging names its folders.
-constexpr std::string_view kPrefix = ".klarvesta-removing-";
-constexpr std::size_t kRandomDigits = 16;
+// A recorded staging folder as found in its folder.
+struct Found {
+    std::optional<RemovalTarget> leftover;  // the folder recorded, held, when it is there
+    Descriptor lock;                        // its flock, held when it is free
+    bool forget = false;                    // its path names another object, or nothing
+};
 
-constexpr int kReadFolder = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
-bool isLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
-
-// The name without its random digits: what RemovalStaging made of the item's name.
-std::string_view stem(std::string_view stagingName) { return stagingName.substr(0, stagingName.size() - kRandomDigits); }
-
-// The names of the entries of an open folder; nullopt when it cannot be read whole.
-std::optional<std::vector<std::string>> entryNames(int folder) {
-    Descriptor listing(::openat(folder, ".", kReadFolder));
-    if (!listing.valid()) return std::nullopt;
-    std::vector<std::string> names;
-    FolderReader reader(listing.get());
-    FolderEntry entry;
-    while (reader.next(entry)) names.emplace_back(entry.name);
-    if (reader.error() != 0) return std::nullopt;
-    return names;
-}
-
-// A folder of this user that nobody else may enter.
-bool isPrivateFolderOfThisUser(const ItemInfo& info) {
-    return info.type == ItemType::directory && info.owner == ::geteuid() && (info.mode & 07777) == 0700;
-}
-
-// Holds nothing, or the one item that the staging folder was made for.
-bool holdsOnlyItsItem(const RemovalTarget& leftover) {
-    const auto names = entryNames(leftover.item.get());
-    if (!names || names->size() > 1) return false;
-    return names->empty() || stem(RemovalStaging::nameFor(names->front())) == stem(leftover.name);
-}
-
-// The entry `name` of `folder` held as a removal target, when it is a staging folder that a
-// stopped removal of this user left; nullopt for anything else.
-std::optional<RemovalTarget> openLeftover(int folder, const std::string& folderPath, const std::string& name) {
+// The recorded folder `record` in the folder handle `folder`, held with its flock when no
+// removal holds it.
+Found findRecorded(int folder, const StagingRecord& record) {
+    Found found;
+    const std::string name = paths::lastComponent(record.path);
     // Held, and its mount known, before anything asks it: a file system mounted there is
     // never reached.
     HeldItem held = holdItemOnFolderMount(folder, name);
-    if (!held.held()) return std::nullopt;
+    if (held.mountPoint) return found;
+    if (!held.held()) {
+        found.forget = held.error == ENOENT;
+        return found;
+    }
+    const auto identity = identityOf(held.handle.get());
+    if (!identity || *identity != record.identity) {
+        found.forget = identity.has_value() || errno == ENOTDIR;
+        return found;
+    }
+    // Opened through the handle held: the same folder, whatever holds the name by now.
+    found.lock = Descriptor(::openat(held.handle.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!found.lock.valid() || ::flock(found.lock.get(), LOCK_EX | LOCK_NB) != 0) return found;
     RemovalTarget leftover;
-    leftover.path = paths::append(folderPath, name);
+    leftover.path = record.path;
     leftover.name = name;
     leftover.parent = Descriptor(::openat(folder, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
     leftover.item = std::move(held.handle);
-    if (!leftover.parent.valid()) return std::nullopt;
     const auto info = itemInfoAt(leftover.item.get(), "");
-    if (!info) return std::nullopt;
+    if (!leftover.parent.valid() || !info) return found;
     leftover.info = *info;
-    if (!isPrivateFolderOfThisUser(leftover.info) || !holdsOnlyItsItem(leftover)) return std::nullopt;
-    return leftover;
+    found.leftover = std::move(leftover);
+    return found;
 }
 
 }  // namespace
 
-bool isStagingFolderName(const std::string& name) {
-    if (!name.starts_with(kPrefix) || name.size() < kPrefix.size() + 2 + kRandomDigits) return false;
-    const std::size_t dash = name.size() - kRandomDigits - 1;
-    if (name[dash] != '-') return false;
-    for (std::size_t i = dash + 1; i < name.size(); ++i)
-        if (!isLowerHex(name[i])) return false;
-    return true;
-}
-
-LeftoverSweep finishStoppedRemovals(int folder, const std::string& folderPath) {
+LeftoverSweep finishStoppedRemovals(const std::string& folderPath) {
     LeftoverSweep sweep;
-    const auto names = entryNames(folder);
-    if (!names) return sweep;
-    for (const std::string& name : *names) {
-        if (!isStagingFolderName(name)) continue;
-        const auto leftover = openLeftover(folder, folderPath, name);
-        if (!leftover) continue;
-        if (auto failure = removeFolderInPlace(*leftover)) sweep.failures.push_back(std::move(*failure));
-        else ++sweep.finished;
+    const RemovalRecords records = RemovalRecords::ofThisUser();
+    Descriptor folder;
+    for (const StagingRecord& record : records.list()) {
+        if (paths::parent(record.path) != folderPath) continue;
+        if (!folder.valid()) folder = openFolderWithoutLinks(folderPath);
+        if (!folder.valid()) break;
+        const Found found = findRecorded(folder.get(), record);
+        if (found.forget) records.drop(record);
+        if (!found.leftover) continue;
+        if (auto failure = removeFolderInPlace(*found.leftover)) {
+            sweep.failures.push_back(std::move(*failure));
+        } else {
+            records.drop(record);
+            ++sweep.finished;
+        }
     }
     return sweep;
 }

@@ -1,17 +1,15 @@
 #pragma once
 // What a stopped permanent removal leaves behind: its private staging folder
 // (RemovalStaging.h) beside the item's place, holding what was not yet removed of the item.
-// Nothing else knows of such a folder, so the next removal in the same folder finishes it.
+// The removal recorded that folder's identity in this user's removal records
+// (RemovalRecords.h) before it moved anything in, so the next removal in the same folder can
+// tell it from every other folder, and finishes it.
 #include <string>
 #include <vector>
 
 #include "platform/Failure.h"
 
 namespace klarvesta::fs {
-
-// True for a name of the shape RemovalStaging gives its folders:
-// ".klarvesta-removing-<name>-<16 lower-case hexadecimal digits>", <name> not empty.
-bool isStagingFolderName(const std::string& name);
 
 // What finishStoppedRemovals did.
 struct LeftoverSweep {
@@ -20,16 +18,19 @@ struct LeftoverSweep {
 };
 
 // Empties and removes the staging folders that stopped removals of this user left in the
-// folder open as `folder` (a handle opened for reading; `folderPath` names it in failures).
-// The caller holds that folder's removal lock (RemovalLock.h), so no running removal's staging
-// folder is among them. Only an entry that is all of these is touched:
-// - named as isStagingFolderName says;
-// - a real folder (never a link), on the same mount as `folder`;
-// - owned by this user, mode 0700 exactly (no access for anyone else);
-// - holding nothing, or one item whose name the folder's name was made from.
-// Each is emptied as removeItem empties an item (links removed as links, never followed; no
-// folder of another mount entered), then removed while its name still names it. Anything else
-// is left alone, and is neither finished nor a failure.
-LeftoverSweep finishStoppedRemovals(int folder, const std::string& folderPath);
+// folder at `folderPath`. The caller holds the removal lock that RemovalLock.h takes for that
+// folder. Only a folder that all of these hold for is touched:
+// - a record of this user names its path, directly in `folderPath`;
+// - what holds that path now has the identity recorded (device, inode, and birth time where
+//   the file system keeps one), lies on the mount of `folderPath` and is a folder; a record
+//   whose path names another object, or nothing, is forgotten;
+// - no removal uses it now: removals hold an flock on their staging folder while they use it,
+//   and one that cannot be taken at once leaves the folder to its removal.
+// Neither its name, owner, mode nor contents count (anyone who may rename entries in the folder
+// can arrange them), and the folder need not be listed (so a folder that may be written to but
+// not read is served). Each is emptied as removeItem empties an item (links removed as links,
+// never followed; no folder of another mount entered), removed while its name still names it,
+// and its record forgotten. Anything else is left alone, and is neither finished nor a failure.
+LeftoverSweep finishStoppedRemovals(const std::string& folderPath);
 
 }  // namespace klarvesta::fs

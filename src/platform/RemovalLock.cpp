@@ -43,18 +43,17 @@ LockPlace placeForLock(const std::string& itemFolder) {
     }
 }
 
-// Takes the flock, waiting at most kWaitLimit; 0 or the errno (EWOULDBLOCK when still held).
-int lockWithin(int folder) {
-    const auto deadline = std::chrono::steady_clock::now() + RemovalLock::kWaitLimit;
-    while (::flock(folder, LOCK_EX | LOCK_NB) != 0) {
+}  // namespace
+
+int lockExclusivelyWithin(int fd, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) return errno;
         std::this_thread::sleep_for(kPollInterval);
     }
     return 0;
 }
-
-}  // namespace
 
 RemovalLock::Attempt RemovalLock::acquire(const std::string& path) {
     const std::string prefix = "Could not lock " + path + " for removal: ";
@@ -66,7 +65,7 @@ RemovalLock::Attempt RemovalLock::acquire(const std::string& path) {
         return {std::nullopt, Failure{prefix + std::strerror(error)},
                 error == ENOENT || error == ENOTDIR || error == ELOOP};
     }
-    if (const int error = lockWithin(place.folder.get()); error != 0) {
+    if (const int error = lockExclusivelyWithin(place.folder.get(), kWaitLimit); error != 0) {
         if (error != EWOULDBLOCK) return {std::nullopt, Failure{prefix + std::strerror(error)}};
         return {std::nullopt,
                 Failure{prefix + "another cleanup or another program holds a lock on " + place.path + "."}};

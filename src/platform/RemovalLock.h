@@ -3,6 +3,11 @@
 // from that folder, of this user or any other, in this session or another, takes turns, so
 // the second one checks the item only after the first has finished with it. It needs no file,
 // no folder and no environment variable, and leaves nothing behind.
+// Which folder is locked depends on whether this user may read the item's folder at that
+// moment (below), so two cleanups in one folder may hold different locks. What a removal keeps
+// in its private staging folder is safe all the same: each removal holds an flock on its own
+// staging folder while it uses it (RemovalStaging.h), and finishing what stopped removals left
+// skips a staging folder whose flock it cannot take at once (RemovalLeftovers.h).
 #include <chrono>
 #include <optional>
 #include <string>
@@ -49,5 +54,9 @@ struct RemovalLock::Attempt {
     std::optional<Failure> failure;   // why it was not
     bool folderMissing = false;       // the folder holding the item is gone or not reachable
 };
+
+// Takes an exclusive flock on `fd`, polling while another holds it, for at most `limit`;
+// 0, or the errno (EWOULDBLOCK when it is still held).
+int lockExclusivelyWithin(int fd, std::chrono::milliseconds limit);
 
 }  // namespace klarvesta::fs

@@ -1,6 +1,7 @@
 #include "platform/RemovalStaging.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -117,7 +118,25 @@ bool RemovalStaging::makeFolder() {
     }
     info_ = *info;
     folder_ = std::move(folder);
+    recordFolder();
     return true;
+}
+
+// Locks the folder made for as long as this object holds it, so that no other cleanup takes it
+// for a stopped removal's, then records it as this user's, before anything is moved in. A folder
+// that cannot be locked or recorded serves all the same; only, should this process stop, no
+// later cleanup finishes what it holds.
+void RemovalStaging::recordFolder() {
+    if (::flock(folder_.get(), LOCK_EX | LOCK_NB) != 0) return;
+    const auto identity = identityOf(folder_.get());
+    if (!identity) return;
+    StagingRecord record{*identity, path_};
+    if (RemovalRecords::ofThisUser().add(record)) record_ = std::move(record);
+}
+
+// The folder is gone, or holds what must stay: no later cleanup may finish it.
+void RemovalStaging::forgetFolder() {
+    if (record_ && RemovalRecords::ofThisUser().drop(*record_)) record_.reset();
 }
 
 RemovalStaging::Hindrance RemovalStaging::hindrance() const {
@@ -131,7 +150,10 @@ RemovalStaging::Take RemovalStaging::take() {
     case TargetMove::Status::moved:
         return Take::moved;
     case TargetMove::Status::changed:
-        return move.strandedAtDestination ? Take::stranded : Take::changed;
+        if (!move.strandedAtDestination) return Take::changed;
+        // The object left here is not the item: it is kept, so no later cleanup may finish it.
+        forgetFolder();
+        return Take::stranded;
     case TargetMove::Status::failed:
         break;
     }
@@ -146,7 +168,9 @@ bool RemovalStaging::putBack() {
 bool RemovalStaging::remove() {
     folder_.reset();
     removeFolder(target_.parent.get(), info_);
-    return leftover_.empty();
+    if (!leftover_.empty()) return false;
+    forgetFolder();
+    return true;
 }
 
 // Removes the folder `made` while its name in `parent` still names it; what stops that goes

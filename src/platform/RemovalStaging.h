@@ -4,12 +4,19 @@
 // there by name is the object that was checked, even when other users may write to the
 // target's folder. (A process that opened a folder inside the target beforehand can still
 // rename through that handle, but only what it could remove itself.)
+// While this object holds the folder it holds an flock on it, and before anything is moved in,
+// the folder's identity and path are added to this user's removal records (RemovalRecords.h).
 // Should the process die half-way, the item is left, whole or in part, in a folder whose name
-// says what it holds (".klarvesta-removing-<name>-<random>"), beside the place it came from.
+// says what it holds (".klarvesta-removing-<name>-<random>"), beside the place it came from;
+// its record lets the next removal in that folder finish it (RemovalLeftovers.h). The record is
+// forgotten once the folder is removed, and as soon as an object that is not the item is left
+// in it: what is reported as kept there is never finished.
+#include <optional>
 #include <string>
 
 #include "platform/Descriptor.h"
 #include "platform/FileSystem.h"
+#include "platform/RemovalRecords.h"
 #include "platform/RemovalTarget.h"
 
 namespace klarvesta::fs {
@@ -24,7 +31,9 @@ public:
     };
 
     // Makes the staging folder for `target` in the target's own folder (so that moving the
-    // target in is a rename on the same file system), mode 0700, owned by this user. Invalid,
+    // target in is a rename on the same file system), mode 0700, owned by this user, locked and
+    // recorded (a folder that cannot be recorded serves all the same, only it is never finished
+    // by a later removal should this one stop). Invalid,
     // with `error()` set, when it cannot be made (a folder this user may not write to, say),
     // when the target's folder lets nothing be removed from it (append-only or immutable; then
     // nothing is made), or when the folder made is not private (a file system without
@@ -53,15 +62,17 @@ public:
 
     // Moves the target in under its own name with moveTarget: never replacing anything, and
     // checked through the staging folder's handle; another object that arrived instead (its
-    // name changed hands meanwhile) goes back where it was.
+    // name changed hands meanwhile) goes back where it was. One that cannot go back stays
+    // (`stranded`), and the folder's record is forgotten.
     Take take();
 
     // Renames the staged item back to its place, never replacing anything; false (errno set)
     // when the place is taken or the item is gone.
     bool putBack();
 
-    // Removes the staging folder, which must be empty by now, while its name still names it;
-    // false, with `leftover()` saying why, when it is still there.
+    // Removes the staging folder, which must be empty by now, while its name still names it, and
+    // forgets its record; false, with `leftover()` saying why, when it is still there (then its
+    // record stays, and a later removal in that folder finishes it).
     bool remove();
 
     // The staging folder's name for an item called `itemName` (at most NAME_MAX bytes; a long
@@ -70,6 +81,8 @@ public:
 
 private:
     bool makeFolder();
+    void recordFolder();
+    void forgetFolder();
     void removeFolder(int parent, const ItemInfo& made);
 
     const RemovalTarget& target_;
@@ -80,6 +93,7 @@ private:
     int error_ = 0;
     bool noPerUserModes_ = false;
     std::string leftover_;
+    std::optional<StagingRecord> record_;  // while this user's removal records list the folder
 };
 
 }  // namespace klarvesta::fs

@@ -7,10 +7,20 @@
 
 namespace klarvesta::userfolders {
 
-std::string dataHome() {
-    const char* value = locations::homeOverridden() ? nullptr : std::getenv("XDG_DATA_HOME");
+namespace {
+
+// The folder named by the environment variable `variable` when it is an absolute path and the
+// home folder is not overridden, else `fallback` below the home folder.
+std::string baseFolder(const char* variable, const char* fallback) {
+    const char* value = locations::homeOverridden() ? nullptr : std::getenv(variable);
     if (value != nullptr && value[0] == '/') return paths::standardize(value);
-    return paths::append(locations::home(), ".local/share");
+    return paths::append(locations::home(), fallback);
 }
+
+}  // namespace
+
+std::string dataHome() { return baseFolder("XDG_DATA_HOME", ".local/share"); }
+
+std::string stateHome() { return baseFolder("XDG_STATE_HOME", ".local/state"); }
 
 }  // namespace klarvesta::userfolders

@@ -19,6 +19,7 @@
 #include "platform/Paths.h"
 #include "platform/RemovalLock.h"
 #include "support/CleanupFixtures.h"
+#include "support/ScopedVariable.h"
 #include "support/TreeListing.h"
 
 namespace klarvesta {
@@ -26,6 +27,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using testing::CleanerTest;
+using testing::ScopedVariable;
 
 constexpr unsigned kOtherUser = 65534;
 constexpr auto kWaitLimit = fs::RemovalLock::kWaitLimit;
@@ -35,24 +37,6 @@ std::string busy(const std::string& path) {
     return "Could not lock " + path + " for removal: another cleanup or another program holds a lock on " +
            paths::parent(path) + ".";
 }
-
-// An environment variable set (or unset) for the life of the object.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = std::getenv(name)) saved_ = old;
-        set(value);
-    }
-    ~ScopedVariable() { set(saved_); }
-
-private:
-    void set(const std::optional<std::string>& value) {
-        if (value) ::setenv(name_, value->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-    const char* name_;
-    std::optional<std::string> saved_;
-};
 
 // Another process that takes the removal lock of `item` as a cleanup takes it, after
 // `prepare` has made it another session or another user, and holds it until destroyed.

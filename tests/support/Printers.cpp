@@ -8,6 +8,7 @@
 #include "model/FolderItem.h"
 #include "model/Refusal.h"
 #include "platform/Failure.h"
+#include "platform/RemovalRecords.h"
 
 namespace klarvesta {
 
@@ -28,6 +29,14 @@ void PrintTo(const CleanupResult& result, std::ostream* out) {
          << result.succeededCount << " succeeded, " << result.failedCount << " failed, errors "
          << ::testing::PrintToString(result.errors) << ", warnings " << ::testing::PrintToString(result.warnings)
          << ", paths " << ::testing::PrintToString(result.succeededPaths) << '}';
+}
+
+void fs::PrintTo(const StagingRecord& record, std::ostream* out) {
+    const FolderIdentity& identity = record.identity;
+    *out << "StagingRecord{" << identity.device << ':' << identity.inode << ", born ";
+    if (identity.hasBirthTime) *out << identity.birthSeconds << '.' << identity.birthNanoseconds;
+    else *out << '-';
+    *out << ", " << ::testing::PrintToString(record.path) << '}';
 }
 
 }  // namespace klarvesta

@@ -15,4 +15,9 @@ void PrintTo(const Failure& failure, std::ostream* out);
 void PrintTo(const FolderItem& item, std::ostream* out);
 void PrintTo(const CleanupResult& result, std::ostream* out);
 
+namespace fs {
+struct StagingRecord;
+void PrintTo(const StagingRecord& record, std::ostream* out);
+}  // namespace fs
+
 }  // namespace klarvesta
