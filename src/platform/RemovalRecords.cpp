@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "platform/Descriptor.h"
-#include "platform/FolderHandles.h"
+#include "platform/FileSystem.h"
 #include "platform/Paths.h"
 #include "platform/RemovalLock.h"
 #include "platform/UserFolders.h"
@@ -46,11 +46,14 @@ bool isOnlyThisUsers(const struct stat& st) {
 }
 
 // The records folder, opened for reading, when it is a folder only this user may write to;
-// made first (with the folders above it) when `create`. Invalid with errno set otherwise.
+// made first (with the folders above it) when `create`. Invalid with errno set otherwise. The
+// folders above it are the user's own setting (the home folder, $XDG_STATE_HOME), and links on
+// that way are followed, as a home folder under a linked /home needs; the records folder
+// itself is never a link.
 Descriptor openFolder(const std::string& folder, bool create) {
     const std::string above = paths::parent(folder);
-    if (create && !createFoldersWithoutLinks(above)) return Descriptor();
-    Descriptor parent = openFolderWithoutLinks(above);
+    if (create && !createDirectories(above)) return Descriptor();
+    Descriptor parent(::open(above.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!parent.valid()) return parent;
     const std::string name = paths::lastComponent(folder);
     if (create && ::mkdirat(parent.get(), name.c_str(), 0700) != 0 && errno != EEXIST) return Descriptor();
@@ -227,7 +230,9 @@ bool rewrite(int folder, int old, const std::vector<Line>& lines, const StagingR
     for (const StagingRecord& record : kept) bytes += encode(record);
     Descriptor file = openFile(folder, kNewFileName, O_RDWR | O_CREAT | O_TRUNC);
     if (!file.valid() || !file.writeAll(bytes) || ::fsync(file.get()) != 0) return false;
-    if (::renameat(folder, kNewFileName, folder, kFileName) != 0) return false;
+    // Synced with its folder: a crash must not bring back the old file without what is
+    // forgotten in the new one from now on.
+    if (::renameat(folder, kNewFileName, folder, kFileName) != 0 || ::fsync(folder) != 0) return false;
     const auto now = readContents(old);
     if (!now) return false;
     std::vector<StagingRecord> dropped;

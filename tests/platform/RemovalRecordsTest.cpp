@@ -134,6 +134,20 @@ TEST_F(RemovalRecordsTest, ADamagedFileGivesOnlyItsWholeRecordsAndTakesNewOnes) 
     EXPECT_EQ(records.list(), std::vector<StagingRecord>{added});
 }
 
+// The way to the records folder is the user's own setting: a home folder under a linked
+// folder (a linked /home) serves.
+TEST_F(RemovalRecordsTest, AStateFolderReachedThroughALinkServes) {
+    testing::makeDirs(dir / "real-home/.local/state");
+    testing::makeSymlink(dir / "real-home", dir / "home");
+    const RemovalRecords linked(dir / "home/.local/state/klarvesta");
+    const StagingRecord record = sample("/data/x", 1);
+
+    ASSERT_TRUE(linked.add(record));
+    EXPECT_EQ(RemovalRecords(dir / "real-home/.local/state/klarvesta").list(), std::vector<StagingRecord>{record});
+    EXPECT_TRUE(linked.drop(record));
+    EXPECT_EQ(linked.list(), std::vector<StagingRecord>{});
+}
+
 // What another user may write to, or a link, is no place of this user's records: it gives none
 // and takes none.
 TEST_F(RemovalRecordsTest, AFolderOrFileOthersMayWriteToOrALinkHoldsNoRecords) {
