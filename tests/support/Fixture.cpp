@@ -16,6 +16,11 @@
 namespace klarvesta::testing {
 namespace {
 
+// What the code under test keeps in the user's state folder (the removal records) goes to the
+// build's test home, as under ctest, never to the home folder of whoever runs a test binary; a
+// test that needs it elsewhere points the home folder at its fixture, which then holds it.
+const bool gStateHomeInBuild = ::setenv("XDG_STATE_HOME", KLARVESTA_TEST_STATE_HOME, 1) == 0;
+
 void fail(const std::string& what) { throw std::runtime_error(what + ": " + std::strerror(errno)); }
 
 // Restores owner permissions so that the tree can be removed.
