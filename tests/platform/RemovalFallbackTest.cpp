@@ -1,6 +1,7 @@
-// Permanent removal on file systems where no private staging folder can serve: a full one, one
-// without per-user modes, an overlay's lower layer; and an append-only folder, where it fails
-// and leaves nothing behind.
+// Permanent removal on file systems where no private staging folder can serve: a full one (a
+// tmpfs, and an ext4 disk whose folder has no room for one more entry), one without per-user
+// modes (also mounted for another user), an overlay's lower layer; and, where it fails and
+// leaves nothing behind, an append-only folder and a full disk's sticky folder of another user.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
