@@ -189,12 +189,16 @@ Failure removingStaging(Failure error, RemovalStaging& staging) {
     return error;
 }
 
+// The failure for an object that took the item's place and could not go back: where it is now.
+Failure foundInItsPlace(const RemovalTarget& target, const std::string& where) {
+    return failure(target.path, std::string(kChangedReason) + kFoundInItsPlace + where);
+}
+
 // The outcome of a staging move that did not bring the target in.
 RemovalOutcome notTaken(RemovalStaging::Take take, const RemovalTarget& target, RemovalStaging& staging) {
     if (take == RemovalStaging::Take::stranded) {
         // Not lost: the object that came in its place stays where it can be found.
-        return {failure(target.path,
-                        std::string(kChangedReason) + kFoundInItsPlace + staging.path())};
+        return {foundInItsPlace(target, staging.path())};
     }
     const int error = staging.error();
     if (take == RemovalStaging::Take::changed)
@@ -202,39 +206,55 @@ RemovalOutcome notTaken(RemovalStaging::Take take, const RemovalTarget& target, 
     return {removingStaging(failure(target.path, error), staging)};
 }
 
-// A file or link removed in place: first renamed to a fresh name beside it, which only the
-// object checked can take (moveTarget puts back any other), then unlinked by that name.
-RemovalOutcome unlinkInPlace(const RemovalTarget& target) {
+// No other user can rename entries of the item's folder: the folder is this user's and nobody
+// else may write to it, or it is sticky, this user's or root's (its owner may rename every entry
+// in it), and the item is this user's. There the item's own folder holds what a staging folder
+// would.
+bool onlyThisUserRenamesIn(const RemovalTarget& target) {
+    struct stat folder {};
+    if (::fstat(target.parent.get(), &folder) != 0) return false;
+    const uid_t user = ::geteuid();
+    if (folder.st_uid == user && (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
+    const bool trustedOwner = folder.st_uid == user || folder.st_uid == 0;
+    return trustedOwner && (folder.st_mode & S_ISVTX) != 0 && target.info.owner == user;
+}
+
+// A file or link removed in place where only this user renames entries of its folder: unlinked
+// while its name still names the object checked. That needs no new entry, so a full disk does
+// not stop it.
+RemovalOutcome unlinkNamed(const RemovalTarget& target) {
+    if (!namesObject(target.parent.get(), target.name, target.info)) return {failure(target.path, kChangedReason), true};
+    if (::unlinkat(target.parent.get(), target.name.c_str(), 0) != 0) return {failure(target.path, errno)};
+    return {};
+}
+
+// A file or link removed in place where other users may rename entries of its folder: first
+// renamed to a fresh name beside it, which only the object checked can take (moveTarget puts
+// back any other), then unlinked by that name. An object that took the item's place and could
+// not go back stays under that name, which the failure gives.
+RemovalOutcome unlinkAside(const RemovalTarget& target) {
     const std::string aside = RemovalStaging::nameFor(target.name);
+    const std::string asidePath = paths::append(paths::parent(target.path), aside);
     const TargetMove move = moveTarget(target, target.parent.get(), aside);
     if (move.status == TargetMove::Status::failed) return {failure(target.path, move.error)};
-    if (move.status == TargetMove::Status::changed) return {failure(target.path, kChangedReason), true};
+    if (move.status == TargetMove::Status::changed) {
+        if (move.strandedAtDestination) return {foundInItsPlace(target, asidePath)};
+        return {failure(target.path, kChangedReason), true};
+    }
     if (::unlinkat(target.parent.get(), aside.c_str(), 0) == 0) return {};
     const int error = errno;
     if (renameWithoutReplacing(target.parent.get(), aside, target.parent.get(), target.name) != 0)
-        return {failure(target.path, std::string(std::strerror(error)) + "; it is left as " +
-                                         paths::append(paths::parent(target.path), aside))};
+        return {failure(target.path, std::string(std::strerror(error)) + "; it is left as " + asidePath)};
     return {failure(target.path, error)};
 }
 
 // Removes the item where it is, on a file system where no staging folder can serve: a folder
 // is emptied through its own handle as in the staging folder, and then removed while its name
 // still names it (only an empty folder can be removed, so one swapped in at the last instant
-// stays).
+// stays); a file or link is unlinked by its own name only where no other user can rename it.
 RemovalOutcome removeInPlace(const RemovalTarget& target) {
-    if (target.info.type != ItemType::directory) return unlinkInPlace(target);
-    return {removeFolderInPlace(target)};
-}
-
-// No other user can rename entries of the item's folder: the folder is this user's and nobody
-// else may write to it, or it is sticky and the item is this user's. There the item's own
-// folder holds what a staging folder would.
-bool onlyThisUserRenamesIn(const RemovalTarget& target) {
-    struct stat folder {};
-    if (::fstat(target.parent.get(), &folder) != 0) return false;
-    const uid_t user = ::geteuid();
-    if (folder.st_uid == user && (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
-    return (folder.st_mode & S_ISVTX) != 0 && target.info.owner == user;
+    if (target.info.type == ItemType::directory) return {removeFolderInPlace(target)};
+    return onlyThisUserRenamesIn(target) ? unlinkNamed(target) : unlinkAside(target);
 }
 
 // The staging folder cannot serve where the item lies, and removing the item in place keeps it

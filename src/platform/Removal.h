@@ -39,12 +39,16 @@ struct RemovalOutcome {
 //   staging folder can be made (a folder this user may not write to, or one that lets nothing
 //   be removed from it), nothing is touched.
 // - Where the file system rules a staging folder out although the item could be removed, the
-//   item is removed in place: on a file system without per-user modes (no other user to keep
-//   out), and, where there is no room for one more folder or the item cannot be renamed into
-//   it (an overlay's lower layer), in a folder where no other user can rename entries. It is
-//   emptied through its own handle the same way, then removed from its folder's handle while
-//   its name still names it (a file or link is first renamed to a fresh name beside it, which
-//   only the object checked can take).
+//   item is removed in place: on a file system without per-user modes (chmod has no effect on
+//   the folder made, whatever owner it shows; no other user to keep out), and, where there is no
+//   room for one more folder or the item cannot be renamed into it (an overlay's lower layer),
+//   in a folder where no other user can rename entries (this user's and writable by nobody
+//   else, or sticky, this user's or root's, with the item this user's). It is emptied through
+//   its own handle the same way, then removed from its folder's handle while its name still
+//   names it. A file or link is unlinked by its own name where no other user can rename
+//   entries, which needs no new entry, so a full disk does not stop it; elsewhere it is first
+//   renamed to a fresh name beside it, which only the object checked can take, and an object
+//   that took its place and could not go back stays under that name, which the failure gives.
 // - A folder opened while emptying must lie on the item's own mount, asked before it is opened
 //   and checked again, by mount identity, on its handle.
 // - At most a fixed number of folders is held open whatever the depth: a deeper folder's

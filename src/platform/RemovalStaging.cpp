@@ -40,21 +40,32 @@ std::string shortened(const std::string& name, std::size_t limit) {
 // What the folder just made under the staging name turned out to be.
 enum class Privacy {
     privateFolder,   // a folder of this user that nobody else may enter (fixed to 0700 when the umask took bits away)
-    noPerUserModes,  // a folder of this user whose mode cannot be made 0700: the file system keeps no per-user modes
-    notOurs,         // not a folder of this user: another item took the name (errno EEXIST)
+    noPerUserModes,  // a folder whose mode chmod cannot make 0700: the file system keeps no per-user modes
+    notOurs,         // not a folder, or another user's folder that chmod could change (errno EEXIST)
 };
 
+// What chmod does tells a file system without per-user modes, not the owner it shows: a FAT
+// drive shows one owner and mode for every entry (another user's, when it was mounted for
+// them), and refuses the change or takes it and keeps nothing. Should a folder of another user
+// take the fresh name on an ordinary file system, chmod fails there too; that only leads to the
+// removal in place, which checks every name it removes by (a file is renamed aside first where
+// others may rename entries).
 Privacy privacyOf(int fd) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) {
         errno = EEXIST;
         return Privacy::notOurs;
     }
-    if ((st.st_mode & 0777) == 0700) return Privacy::privateFolder;
-    // Refused, or taken and not kept (a FAT drive shows the same mode whatever is asked).
-    if (::fchmod(fd, 0700) == 0 && ::fstat(fd, &st) == 0 && (st.st_mode & 0777) == 0700) return Privacy::privateFolder;
-    errno = EPERM;
-    return Privacy::noPerUserModes;
+    const bool ours = st.st_uid == ::geteuid();
+    if (ours && (st.st_mode & 0777) == 0700) return Privacy::privateFolder;
+    const bool modeTook = ::fchmod(fd, 0700) == 0 && ::fstat(fd, &st) == 0 && (st.st_mode & 0777) == 0700;
+    if (!modeTook) {
+        errno = EPERM;
+        return Privacy::noPerUserModes;
+    }
+    if (ours) return Privacy::privateFolder;
+    errno = EEXIST;
+    return Privacy::notOurs;
 }
 
 // The folder behind the handle `folder` lets nothing be renamed or removed from it (append-only

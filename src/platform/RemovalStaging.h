@@ -36,8 +36,8 @@ public:
     // by a later removal should this one stop). Invalid,
     // with `error()` set, when it cannot be made (a folder this user may not write to, say),
     // when the target's folder lets nothing be removed from it (append-only or immutable; then
-    // nothing is made), or when the folder made is not private (a file system without
-    // per-user modes); such a folder of this user is removed again at once.
+    // nothing is made), or when chmod cannot make the folder made private (a file system
+    // without per-user modes, whatever owner it shows); that folder is removed again at once.
     explicit RemovalStaging(const RemovalTarget& target);
     RemovalStaging(const RemovalStaging&) = delete;
     RemovalStaging& operator=(const RemovalStaging&) = delete;
@@ -50,7 +50,7 @@ public:
     // Why no staging folder can serve although the item could be removed, if that is why.
     enum class Hindrance {
         none,             // no staging folder, for another reason; or there is one
-        noPerUserModes,   // the folder made was this user's but could not be made private
+        noPerUserModes,   // chmod could not make the folder made private (refused, or not kept)
         fileSystemLimit,  // no room for one more folder (ENOSPC, EDQUOT, EMLINK), or the target
                           // cannot be renamed into it (EXDEV, a folder of an overlay's lower layer)
     };

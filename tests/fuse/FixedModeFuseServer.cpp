@@ -3,8 +3,11 @@
 // `chmod` and `chown` are refused, and there are no hard links. It shows the folder it is
 // mounted on as it was before the mount (the server holds that folder open and works relative
 // to it), so what the file system holds stays in that folder when it is unmounted.
+// Given an OWNER, it is like such a drive mounted for that user with "uid=OWNER,umask=000":
+// every entry shows that user id as its owner and group, and mode 0777, while whoever runs the
+// server may still change everything on it.
 //
-// Usage: fixed-mode-fuse-server MOUNTPOINT
+// Usage: fixed-mode-fuse-server MOUNTPOINT [OWNER]
 // Prints "mounted" on its own line once the file system is mounted, then serves until killed.
 #define FUSE_USE_VERSION 34
 #include <dirent.h>
@@ -18,12 +21,16 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
 
 // The folder under the mount point, held open before the mount hid it.
 int backing = -1;
+// The owner every entry shows, when one was given.
+bool otherOwner = false;
+uid_t shownOwner = 0;
 
 // A path of the mounted file system ("/a/b") as a name relative to `backing`.
 std::string relative(const char* path) {
@@ -35,10 +42,10 @@ int result(int status) { return status == 0 ? 0 : -errno; }
 
 // The fixed modes such a file system shows.
 void fixModes(struct stat* st) {
-    if (S_ISDIR(st->st_mode)) st->st_mode = S_IFDIR | 0755;
-    else if (S_ISREG(st->st_mode)) st->st_mode = S_IFREG | 0644;
-    st->st_uid = ::getuid();
-    st->st_gid = ::getgid();
+    if (S_ISDIR(st->st_mode)) st->st_mode = S_IFDIR | (otherOwner ? 0777 : 0755);
+    else if (S_ISREG(st->st_mode)) st->st_mode = S_IFREG | (otherOwner ? 0777 : 0644);
+    st->st_uid = otherOwner ? shownOwner : ::getuid();
+    st->st_gid = otherOwner ? static_cast<gid_t>(shownOwner) : ::getgid();
 }
 
 int getattrOp(const char* path, struct stat* st, fuse_file_info*) {
@@ -168,9 +175,13 @@ fuse_operations operations() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s MOUNTPOINT\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s MOUNTPOINT [OWNER]\n", argv[0]);
         return 2;
+    }
+    if (argc == 3) {
+        otherOwner = true;
+        shownOwner = static_cast<uid_t>(std::strtoul(argv[2], nullptr, 10));
     }
     // Whoever started it may stop reading its output once it has mounted.
     std::signal(SIGPIPE, SIG_IGN);

@@ -1,27 +1,34 @@
-// Permanent removal on file systems where no private staging folder can serve: a full one, one
-// without per-user modes, an overlay's lower layer; and an append-only folder, where it fails
-// and leaves nothing behind.
+// Permanent removal on file systems where no private staging folder can serve: a full one (a
+// tmpfs, and an ext4 disk whose folder has no room for one more entry), one without per-user
+// modes (also mounted for another user), an overlay's lower layer; and, where it fails and
+// leaves nothing behind, an append-only folder and a full disk's sticky folder of another user.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/Descriptor.h"
 #include "platform/FileSystem.h"
+#include "platform/Paths.h"
 #include "platform/Removal.h"
+#include "platform/RemovalTarget.h"
 #include "platform/Trash.h"
 #include "support/ChildProcess.h"
+#include "support/DiskImage.h"
 #include "support/Fixture.h"
+#include "support/SystemCallStop.h"
 #include "support/TreeListing.h"
 #include "support/UnansweredMount.h"
 
@@ -41,16 +48,29 @@ std::string mountTmpfs(const std::string& at, const std::string& options) {
     return systemError("mounting a tmpfs at " + at);
 }
 
+// Uses up every free block of the file system holding `folder` with files inside it, one more
+// after each sync until nothing more fits (a disk that allocates blocks only on writeback keeps
+// some back until then, and a long file may keep some for its own bookkeeping); "" or what went
+// wrong.
+std::string fillBlocks(const std::string& folder) {
+    testing::makeDirs(folder);
+    const std::string block(1024, 'f');  // a block of the smallest size a disk is made with
+    for (int round = 0;; ++round) {
+        const std::string name = folder + "/big-" + std::to_string(round);
+        fs::Descriptor big(::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+        if (!big.valid()) return errno == ENOSPC ? "" : systemError("creating " + name);
+        bool wrote = false;
+        while (::write(big.get(), block.data(), block.size()) > 0) wrote = true;
+        if (errno != ENOSPC) return systemError("filling " + name);
+        if (!wrote) return "";
+        ::syncfs(big.get());
+    }
+}
+
 // Uses up every free block and then every free inode of the file system holding `folder`,
 // with files inside it; "" or what went wrong.
 std::string fillUp(const std::string& folder) {
-    testing::makeDirs(folder);
-    fs::Descriptor big(::open((folder + "/big").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
-    if (!big.valid()) return systemError("creating " + folder + "/big");
-    const std::string block(64 * 1024, 'f');
-    while (::write(big.get(), block.data(), block.size()) > 0) {
-    }
-    if (errno != ENOSPC) return systemError("filling " + folder);
+    if (auto error = fillBlocks(folder); !error.empty()) return error;
     for (int i = 0;; ++i) {
         const std::string name = folder + "/" + std::to_string(i);
         fs::Descriptor file(::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
@@ -121,6 +141,112 @@ TEST(RemovalFallback, RemovesFromAFullFileSystem) {
     });
 }
 
+// Fills the folder `folder` with entries (hard links to its file `file` under short names) until
+// one more does not fit and the disk has no block to grow the folder by; "" or what went wrong.
+std::string fillEntries(const std::string& folder, const std::string& file) {
+    for (int i = 0;; ++i) {
+        const std::string name = folder + "/" + std::to_string(10000 + i);
+        if (::link(file.c_str(), name.c_str()) != 0) return errno == ENOSPC ? "" : systemError("linking " + name);
+    }
+}
+
+// The blocks free to this user on the file system holding `path`, as df shows them.
+unsigned long long freeBlocks(const std::string& path) {
+    struct statvfs st {};
+    return ::statvfs(path.c_str(), &st) == 0 ? st.f_bavail : ~0ULL;
+}
+
+// A real ext4 disk with no block free, whose item's folder has no room for one more entry (so
+// that renaming the file to a longer name fails): the file is unlinked by its own name, as rm
+// does, which needs no new entry.
+TEST(RemovalFallback, RemovesAFileFromAFullExt4DiskWhoseFolderHasNoRoomForAnEntry) {
+    if (auto reason = testing::ext4ImageUnavailable(); !reason.empty()) GTEST_SKIP() << reason;
+    TempDir dir;
+    expectInMountNamespace([&]() -> std::string {
+        const std::string disk = dir / "disk";
+        if (auto error = testing::mountExt4Image(dir / "disk.img", disk, 2048); !error.empty())
+            return kCannotRunHere + error;
+        const std::string downloads = disk + "/Downloads";
+        testing::writeFile(downloads + "/Installer.dmg", std::string(100'000, 'd'));
+        testing::writeFile(downloads + "/notes.txt", "n");
+        ::sync();  // their blocks taken now, not on a writeback that might free some held back
+        if (auto error = fillBlocks(disk + "/filler"); !error.empty()) return error;
+        if (freeBlocks(disk) != 0) return "the disk still has " + std::to_string(freeBlocks(disk)) + " free blocks";
+        if (auto error = fillEntries(downloads, downloads + "/notes.txt"); !error.empty()) return error;
+        const std::string longerName = downloads + "/.klarvesta-removing-Installer.dmg-0123456789abcdef";
+        if (::link((downloads + "/notes.txt").c_str(), longerName.c_str()) == 0)
+            return "the folder should have no room for a longer name";
+        if (errno != ENOSPC) return systemError("a longer name in the folder");
+        const std::string expected = listingWithout(disk, {"Downloads/Installer.dmg"});
+
+        if (auto failures = removeEach({downloads + "/Installer.dmg"}); !failures.empty()) return failures;
+        if (freeBlocks(disk) < 90) return "the file's blocks did not come free: " + std::to_string(freeBlocks(disk));
+        return expectListing(disk, expected);
+    });
+}
+
+constexpr unsigned kOtherUser = 65534;  // nobody
+
+// Gives `path` and everything under it to the user `uid`; "" or what went wrong.
+std::string giveTree(const std::string& path, unsigned uid) {
+    std::vector<std::string> items = {path};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) items.push_back(entry.path());
+    for (const std::string& item : items)
+        if (::lchown(item.c_str(), uid, uid) != 0) return systemError("chown " + item);
+    return "";
+}
+
+// Runs `body` here when `uid` is this process's user, else in a child under that user id.
+std::string runAs(unsigned uid, const std::function<std::string()>& body) {
+    if (uid == ::geteuid()) return body();
+    const testing::ChildReport report = testing::runInChildAsUser(uid, uid, body);
+    return report.passed ? "" : "as user " + std::to_string(uid) + ": " + report.text;
+}
+
+// A sticky folder keeps other users from renaming this user's entries, but not its owner: on a
+// full disk only a sticky folder of this user or of root serves in place of a staging folder;
+// in another user's, the items stay.
+TEST(RemovalFallback, OnAFullDiskAStickyFolderServesOnlyWhenItIsThisUsersOrRoots) {
+    if (!testing::runningAsRoot()) GTEST_SKIP() << "needs root: the folders and items belong to other users";
+    struct Case {
+        const char* label;
+        unsigned folderOwner;
+        unsigned remover;  // owns the items
+        bool removed;
+    };
+    const Case cases[] = {
+        {"another user's sticky folder", kOtherUser, 0, false},
+        {"root's sticky folder", 0, kOtherUser, true},
+        {"the remover's own sticky folder", kOtherUser, kOtherUser, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        testing::setMode(dir.path(), 0755);
+        expectInMountNamespace([&]() -> std::string {
+            const std::string disk = dir / "disk";
+            if (auto error = mountTmpfs(disk, "size=1m,nr_inodes=64,mode=0755"); !error.empty()) return error;
+            const std::string sticky = disk + "/shared";
+            testing::writeFile(sticky + "/cache/entry", "e");
+            testing::writeFile(sticky + "/report.log", "r");
+            if (auto error = giveTree(sticky, c.remover); !error.empty()) return error;
+            if (::lchown(sticky.c_str(), c.folderOwner, c.folderOwner) != 0) return systemError("chown " + sticky);
+            testing::setMode(sticky, 01777);
+            if (auto error = fillUp(disk + "/filler"); !error.empty()) return error;
+            const std::string before = testing::treeListing(disk);
+
+            const std::string failures =
+                runAs(c.remover, [&] { return removeEach({sticky + "/cache", sticky + "/report.log"}); });
+            if (!c.removed) {
+                if (failures.find("No space left on device") == std::string::npos) return "not refused: " + failures;
+                return expectListing(disk, before);
+            }
+            if (!failures.empty()) return failures;
+            return expectListing(disk, listingWithout(disk, {"shared/cache", "shared/report.log"}));
+        });
+    }
+}
+
 // Every folder of an overlay's lower layer is refused by rename (EXDEV) when the overlay does
 // not record renamed folders, so nothing of it can move into a staging folder.
 TEST(RemovalFallback, RemovesFromAnOverlaysLowerLayer) {
@@ -183,13 +309,19 @@ constexpr const char* kFixedModeFuseServer = KLARVESTA_FIXED_MODE_FUSE_SERVER;
 constexpr const char* kFixedModeFuseServer = nullptr;
 #endif
 
+// Why the FUSE file system with fixed modes cannot be mounted here, or "".
+std::string fixedModeDriveUnavailable() {
+    if (kFixedModeFuseServer == nullptr)
+        return "libfuse3 was not installed when the tests were built (scripts/install-deps.sh installs "
+               "libfuse3-dev): the FUSE server with fixed modes could not be built";
+    if (::access("/dev/fuse", F_OK) != 0) return "/dev/fuse is missing: no FUSE file system can be mounted";
+    return "";
+}
+
 // Like a FAT drive: every folder shows 0755 whatever chmod asks, so no folder made there can
 // be private; there is no other user to keep out either.
 TEST(RemovalFallback, RemovesFromAFileSystemWithoutPerUserModes) {
-    if (kFixedModeFuseServer == nullptr)
-        GTEST_SKIP() << "libfuse3 was not installed when the tests were built (scripts/install-deps.sh installs "
-                        "libfuse3-dev): the FUSE server with fixed modes could not be built";
-    if (::access("/dev/fuse", F_OK) != 0) GTEST_SKIP() << "/dev/fuse is missing: no FUSE file system can be mounted";
+    if (auto reason = fixedModeDriveUnavailable(); !reason.empty()) GTEST_SKIP() << reason;
     TempDir dir;
     const std::string drive = dir / "drive";
     testing::writeFile(drive + "/project/node_modules/pkg/index.js", "x");
@@ -213,6 +345,100 @@ TEST(RemovalFallback, RemovesFromAFileSystemWithoutPerUserModes) {
     EXPECT_TRUE(trashed.moved()) << failureText(trashed.failure);
 
     EXPECT_EQ(testing::treeListing(drive + "/project"), expected);
+}
+
+// A user id other than this process's, for a drive mounted for another user.
+unsigned anotherUser() { return ::geteuid() == kOtherUser ? kOtherUser - 1 : kOtherUser; }
+
+// "" when `path` shows the owner `uid` and mode 0777; else what it shows.
+std::string showsOwnerAndMode0777(const std::string& path, unsigned uid) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return systemError(path);
+    if (st.st_uid == uid && (st.st_mode & 07777) == 0777) return "";
+    return path + " shows owner " + std::to_string(st.st_uid) + " and mode " + std::to_string(st.st_mode & 07777);
+}
+
+// Like a FAT drive mounted for another user ("uid=<other>,umask=000"): every entry shows that
+// user as its owner and mode 0777, yet this user may change everything. chmod, which does
+// nothing there, tells the drive apart; the folder made for the removal goes again at once.
+TEST(RemovalFallback, RemovesFromADriveWithoutPerUserModesMountedForAnotherUser) {
+    if (auto reason = fixedModeDriveUnavailable(); !reason.empty()) GTEST_SKIP() << reason;
+    TempDir dir;
+    const std::string drive = dir / "drive";
+    testing::writeFile(drive + "/project/node_modules/pkg/index.js", "x");
+    testing::writeFile(drive + "/project/build.log", "l");
+    testing::writeFile(drive + "/project/keep.txt", "k");
+    testing::UnansweredMount mount(kFixedModeFuseServer, drive, {std::to_string(anotherUser())});
+    if (!mount.mounted()) GTEST_SKIP() << "could not mount a FUSE file system: " << mount.problem();
+    for (const std::string& item : {drive + "/project", drive + "/project/build.log"})
+        ASSERT_EQ(showsOwnerAndMode0777(item, anotherUser()), "");
+    const std::string expected = listingWithout(drive + "/project", {"node_modules", "build.log"});
+
+    EXPECT_EQ(removeEach({drive + "/project/node_modules", drive + "/project/build.log"}), "");
+
+    // Nothing else is left, no private folder either.
+    EXPECT_EQ(testing::treeListing(drive + "/project"), expected);
+}
+
+// The hidden name beside `item` that a removal gave it, holding a file; "" when there is none.
+std::string fileUnderAFreshName(const std::string& item) {
+    const std::string folder = paths::parent(item);
+    const auto entries = fs::listDirectory(folder);
+    for (const auto& entry : entries ? *entries : std::vector<fs::DirEntry>{}) {
+        const std::string path = paths::append(folder, entry.name);
+        const auto info = fs::itemInfo(path);
+        if (entry.name.starts_with(".klarvesta-removing-") && info && info->type == fs::ItemType::regular) return path;
+    }
+    return "";
+}
+
+// On such a drive a file, in a folder that others may change, is renamed to a fresh name beside
+// it before it is unlinked. Should its name change hands while that is checked (the file taken
+// out again, a first stranger under the fresh name, a second one in its place), the first one
+// cannot go back, and the failure says where it is. The change is tried at every instant.
+TEST(RemovalFallback, AnObjectLeftUnderTheFreshNameOfAFileIsNamedInTheFailure) {
+    if (auto reason = fixedModeDriveUnavailable(); !reason.empty()) GTEST_SKIP() << reason;
+    if (!testing::runStoppedAtSystemCall(1, [] { return std::string(); }, [] {}).reachedStop)
+        GTEST_SKIP() << "this process may not trace its children (ptrace), so no instant can be held";
+    TempDir dir;
+    const std::string drive = dir / "drive";
+    testing::makeDirs(drive + "/Downloads");
+    testing::UnansweredMount mount(kFixedModeFuseServer, drive, {std::to_string(anotherUser())});
+    if (!mount.mounted()) GTEST_SKIP() << "could not mount a FUSE file system: " << mount.problem();
+    const std::string item = drive + "/Downloads/Installer.dmg";
+    const std::string takenOut = drive + "/Downloads/taken-out.dmg";
+    constexpr int kMostCalls = 2000;  // a removal makes far fewer; more means the sweep went wrong
+    int stranded = 0;
+    for (int call = 1; call <= kMostCalls; ++call) {
+        std::filesystem::remove_all(drive + "/Downloads");
+        testing::writeFile(item, "the item");
+        const auto expected = fs::itemInfo(item);
+        const auto run = testing::runStoppedAtSystemCall(
+            call,
+            [&] {
+                const fs::RemovalOutcome outcome = fs::removeItem(item, fs::MountTable::read(), expected);
+                return outcome.removed() ? std::string("removed") : failureText(outcome.failure);
+            },
+            [&] {
+                const std::string aside = fileUnderAFreshName(item);
+                if (aside.empty() || fs::itemInfo(item)) return;
+                ASSERT_EQ(::rename(aside.c_str(), takenOut.c_str()), 0);
+                testing::writeFile(aside, "first stranger");
+                testing::writeFile(item, "second stranger");
+            });
+        ASSERT_TRUE(run.finished) << "at system call " << call << ": " << run.text;
+        if (!run.reachedStop) break;
+        const std::string refusal = "Could not remove " + item + ": " + fs::kChangedReason + fs::kFoundInItsPlace;
+        if (!run.text.starts_with(refusal)) continue;
+        ++stranded;
+        const std::string place = run.text.substr(refusal.size());
+        EXPECT_EQ(paths::parent(place), drive + "/Downloads") << "at system call " << call;
+        EXPECT_TRUE(paths::lastComponent(place).starts_with(".klarvesta-removing-Installer.dmg-")) << place;
+        EXPECT_EQ(fs::readFile(place, 100), "first stranger") << "at system call " << call;
+        EXPECT_EQ(fs::readFile(item, 100), "second stranger") << "at system call " << call;
+        EXPECT_EQ(fs::readFile(takenOut, 100), "the item") << "at system call " << call;
+    }
+    EXPECT_GT(stranded, 0) << "no instant left an object under the fresh name";
 }
 
 }  // namespace

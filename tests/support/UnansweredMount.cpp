@@ -41,8 +41,14 @@ std::string readUntilMounted(int fd) {
 
 }  // namespace
 
-UnansweredMount::UnansweredMount(const std::string& serverPath, const std::string& mountPoint)
+UnansweredMount::UnansweredMount(const std::string& serverPath, const std::string& mountPoint,
+                                 const std::vector<std::string>& arguments)
     : mountPoint_(mountPoint) {
+    std::vector<std::string> command = {serverPath, mountPoint};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : command) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
         problem_ = std::string("pipe: ") + std::strerror(errno);
@@ -54,7 +60,7 @@ UnansweredMount::UnansweredMount(const std::string& serverPath, const std::strin
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         ::dup2(fds[1], STDOUT_FILENO);
         ::dup2(fds[1], STDERR_FILENO);
-        ::execl(serverPath.c_str(), serverPath.c_str(), mountPoint.c_str(), static_cast<char*>(nullptr));
+        ::execv(serverPath.c_str(), argv.data());
         ::_exit(127);
     }
     ::close(fds[1]);

@@ -4,14 +4,16 @@
 // until the server is gone.
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace klarvesta::testing {
 
 class UnansweredMount {
 public:
-    // Starts the server `serverPath` on the existing folder `mountPoint` and waits until it
-    // reports the mount.
-    UnansweredMount(const std::string& serverPath, const std::string& mountPoint);
+    // Starts the server `serverPath` on the existing folder `mountPoint`, followed by
+    // `arguments`, and waits until it reports the mount.
+    UnansweredMount(const std::string& serverPath, const std::string& mountPoint,
+                    const std::vector<std::string>& arguments = {});
     // Ends the server and detaches the mount.
     ~UnansweredMount();
     UnansweredMount(const UnansweredMount&) = delete;
