@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <limits.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,16 +42,38 @@ std::string shortened(const std::string& name, std::size_t limit) {
 enum class Privacy {
     privateFolder,   // a folder of this user that nobody else may enter (fixed to 0700 when the umask took bits away)
     noPerUserModes,  // a folder whose mode chmod cannot make 0700: the file system keeps no per-user modes
-    notOurs,         // not a folder, or another user's folder that chmod could change (errno EEXIST)
+    notOurs,         // not a folder, or another user's folder that is no proof of such a file system (errno EEXIST)
 };
+
+// File systems that show one owner and mode for every entry, set when they were mounted: FAT,
+// exFAT, NTFS, SMB shares, and FUSE, where the drivers of such disks run. Only whoever mounted
+// the folder's file system chose this; no other user can change it.
+bool showsOneOwnerForEveryEntry(int folder) {
+    struct statfs fs {};
+    if (::fstatfs(folder, &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+        case 0x4d44UL:      // MSDOS_SUPER_MAGIC (FAT)
+        case 0x2011bab0UL:  // exFAT
+        case 0x5346544eUL:  // NTFS (ntfs)
+        case 0x7366746eUL:  // NTFS (ntfs3)
+        case 0x65735546UL:  // FUSE
+        case 0x517bUL:      // SMB
+        case 0xfe534d42UL:  // SMB2
+        case 0xff534d42UL:  // CIFS
+            return true;
+        default:
+            return false;
+    }
+}
 
 // What chmod does tells a file system without per-user modes, not the owner it shows: a FAT
 // drive shows one owner and mode for every entry (another user's, when it was mounted for
-// them), and refuses the change or takes it and keeps nothing. Should a folder of another user
-// take the fresh name on an ordinary file system, chmod fails there too; that only leads to the
-// removal in place, which checks every name it removes by (a file is renamed aside first where
-// others may rename entries).
-Privacy privacyOf(int fd) {
+// them), and refuses the change or takes it and keeps nothing. A folder of this user whose mode
+// does not take is proof enough: no other user can make one. A folder that shows another owner
+// could also be another user's, swapped in under the fresh name on an ordinary disk, where
+// chmod fails too; it counts only on a file system of a kind that shows one owner for every
+// entry (asked of `parent`, the folder it was made in), which no other user can arrange.
+Privacy privacyOf(int fd, int parent) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) {
         errno = EEXIST;
@@ -59,11 +82,11 @@ Privacy privacyOf(int fd) {
     const bool ours = st.st_uid == ::geteuid();
     if (ours && (st.st_mode & 0777) == 0700) return Privacy::privateFolder;
     const bool modeTook = ::fchmod(fd, 0700) == 0 && ::fstat(fd, &st) == 0 && (st.st_mode & 0777) == 0700;
-    if (!modeTook) {
+    if (!modeTook && (ours || showsOneOwnerForEveryEntry(parent))) {
         errno = EPERM;
         return Privacy::noPerUserModes;
     }
-    if (ours) return Privacy::privateFolder;
+    if (ours && modeTook) return Privacy::privateFolder;
     errno = EEXIST;
     return Privacy::notOurs;
 }
@@ -117,7 +140,7 @@ bool RemovalStaging::makeFolder() {
         errno = openError;
         return false;
     }
-    const Privacy privacy = privacyOf(folder.get());
+    const Privacy privacy = privacyOf(folder.get(), parent);
     if (privacy != Privacy::privateFolder) {
         const int privacyError = errno;
         if (privacy == Privacy::noPerUserModes) {
