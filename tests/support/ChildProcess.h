@@ -16,6 +16,10 @@ struct ChildReport {
 // Everything that can be read from `fd` until its end.
 std::string readAll(int fd);
 
+// What a body returns when it finds that it cannot set up what its test needs: the child then
+// reports `skipped`, with `reason` as its text.
+std::string skippedBecause(const std::string& reason);
+
 // Runs `body` in a forked child; its text is its verdict ("" = passed).
 ChildReport runInChild(const std::function<std::string()>& body);
 

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/FileSystem.h"
+
 namespace klarvesta::testing {
 namespace {
 
@@ -41,8 +43,9 @@ std::string readUntilMounted(int fd) {
 
 }  // namespace
 
-UnansweredMount::UnansweredMount(const std::string& serverPath, const std::string& mountPoint)
-    : mountPoint_(mountPoint) {
+UnansweredMount::UnansweredMount(const std::string& serverPath, const std::string& mountPoint,
+                                 const std::string& requestLog)
+    : mountPoint_(mountPoint), requestLog_(requestLog) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
         problem_ = std::string("pipe: ") + std::strerror(errno);
@@ -54,7 +57,8 @@ UnansweredMount::UnansweredMount(const std::string& serverPath, const std::strin
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         ::dup2(fds[1], STDOUT_FILENO);
         ::dup2(fds[1], STDERR_FILENO);
-        ::execl(serverPath.c_str(), serverPath.c_str(), mountPoint.c_str(), static_cast<char*>(nullptr));
+        const char* log = requestLog.empty() ? nullptr : requestLog.c_str();
+        ::execl(serverPath.c_str(), serverPath.c_str(), mountPoint.c_str(), log, static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(fds[1]);
@@ -72,6 +76,11 @@ UnansweredMount::UnansweredMount(const std::string& serverPath, const std::strin
 UnansweredMount::~UnansweredMount() {
     abort();
     if (mounted_) detach();
+}
+
+std::string UnansweredMount::requests() const {
+    if (requestLog_.empty()) return "";
+    return fs::readFile(requestLog_, 1 << 20).value_or("");
 }
 
 void UnansweredMount::abort() {

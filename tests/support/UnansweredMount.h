@@ -10,8 +10,10 @@ namespace klarvesta::testing {
 class UnansweredMount {
 public:
     // Starts the server `serverPath` on the existing folder `mountPoint` and waits until it
-    // reports the mount.
-    UnansweredMount(const std::string& serverPath, const std::string& mountPoint);
+    // reports the mount. With a `requestLog` path, the server writes there the name of every
+    // request it is sent (see requests()).
+    UnansweredMount(const std::string& serverPath, const std::string& mountPoint,
+                    const std::string& requestLog = "");
     // Ends the server and detaches the mount.
     ~UnansweredMount();
     UnansweredMount(const UnansweredMount&) = delete;
@@ -21,6 +23,10 @@ public:
     // Why the file system could not be mounted.
     const std::string& problem() const { return problem_; }
 
+    // The requests the server was sent so far, one name a line ("getattr\n"); empty when it
+    // was asked nothing or was started without a log.
+    std::string requests() const;
+
     // Kills the server: the kernel then aborts the connection, and every request still waiting
     // for an answer fails at once. The mount stays, answering every request with an error.
     void abort();
@@ -29,6 +35,7 @@ private:
     void detach();
 
     std::string mountPoint_;
+    std::string requestLog_;
     pid_t server_ = -1;
     bool mounted_ = false;
     std::string problem_;
