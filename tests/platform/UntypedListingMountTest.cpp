@@ -154,10 +154,7 @@ std::string requestsAreLogged(const std::string& mountPoint, const std::string& 
 }
 
 TEST(UntypedListingMount, AnUnansweredMountInATreeWithoutEntryTypesIsFoundWithoutAskingIt) {
-    if (kSilentFuseServer == nullptr)
-        GTEST_SKIP() << "libfuse3 was not installed when the tests were built (scripts/install-deps.sh installs "
-                        "libfuse3-dev): the FUSE server that never answers could not be built";
-    if (::access("/dev/fuse", F_OK) != 0) GTEST_SKIP() << "/dev/fuse is missing: no FUSE file system can be mounted";
+    if (const std::string reason = testing::unansweredMountUnavailable(); !reason.empty()) GTEST_SKIP() << reason;
     if (const std::string reason = testing::LoopVolume::unavailable(kMakeUntypedExt2); !reason.empty())
         GTEST_SKIP() << reason;
 

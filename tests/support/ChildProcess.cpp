@@ -102,6 +102,14 @@ int verdict(const std::function<std::string()>& body, std::string& text) {
 
 }  // namespace
 
+std::string textOf(const std::function<std::string()>& body) {
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        return std::string("exception: ") + e.what();
+    }
+}
+
 std::string skippedBecause(const std::string& reason) { return std::string(kSkipMark) + reason; }
 
 std::string readAll(int fd) {

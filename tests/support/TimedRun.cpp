@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <exception>
 
 #include "platform/Descriptor.h"
+#include "support/ChildProcess.h"
 
 namespace klarvesta::testing {
 namespace {
@@ -93,13 +93,7 @@ TimedRun runWithTimeLimit(const std::function<std::string()>& body, std::chrono:
                           const std::function<void()>& release) {
     return runChildWithTimeLimit(
         [&](int outFd) {
-            std::string text;
-            try {
-                text = body();
-            } catch (const std::exception& e) {
-                text = std::string("exception: ") + e.what();
-            }
-            fs::Descriptor(outFd).writeAll(text);
+            fs::Descriptor(outFd).writeAll(textOf(body));
             ::_exit(0);
         },
         limit, release);

@@ -4,6 +4,7 @@
 // until the server is gone.
 #include <string>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace klarvesta::testing {
 
@@ -49,6 +50,15 @@ inline const char* silentFuseServer() {
 #else
     return nullptr;
 #endif
+}
+
+// Why no file system that never answers can be mounted here, or "" when one can.
+inline std::string unansweredMountUnavailable() {
+    if (silentFuseServer() == nullptr)
+        return "libfuse3 was not installed when the tests were built (scripts/install-deps.sh installs libfuse3-dev): "
+               "the FUSE server that never answers could not be built";
+    if (::access("/dev/fuse", F_OK) != 0) return "/dev/fuse is missing: no FUSE file system can be mounted";
+    return "";
 }
 
 }  // namespace klarvesta::testing
