@@ -10,22 +10,16 @@
 
 #include "platform/Descriptor.h"
 #include "platform/FolderReader.h"
+#include "platform/MountIdentity.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
 
 namespace klarvesta::fs {
 namespace {
 
-ItemType typeOfMode(mode_t mode) {
-    if (S_ISLNK(mode)) return ItemType::symlink;
-    if (S_ISDIR(mode)) return ItemType::directory;
-    if (S_ISREG(mode)) return ItemType::regular;
-    return ItemType::other;
-}
-
 ItemInfo infoFromStat(const struct stat& st) {
     ItemInfo info;
-    info.type = typeOfMode(st.st_mode);
+    info.type = itemTypeOfMode(st.st_mode);
     info.device = static_cast<std::uint64_t>(st.st_dev);
     info.inode = static_cast<std::uint64_t>(st.st_ino);
     info.modified = static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) / 1e9;
@@ -45,11 +39,17 @@ std::optional<std::vector<DirEntry>> listEntries(const std::string& path, bool i
         if (error) *error = errno;
         return std::nullopt;
     }
+    const std::optional<MountKey> mount = mountKeyAt(folder.get(), "");
+    if (!mount) {
+        if (error) *error = errno;
+        return std::nullopt;
+    }
     std::vector<DirEntry> entries;
     FolderReader reader(folder.get());
     FolderEntry entry;
     while (reader.next(entry)) {
-        if (includeHidden || !isHiddenName(entry.name)) entries.push_back({entry.name, typeOfEntry(folder.get(), entry)});
+        if (includeHidden || !isHiddenName(entry.name))
+            entries.push_back({entry.name, typeOfEntry(folder.get(), *mount, entry)});
     }
     if (reader.error() != 0) {
         if (error) *error = reader.error();
@@ -60,6 +60,13 @@ std::optional<std::vector<DirEntry>> listEntries(const std::string& path, bool i
 }
 
 }  // namespace
+
+ItemType itemTypeOfMode(std::uint32_t mode) {
+    if (S_ISLNK(mode)) return ItemType::symlink;
+    if (S_ISDIR(mode)) return ItemType::directory;
+    if (S_ISREG(mode)) return ItemType::regular;
+    return ItemType::other;
+}
 
 std::string withoutTrailingSlashes(const std::string& path) {
     std::string out = path;

@@ -22,6 +22,9 @@ struct ItemInfo {
     std::uint32_t owner = 0;
 };
 
+// The type that the S_IFMT bits of `mode` give.
+ItemType itemTypeOfMode(std::uint32_t mode);
+
 // A trailing "/" does not make it follow a link.
 std::optional<ItemInfo> itemInfo(const std::string& path);
 

@@ -7,11 +7,10 @@
 #include <utility>
 
 #include "platform/FolderReader.h"
+#include "platform/ItemOnFolderMount.h"
 
 namespace klarvesta::fs {
 namespace {
-
-std::int64_t blockBytes(const struct stat& st) { return static_cast<std::int64_t>(st.st_blocks) * 512; }
 
 // One reading of one folder, adding to the tally and the list of subfolders.
 class FolderCount {
@@ -29,21 +28,39 @@ public:
 private:
     void visit(const FolderEntry& entry) {
         switch (entry.type) {
-            case DT_REG:
+            case DT_REG: inspectFile(entry.name); break;
             case DT_UNKNOWN: inspect(entry.name); break;
             case DT_DIR: addSubfolder(entry.name); break;
             default: break;  // links, FIFOs, sockets, devices add nothing
         }
     }
 
-    // A regular file, or an entry whose type the listing did not give: its own lstat decides.
-    void inspect(const char* name) {
+    // A regular file as listed: its own lstat decides.
+    void inspectFile(const char* name) {
         struct stat st {};
         if (::fstatat(folder_.fd(), name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
             tally_.isComplete = false;
-        } else if (S_ISREG(st.st_mode)) {
-            tally_.bytes += blockBytes(st);
-        } else if (S_ISDIR(st.st_mode)) {
+            return;
+        }
+        count(name, itemTypeOfMode(st.st_mode), static_cast<std::int64_t>(st.st_blocks) * 512);
+    }
+
+    // An entry whose type the listing did not give: asked through its own handle, and only when
+    // it lies on the tree's mount; a mount point is left out, as one listed as a folder is.
+    void inspect(const char* name) {
+        const ItemLookup lookup = itemInfoOnFolderMount(folder_.fd(), treeMount_, name);
+        if (!lookup.info) {
+            tally_.isComplete = false;
+            return;
+        }
+        count(name, lookup.info->type, lookup.info->allocatedBytes);
+    }
+
+    // A regular file adds its allocated bytes, a folder is handed back.
+    void count(const char* name, ItemType type, std::int64_t allocatedBytes) {
+        if (type == ItemType::regular) {
+            tally_.bytes += allocatedBytes;
+        } else if (type == ItemType::directory) {
             addSubfolder(name);
         }
     }

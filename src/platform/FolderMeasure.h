@@ -17,10 +17,11 @@ struct Tally {
 
 // Reads `folder` once: adds the allocated bytes (st_blocks * 512) of its regular files to
 // `tally` and appends its subfolders to `subfolders`. The entry type of the listing decides
-// first; only entries without one are looked up. Links are never followed, FIFOs, sockets and
-// devices add nothing. A subfolder on another mounted file system than `treeMount` (a bind mount
-// too) is not handed back. Such a mount point, and any folder or entry that cannot be opened or
-// inspected, makes `tally` incomplete.
+// first; only entries without one are looked up, through their own handle once they were found
+// on `treeMount`. Links are never followed, FIFOs, sockets and devices add nothing. A subfolder
+// or an entry on another mounted file system than `treeMount` (a bind mount too) is not handed
+// back. Such a mount point, and any folder or entry that cannot be opened or inspected, makes
+// `tally` incomplete.
 void measureFolder(PendingFolder folder, const MountKey& treeMount, Tally& tally,
                    std::vector<PendingFolder>& subfolders);
 

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/ItemOnFolderMount.h"
+
 namespace klarvesta::fs {
 namespace {
 
@@ -36,7 +38,7 @@ bool FolderReader::next(FolderEntry& entry) {
     }
 }
 
-ItemType typeOfEntry(int dirFd, const FolderEntry& entry) {
+ItemType typeOfEntry(int dirFd, const MountKey& folderMount, const FolderEntry& entry) {
     switch (entry.type) {
         case DT_REG: return ItemType::regular;
         case DT_DIR: return ItemType::directory;
@@ -44,8 +46,7 @@ ItemType typeOfEntry(int dirFd, const FolderEntry& entry) {
         case DT_UNKNOWN: break;
         default: return ItemType::other;
     }
-    const auto info = itemInfoAt(dirFd, entry.name);
-    return info ? info->type : ItemType::other;
+    return itemInfoOnFolderMount(dirFd, folderMount, entry.name).type;
 }
 
 }  // namespace klarvesta::fs

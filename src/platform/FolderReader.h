@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "platform/FileSystem.h"
+#include "platform/MountIdentity.h"
 
 namespace klarvesta::fs {
 
@@ -39,8 +40,9 @@ private:
     alignas(8) char buffer_[kBufferBytes];
 };
 
-// The type of an entry of the folder handle `dirFd`: the listing's type, or the entry's own
-// lstat when the listing gave none (ItemType::other when that fails).
-ItemType typeOfEntry(int dirFd, const FolderEntry& entry);
+// The type of an entry of the folder handle `dirFd`, which lies on `folderMount`: the listing's
+// type or, where the listing gave none, what itemInfoOnFolderMount finds (ItemType::other when
+// that fails). An entry on another mount is never asked; its type comes from cached attributes.
+ItemType typeOfEntry(int dirFd, const MountKey& folderMount, const FolderEntry& entry);
 
 }  // namespace klarvesta::fs

@@ -27,13 +27,26 @@ struct HeldItem {
 // Opens `name` in the folder handle `folderFd` (no link followed) and tells whether it lies on
 // the folder's own mount. A mount point (bind mounts included) is never asked for anything.
 HeldItem holdItemOnFolderMount(int folderFd, const std::string& name);
+// The same, with the folder's mount already known.
+HeldItem holdItemOnFolderMount(int folderFd, const MountKey& folderMount, const std::string& name);
 
-// What itemInfo says about the item at `path`, asked only once the item was found on its
-// folder's mount; `mountPoint` says when it was not asked for that reason.
+// What itemInfo says about an item, asked only once the item was found on its folder's mount;
+// `mountPoint` says when it was not asked for that reason.
 struct ItemLookup {
     std::optional<ItemInfo> info;  // nothing for a missing item, a mount point or a failure
     bool mountPoint = false;
+    // The item's type: that of `info`, or for a mount point that of what is mounted there, from
+    // cached attributes; ItemType::other after a failure.
+    ItemType type = ItemType::other;
+    int error = 0;  // errno when the item could not be held or described
 };
+
+// The item at `path`.
 ItemLookup itemInfoOnFolderMount(const std::string& path);
+
+// The entry `name` of the folder handle `folderFd`, which lies on `folderMount`: held as
+// holdItemOnFolderMount holds it, then described through that handle (fstat), never by name.
+// This is how an entry whose listing gave no type is looked at.
+ItemLookup itemInfoOnFolderMount(int folderFd, const MountKey& folderMount, const std::string& name);
 
 }  // namespace klarvesta::fs

@@ -102,9 +102,12 @@ private:
         const std::string path = paths::append(folder.path, entry.name);
         bool isFolder = entry.type == DT_DIR;
         if (entry.type == DT_UNKNOWN) {
-            auto info = itemInfoAt(folder.fd.get(), entry.name);
-            if (!info) return errno == ENOENT ? std::nullopt : std::optional(failure(path, errno));
-            isFolder = info->type == ItemType::directory;
+            // No type in the listing: the entry is asked through its own handle, and only when
+            // it lies on the item's mount.
+            const ItemLookup lookup = itemInfoOnFolderMount(folder.fd.get(), mount_, entry.name);
+            if (lookup.mountPoint) return failure(path, kMountPointReason);
+            if (!lookup.info) return lookup.error == ENOENT ? std::nullopt : std::optional(failure(path, lookup.error));
+            isFolder = lookup.type == ItemType::directory;
         }
         if (!isFolder) {
             if (::unlinkat(folder.fd.get(), entry.name.c_str(), 0) == 0 || errno == ENOENT) return std::nullopt;

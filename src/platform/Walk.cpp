@@ -1,10 +1,13 @@
 #include "platform/Walk.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <utility>
 
 #include "platform/FolderReader.h"
+#include "platform/ItemOnFolderMount.h"
 #include "platform/MountIdentity.h"
 #include "platform/Paths.h"
 #include "platform/TreeFolder.h"
@@ -26,11 +29,7 @@ public:
 
     bool run(const std::string& root) {
         std::optional<PendingFolder> folder = openTreeRoot(root);
-        int error = folder ? 0 : errno;
-        if (folder) {
-            rootMount_ = mountKeyAt(folder->anchor->fd(), "");
-            error = read(std::move(*folder), root, 0);
-        }
+        int error = folder ? readRoot(std::move(*folder), root) : errno;
         if (error != 0) {
             if (callbacks_.onError) callbacks_.onError(root, error);
             return false;
@@ -48,6 +47,14 @@ public:
     }
 
 private:
+    // Reads the root once its mount is known; 0, or the errno of a failure.
+    int readRoot(PendingFolder folder, const std::string& root) {
+        const std::optional<MountKey> mount = mountKeyAt(folder.anchor->fd(), "");
+        if (!mount) return errno;
+        rootMount_ = *mount;
+        return read(std::move(folder), root, 0);
+    }
+
     bool shouldEnter(const WalkEntry& entry) const {
         if (entry.type != ItemType::directory || entry.isMountPoint) return false;
         return options_.enterPackages || !isPackageExtension(paths::extension(entry.name));
@@ -79,17 +86,7 @@ private:
         entry.name = raw.name;
         entry.path = paths::append(parent, entry.name);
         entry.depth = depth;
-        entry.type = typeOfEntry(folder.fd(), raw);
-        // A mount point is reported as it was listed and never looked into, so that a hung
-        // network or FUSE file system below the root cannot stall the walk.
-        if (entry.type == ItemType::directory && isMountPoint(folder.fd(), raw.name)) {
-            entry.isMountPoint = true;
-            return waiting;
-        }
-        if (options_.wantInfo) {
-            entry.info = itemInfoAt(folder.fd(), entry.name);
-            if (entry.info) entry.type = entry.info->type;
-        }
+        if (!lookAt(folder.fd(), raw, entry)) return waiting;
         if (entry.type == ItemType::directory) {
             waiting.folder = folder.subfolder(raw.name);
             if (!waiting.folder) waiting.folderError = errno;
@@ -97,10 +94,34 @@ private:
         return waiting;
     }
 
+    // Sets the entry's type and, when wanted, its information. False for a mount point, which is
+    // reported as it was listed and never looked into, so that a hung network or FUSE file
+    // system below the root cannot stall the walk.
+    bool lookAt(int folderFd, const FolderEntry& raw, WalkEntry& entry) const {
+        if (raw.type == DT_UNKNOWN) {
+            // No type in the listing: the entry is asked through its own handle, and only when
+            // it lies on the tree's mount.
+            ItemLookup lookup = itemInfoOnFolderMount(folderFd, rootMount_, raw.name);
+            entry.type = lookup.type;
+            entry.isMountPoint = lookup.mountPoint;
+            if (options_.wantInfo) entry.info = std::move(lookup.info);
+            return !entry.isMountPoint;
+        }
+        entry.type = typeOfEntry(folderFd, rootMount_, raw);
+        if (entry.type == ItemType::directory && isMountPoint(folderFd, raw.name)) {
+            entry.isMountPoint = true;
+            return false;
+        }
+        if (options_.wantInfo) {
+            entry.info = itemInfoAt(folderFd, entry.name);
+            if (entry.info) entry.type = entry.info->type;
+        }
+        return true;
+    }
+
     bool isMountPoint(int folderFd, const char* name) const {
-        if (!rootMount_) return false;
         const std::optional<MountKey> mount = mountKeyAt(folderFd, name);
-        return mount && crossesMount(*rootMount_, *mount);
+        return mount && crossesMount(rootMount_, *mount);
     }
 
     void announce(const std::string& path, const std::vector<WaitingEntry>& entries) const {
@@ -112,7 +133,7 @@ private:
 
     const WalkOptions& options_;
     const WalkCallbacks& callbacks_;
-    std::optional<MountKey> rootMount_;
+    MountKey rootMount_;
     std::vector<WaitingEntry> waiting_;  // entries still to report, the next one last
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // The depth-first walk of a folder tree. Folders are read by handle (see TreeFolder.h): one
-// folder is open while it is read, entry types come from the listing, links are reported and
-// never entered, nor is a folder on another mounted file system than the root.
+// folder is open while it is read, entry types come from the listing (where it gives none, from
+// the entry's own handle once it was found on the root's mount), links are reported and never
+// entered, nor is a folder on another mounted file system than the root.
 #include <functional>
 #include <optional>
 #include <string>

@@ -87,11 +87,7 @@ class CleanerUnansweredMount : public testing::CleanerTest {
 protected:
     void SetUp() override {
         testing::CleanerTest::SetUp();
-        if (kSilentFuseServer == nullptr)
-            GTEST_SKIP() << "libfuse3 was not installed when the tests were built (scripts/install-deps.sh installs "
-                            "libfuse3-dev): the FUSE server that never answers could not be built";
-        if (::access("/dev/fuse", F_OK) != 0)
-            GTEST_SKIP() << "/dev/fuse is missing: no FUSE file system can be mounted";
+        if (const std::string reason = testing::unansweredMountUnavailable(); !reason.empty()) GTEST_SKIP() << reason;
     }
 
     // Runs `cleanup` in a child; whenever it asks, mounts a file system that never answers at

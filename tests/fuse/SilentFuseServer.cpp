@@ -3,24 +3,42 @@
 // without a reply, as when the server of a network mount has gone away. Whoever touches the
 // mount point waits until this process dies, which aborts the connection.
 //
-// Usage: silent-fuse-server MOUNTPOINT
+// Usage: silent-fuse-server MOUNTPOINT [REQUEST_LOG]
 // Prints "mounted" on its own line once the file system is mounted, then serves until killed.
+// With REQUEST_LOG, appends the name of every request it is sent to that file, one a line, so
+// that a test can tell whether the file system was asked anything at all.
 #define FUSE_USE_VERSION 34
 #include <fuse_lowlevel.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
-void neverAnswerLookup(fuse_req_t, fuse_ino_t, const char*) {}
-void neverAnswerGetattr(fuse_req_t, fuse_ino_t, fuse_file_info*) {}
-void neverAnswerOpen(fuse_req_t, fuse_ino_t, fuse_file_info*) {}
-void neverAnswerRead(fuse_req_t, fuse_ino_t, size_t, off_t, fuse_file_info*) {}
-void neverAnswerStatfs(fuse_req_t, fuse_ino_t) {}
-void neverAnswerAccess(fuse_req_t, fuse_ino_t, int) {}
-void neverAnswerGetxattr(fuse_req_t, fuse_ino_t, const char*, size_t) {}
-void neverAnswerReadlink(fuse_req_t, fuse_ino_t) {}
+int requestLog = -1;
+
+void logRequest(const char* name) {
+    if (requestLog < 0) return;
+    char line[64];
+    const int length = std::snprintf(line, sizeof line, "%s\n", name);
+    if (::write(requestLog, line, static_cast<size_t>(length)) < 0) std::perror("request log");
+}
+
+void neverAnswerLookup(fuse_req_t, fuse_ino_t, const char*) { logRequest("lookup"); }
+void neverAnswerGetattr(fuse_req_t, fuse_ino_t, fuse_file_info*) { logRequest("getattr"); }
+void neverAnswerOpen(fuse_req_t, fuse_ino_t, fuse_file_info*) { logRequest("open"); }
+void neverAnswerOpendir(fuse_req_t, fuse_ino_t, fuse_file_info*) { logRequest("opendir"); }
+void neverAnswerRead(fuse_req_t, fuse_ino_t, size_t, off_t, fuse_file_info*) { logRequest("read"); }
+void neverAnswerReaddir(fuse_req_t, fuse_ino_t, size_t, off_t, fuse_file_info*) { logRequest("readdir"); }
+void neverAnswerStatfs(fuse_req_t, fuse_ino_t) { logRequest("statfs"); }
+void neverAnswerAccess(fuse_req_t, fuse_ino_t, int) { logRequest("access"); }
+void neverAnswerGetxattr(fuse_req_t, fuse_ino_t, const char*, size_t) { logRequest("getxattr"); }
+void neverAnswerReadlink(fuse_req_t, fuse_ino_t) { logRequest("readlink"); }
 
 fuse_lowlevel_ops silentOperations() {
     fuse_lowlevel_ops ops{};
@@ -28,10 +46,10 @@ fuse_lowlevel_ops silentOperations() {
     ops.getattr = neverAnswerGetattr;
     ops.readlink = neverAnswerReadlink;
     ops.open = neverAnswerOpen;
-    ops.opendir = neverAnswerOpen;
+    ops.opendir = neverAnswerOpendir;
     ops.read = neverAnswerRead;
-    ops.readdir = neverAnswerRead;
-    ops.readdirplus = neverAnswerRead;
+    ops.readdir = neverAnswerReaddir;
+    ops.readdirplus = neverAnswerReaddir;
     ops.statfs = neverAnswerStatfs;
     ops.access = neverAnswerAccess;
     ops.getxattr = neverAnswerGetxattr;
@@ -41,9 +59,16 @@ fuse_lowlevel_ops silentOperations() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s MOUNTPOINT\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s MOUNTPOINT [REQUEST_LOG]\n", argv[0]);
         return 2;
+    }
+    if (argc == 3) {
+        requestLog = ::open(argv[2], O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (requestLog < 0) {
+            std::fprintf(stderr, "could not open the request log %s: %s\n", argv[2], std::strerror(errno));
+            return 1;
+        }
     }
     // Whoever started it may stop reading its output once it has mounted.
     std::signal(SIGPIPE, SIG_IGN);

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <string_view>
 
 namespace klarvesta::testing {
 namespace {
@@ -87,12 +88,29 @@ bool enterPrivateMountNamespace(std::string& text) {
     return true;
 }
 
+// Begins the text of a body that skips its test.
+constexpr std::string_view kSkipMark = "skipped: ";
+
 int verdict(const std::function<std::string()>& body, std::string& text) {
     text = body();
+    if (text.rfind(kSkipMark, 0) == 0) {
+        text.erase(0, kSkipMark.size());
+        return kSkipped;
+    }
     return text.empty() ? kPassed : kFailed;
 }
 
 }  // namespace
+
+std::string textOf(const std::function<std::string()>& body) {
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        return std::string("exception: ") + e.what();
+    }
+}
+
+std::string skippedBecause(const std::string& reason) { return std::string(kSkipMark) + reason; }
 
 std::string readAll(int fd) {
     std::string text;

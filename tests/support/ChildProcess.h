@@ -16,6 +16,13 @@ struct ChildReport {
 // Everything that can be read from `fd` until its end.
 std::string readAll(int fd);
 
+// What `body` returns, or the exception that ended it.
+std::string textOf(const std::function<std::string()>& body);
+
+// What a body returns when it finds that it cannot set up what its test needs: the child then
+// reports `skipped`, with `reason` as its text.
+std::string skippedBecause(const std::string& reason);
+
 // Runs `body` in a forked child; its text is its verdict ("" = passed).
 ChildReport runInChild(const std::function<std::string()>& body);
 

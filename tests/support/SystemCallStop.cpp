@@ -8,9 +8,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <exception>
 
 #include "platform/Descriptor.h"
+#include "support/ChildProcess.h"
 
 namespace klarvesta::testing {
 namespace {
@@ -20,13 +20,7 @@ constexpr int kSyscallStop = SIGTRAP | 0x80;
 [[noreturn]] void runChild(int report, const std::function<std::string()>& body) {
     if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(2);
     ::raise(SIGSTOP);
-    std::string text;
-    try {
-        text = body();
-    } catch (const std::exception& e) {
-        text = std::string("exception: ") + e.what();
-    }
-    fs::Descriptor(report).writeAll(text);
+    fs::Descriptor(report).writeAll(textOf(body));
     ::_exit(0);
 }
 

@@ -9,13 +9,15 @@
 
 #include <cerrno>
 
+#include "platform/Descriptor.h"
+#include "support/ChildProcess.h"
+
 namespace klarvesta::testing {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 [[noreturn]] void execChild(const std::string& program, const std::vector<std::string>& args, int outFd) {
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     ::dup2(outFd, STDOUT_FILENO);
     const int devNull = ::open("/dev/null", O_WRONLY);
     if (devNull >= 0) ::dup2(devNull, STDERR_FILENO);
@@ -35,10 +37,9 @@ bool drain(int fd, std::string& out) {
     return n > 0 || (n < 0 && errno == EINTR);
 }
 
-}  // namespace
-
-TimedRun runWithTimeLimit(const std::string& program, const std::vector<std::string>& args,
-                          std::chrono::milliseconds limit, const std::function<void()>& release) {
+// Forks a child that runs `child` with the write end of the output pipe, and waits for it.
+TimedRun runChildWithTimeLimit(const std::function<void(int outFd)>& child, std::chrono::milliseconds limit,
+                               const std::function<void()>& release) {
     TimedRun run;
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return run;
@@ -49,7 +50,11 @@ TimedRun runWithTimeLimit(const std::string& program, const std::vector<std::str
         ::close(fds[1]);
         return run;
     }
-    if (pid == 0) execChild(program, args, fds[1]);
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        child(fds[1]);
+        ::_exit(127);
+    }
     ::close(fds[1]);
     run.started = true;
 
@@ -75,6 +80,23 @@ TimedRun runWithTimeLimit(const std::string& program, const std::vector<std::str
     run.finished = exited;
     if (exited && WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
     return run;
+}
+
+}  // namespace
+
+TimedRun runWithTimeLimit(const std::string& program, const std::vector<std::string>& args,
+                          std::chrono::milliseconds limit, const std::function<void()>& release) {
+    return runChildWithTimeLimit([&](int outFd) { execChild(program, args, outFd); }, limit, release);
+}
+
+TimedRun runWithTimeLimit(const std::function<std::string()>& body, std::chrono::milliseconds limit,
+                          const std::function<void()>& release) {
+    return runChildWithTimeLimit(
+        [&](int outFd) {
+            fs::Descriptor(outFd).writeAll(textOf(body));
+            ::_exit(0);
+        },
+        limit, release);
 }
 
 }  // namespace klarvesta::testing

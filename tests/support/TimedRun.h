@@ -1,5 +1,5 @@
 #pragma once
-// Runs a program in a child process with a time limit, so that a test of something that could
+// Runs a program or a function in a child process with a time limit, so that a test of something that could
 // hang fails instead of stalling the suite.
 #include <chrono>
 #include <functional>
@@ -22,5 +22,9 @@ struct TimedRun {
 // and reaped.
 TimedRun runWithTimeLimit(const std::string& program, const std::vector<std::string>& args,
                           std::chrono::milliseconds limit, const std::function<void()>& release);
+
+// The same for `body`, run in a forked child; `output` is the text it returned.
+TimedRun runWithTimeLimit(const std::function<std::string()>& body, std::chrono::milliseconds limit,
+                          const std::function<void()>& release);
 
 }  // namespace klarvesta::testing

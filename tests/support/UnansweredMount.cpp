@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/FileSystem.h"
+
 namespace klarvesta::testing {
 namespace {
 
@@ -40,6 +42,12 @@ std::string readUntilMounted(int fd) {
 }
 
 }  // namespace
+
+UnansweredMount::UnansweredMount(const std::string& serverPath, const std::string& mountPoint,
+                                 const RequestLog& requestLog)
+    : UnansweredMount(serverPath, mountPoint, std::vector<std::string>{requestLog.path}) {
+    requestLog_ = requestLog.path;
+}
 
 UnansweredMount::UnansweredMount(const std::string& serverPath, const std::string& mountPoint,
                                  const std::vector<std::string>& arguments)
@@ -78,6 +86,11 @@ UnansweredMount::UnansweredMount(const std::string& serverPath, const std::strin
 UnansweredMount::~UnansweredMount() {
     abort();
     if (mounted_) detach();
+}
+
+std::string UnansweredMount::requests() const {
+    if (requestLog_.empty()) return "";
+    return fs::readFile(requestLog_, 1 << 20).value_or("");
 }
 
 void UnansweredMount::abort() {

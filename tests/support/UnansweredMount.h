@@ -4,6 +4,7 @@
 // until the server is gone.
 #include <string>
 #include <sys/types.h>
+#include <unistd.h>
 #include <vector>
 
 namespace klarvesta::testing {
@@ -14,6 +15,12 @@ public:
     // `arguments`, and waits until it reports the mount.
     UnansweredMount(const std::string& serverPath, const std::string& mountPoint,
                     const std::vector<std::string>& arguments = {});
+    // The same for a server that takes the path of a request log as its argument: it writes
+    // there the name of every request it is sent (see requests()).
+    struct RequestLog {
+        std::string path;
+    };
+    UnansweredMount(const std::string& serverPath, const std::string& mountPoint, const RequestLog& requestLog);
     // Ends the server and detaches the mount.
     ~UnansweredMount();
     UnansweredMount(const UnansweredMount&) = delete;
@@ -23,6 +30,10 @@ public:
     // Why the file system could not be mounted.
     const std::string& problem() const { return problem_; }
 
+    // The requests the server was sent so far, one name a line ("getattr\n"); empty when it
+    // was asked nothing or was started without a log.
+    std::string requests() const;
+
     // Kills the server: the kernel then aborts the connection, and every request still waiting
     // for an answer fails at once. The mount stays, answering every request with an error.
     void abort();
@@ -31,6 +42,7 @@ private:
     void detach();
 
     std::string mountPoint_;
+    std::string requestLog_;
     pid_t server_ = -1;
     bool mounted_ = false;
     std::string problem_;
@@ -44,6 +56,15 @@ inline const char* silentFuseServer() {
 #else
     return nullptr;
 #endif
+}
+
+// Why no file system that never answers can be mounted here, or "" when one can.
+inline std::string unansweredMountUnavailable() {
+    if (silentFuseServer() == nullptr)
+        return "libfuse3 was not installed when the tests were built (scripts/install-deps.sh installs libfuse3-dev): "
+               "the FUSE server that never answers could not be built";
+    if (::access("/dev/fuse", F_OK) != 0) return "/dev/fuse is missing: no FUSE file system can be mounted";
+    return "";
 }
 
 }  // namespace klarvesta::testing

@@ -44,11 +44,7 @@ bool contains(const std::vector<std::string>& paths, const std::string& path) {
 class CliUnansweredMount : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (kSilentFuseServer == nullptr)
-            GTEST_SKIP() << "libfuse3 was not installed when the tests were built (scripts/install-deps.sh installs "
-                            "libfuse3-dev): the FUSE server that never answers could not be built";
-        if (::access("/dev/fuse", F_OK) != 0)
-            GTEST_SKIP() << "/dev/fuse is missing: no FUSE file system can be mounted";
+        if (const std::string reason = testing::unansweredMountUnavailable(); !reason.empty()) GTEST_SKIP() << reason;
     }
 
     // Mounts a file system that never answers at each existing folder of `paths`; skips the
