@@ -350,7 +350,10 @@ TEST_F(UserDefaultsTest, LongListsOfShortPathsReadBackExactlyAndTakeFurtherChang
 TEST_F(UserDefaultsTest, AFileWhoseOffsetsRepeatOneLongTextReadsAsFastAsAnyFileOfItsSize) {
     // 1 MB whose offset table points at one 512 KB text half a million times.
     const std::string hostile = testing::manyOffsetsToOneLongText(1'000'000);
-    const std::string usual = plist::serialize(testing::settingsWithPaths(testing::shortPaths(32'000)), plist::Format::binary);
+    std::vector<std::string> paths;
+    for (int i = 0; i < 11'000; ++i)
+        paths.push_back("/Users/someone/Projects/client-" + std::to_string(i) + "/packages/web-application/node_modules/.cache");
+    const std::string usual = plist::serialize(testing::settingsWithPaths(paths), plist::Format::binary);
     ASSERT_GT(usual.size(), 950'000u);
     auto cpuSecondsToRead = [this](const std::string& bytes) {
         testing::writeFile(file, bytes);
@@ -360,6 +363,7 @@ TEST_F(UserDefaultsTest, AFileWhoseOffsetsRepeatOneLongTextReadsAsFastAsAnyFileO
         return threadCpuSeconds() - start;
     };
     const double usualSeconds = cpuSecondsToRead(usual);
+    ASSERT_EQ(UserDefaults(file).stringArray(kExcludedPaths), paths) << "the usual file reads";
     const double hostileSeconds = cpuSecondsToRead(hostile);
     EXPECT_FALSE(UserDefaults(file).contains(kExcludedPaths)) << "a text at the root is no settings file";
     EXPECT_LT(hostileSeconds, 4 * usualSeconds) << hostileSeconds << " s against " << usualSeconds << " s";
