@@ -4,8 +4,9 @@
 //
 //   plist-bench make CASE FILE      writes the list CASE (plist-bench cases lists them)
 //   plist-bench read HOW FILE       reads FILE: "settings" through the settings store (both
-//                                   stored lists), "info" as an application's information
-//                                   list, "plist" decoded alone under the default budget
+//                                   stored lists), "change" the same and then one change of
+//                                   another key, "info" as an application's information list,
+//                                   "plist" decoded alone under the default budget
 //
 // A read prints one line: how, the outcome, the decode budget charged (for "plist"), the
 // growth of the peak resident size over the read and its time in seconds.
@@ -99,6 +100,14 @@ int read(const std::string& how, const std::string& path) {
     if (how == "settings") {
         return measure(how, [&](std::size_t&) { return listsRead(UserDefaults(path)); });
     }
+    if (how == "change") {
+        return measure(how, [&](std::size_t&) {
+            UserDefaults defaults(path);
+            const std::string lists = listsRead(defaults);
+            const bool changed = defaults.setBoolean("com.zel.klarvesta.benchmarkFlag", true);
+            return lists + (changed ? ",changed" : ",refused") + (defaults.lastKeptAsidePath().empty() ? "" : ",moved-aside");
+        });
+    }
     if (how == "info") {
         return measure(how, [&](std::size_t&) {
             auto info = plist::readPropertyListDictionary(path, read_limits::kApplicationInfoPlistBytes);
@@ -114,7 +123,7 @@ int read(const std::string& how, const std::string& path) {
             return std::string(decoded ? "decoded" : budget.isExhausted() ? "over-budget" : "refused");
         });
     }
-    std::fprintf(stderr, "plist-bench: read settings|info|plist FILE\n");
+    std::fprintf(stderr, "plist-bench: read settings|change|info|plist FILE\n");
     return 2;
 }
 
@@ -135,6 +144,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc == 4 && std::strcmp(argv[1], "read") == 0) return read(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: plist-bench cases | make CASE FILE | read settings|info|plist FILE\n");
+    std::fprintf(stderr, "usage: plist-bench cases | make CASE FILE | read settings|change|info|plist FILE\n");
     return 2;
 }
