@@ -20,9 +20,8 @@ std::shared_ptr<const DomainFile> withState(DomainFile::State state) {
 }
 
 std::shared_ptr<const DomainFile> decode(const std::string& bytes) {
-    plist::DecodeBudget budget(read_limits::kSettingsDecodeBudget);
-    auto document = plist::parseDocument(bytes, budget);
-    if (!document || !document->root.isDictionary()) return withState(DomainFile::State::undecodable);
+    auto document = decodeDomainBytes(bytes);
+    if (!document) return withState(DomainFile::State::undecodable);
     auto file = std::make_shared<DomainFile>();
     file->state = DomainFile::State::decoded;
     file->root = std::move(document->root);
@@ -49,6 +48,14 @@ bool changedWellBefore(const std::timespec& changed, const std::timespec& now) {
 }
 
 }  // namespace
+
+std::optional<plist::Document> decodeDomainBytes(const std::string& bytes) {
+    if (bytes.size() > read_limits::kSettingsFileBytes) return std::nullopt;
+    plist::DecodeBudget budget(read_limits::kSettingsDecodeBudget);
+    auto document = plist::parseDocument(bytes, budget);
+    if (!document || !document->root.isDictionary()) return std::nullopt;
+    return document;
+}
 
 bool DomainFileReader::Identity::operator==(const Identity& other) const {
     return device == other.device && inode == other.inode && size == other.size &&

@@ -31,6 +31,12 @@ struct DomainFile {
     bool exact = true;
 };
 
+// Settings bytes decoded as every read of the file decodes them: no larger than
+// read_limits::kSettingsFileBytes, within read_limits::kSettingsDecodeBudget, and with a
+// dictionary at the root; nullopt otherwise. A change is written only in bytes that decode
+// this way, so the store reads back every file it writes.
+std::optional<plist::Document> decodeDomainBytes(const std::string& bytes);
+
 class DomainFileReader {
 public:
     // How the reader learns the status of an open file; tests stand in file systems whose

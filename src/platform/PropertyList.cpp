@@ -130,6 +130,7 @@ bool hasDuplicateKeys(const std::vector<Member>& members) {
 
 bool convertDictionary(plist_t node, int depth, Value& out, Decoding& decoding) {
     out.type = Value::Type::dictionary;
+    out.dictionary.reserve(plist_dict_get_size(node));
     plist_dict_iter iter = nullptr;
     plist_dict_new_iter(node, &iter);
     if (iter == nullptr) return plist_dict_get_size(node) == 0;
@@ -262,49 +263,12 @@ plist_t toNode(const Value& value) {
     return plist_new_string("");
 }
 
-// Where markup that holds no element ends (a comment, a CDATA section, a declaration or a
-// processing instruction) when one starts at the "<" at `at`; `at` itself otherwise.
-std::size_t pastNonElement(std::string_view text, std::size_t at) {
-    using Span = std::pair<std::string_view, std::string_view>;
-    for (const auto& [open, close] : {Span{"<!--", "-->"}, Span{"<![CDATA[", "]]>"}, Span{"<?", ">"}, Span{"<!", ">"}}) {
-        if (!text.substr(at).starts_with(open)) continue;
-        const std::size_t end = text.find(close, at + open.size());
-        return end == std::string_view::npos ? text.size() : end + close.size();
-    }
-    return at;
-}
-
-// How many "key" elements XML bytes hold, outside comments and CDATA sections. libplist
-// keeps one member per key in a dictionary, so a decode with fewer members lost some (a key
-// given twice, or a key outside a dictionary).
-std::size_t countKeyElements(std::string_view text) {
-    const std::string_view nameEnds = ">/ \t\r\n";
-    std::size_t count = 0;
-    for (std::size_t at = text.find('<'); at != std::string_view::npos;) {
-        std::size_t next = pastNonElement(text, at);
-        if (next == at) {
-            const std::size_t nameEnd = at + 4;
-            if (text.substr(at + 1).starts_with("key") && nameEnd < text.size() &&
-                nameEnds.find(text[nameEnd]) != std::string_view::npos)
-                ++count;
-            next = at + 1;
-        }
-        at = text.find('<', next);
-    }
-    return count;
-}
-
-// Whether libplist's tree of XML bytes, with `members` dictionary members, holds all they
-// say. A zero byte has no place in XML: libplist keeps one in a text but cuts a key there.
-bool xmlReadsExactly(const std::string& bytes, std::size_t members) {
-    return bytes.find('\0') == std::string::npos && countKeyElements(bytes) == members;
-}
-
 // Room on the stack for libplist's recursive free: a frame per level and some to spare.
 constexpr std::size_t kBaseStackBytes = 1024 * 1024;
 constexpr std::size_t kStackBytesPerLevel = 256;
 
-std::optional<Document> decode(const std::string& bytes, bool binary) {
+// Decodes bytes the guard accepted; what the guard found of them completes `exact`.
+std::optional<Document> decode(const std::string& bytes, bool binary, const GuardResult& guard) {
     plist_t root = nullptr;
     const auto length = static_cast<uint32_t>(bytes.size());
     if (binary) {
@@ -319,7 +283,7 @@ std::optional<Document> decode(const std::string& bytes, bool binary) {
     Decoding decoding;
     if (!convert(root, 0, document.root, decoding)) return std::nullopt;
     document.format = binary ? Format::binary : Format::xml;
-    document.exact = decoding.exact && (binary || xmlReadsExactly(bytes, decoding.members));
+    document.exact = decoding.exact && !guard.readsInexactly && (binary || guard.keyElements == decoding.members);
     return document;
 }
 
@@ -329,7 +293,7 @@ bool isDecodableSize(const std::string& bytes) {
 
 bool isBinary(const std::string& bytes) { return plist_is_binary(bytes.data(), static_cast<uint32_t>(bytes.size())); }
 
-// The bytes decoded within `budget`; `exact` covers what the tree itself shows.
+// The bytes decoded within `budget`.
 std::optional<Document> decodeWithin(const std::string& bytes, DecodeBudget& budget) {
     if (!isDecodableSize(bytes)) return std::nullopt;
     const bool binary = isBinary(bytes);
@@ -342,11 +306,11 @@ std::optional<Document> decodeWithin(const std::string& bytes, DecodeBudget& bud
     // libplist frees its trees recursively, also a half-built one after an XML error, so
     // XML that may nest deeper than the limit (however its markup reads) is decoded on a
     // stack large enough for the deepest tree those bytes can give.
-    const std::size_t mostNesting = binary ? 0 : countContainerOpenings(bytes);
-    if (mostNesting <= static_cast<std::size_t>(kMaxNesting)) return decode(bytes, binary);
+    const std::size_t mostNesting = binary ? 0 : guard.containerOpenings;
+    if (mostNesting <= static_cast<std::size_t>(kMaxNesting)) return decode(bytes, binary, guard);
     std::optional<Document> result;
     if (!runOnLargeStack(kBaseStackBytes + mostNesting * kStackBytesPerLevel,
-                         [&] { result = decode(bytes, binary); }))
+                         [&] { result = decode(bytes, binary, guard); }))
         return std::nullopt;
     return result;
 }
@@ -395,11 +359,7 @@ std::optional<Value> parse(const std::string& bytes, DecodeBudget& budget) {
 }
 
 std::optional<Document> parseDocument(const std::string& bytes, DecodeBudget& budget) {
-    // Looked for before libplist builds its tree, so that the two are never held at once.
-    const bool readsInexactly = isDecodableSize(bytes) && isBinary(bytes) && binaryReadsInexactly(bytes);
-    auto document = decodeWithin(bytes, budget);
-    if (document && readsInexactly) document->exact = false;
-    return document;
+    return decodeWithin(bytes, budget);
 }
 
 std::string serialize(const Value& value, Format format) {

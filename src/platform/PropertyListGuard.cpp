@@ -10,6 +10,8 @@
 namespace klarvesta::plist {
 namespace {
 
+// ---- Binary property lists ----
+
 constexpr std::size_t kHeaderSize = 8;
 constexpr std::size_t kTrailerSize = 32;
 
@@ -27,11 +29,25 @@ struct References {
     std::uint64_t keys = 0;
 };
 
-// One object of a binary property list as the guard needs it: what it costs on its own
-// and, for a container, where its references lie.
+// The bytes of a text object: `bytes` bytes from `at`, in the encoding of its marker.
+struct TextBytes {
+    unsigned kind = 0;  // 0x5 ASCII, 0x6 UTF-16, 0x7 UTF-8; 0 for an object that is no text
+    std::uint64_t at = 0;
+    std::uint64_t bytes = 0;
+};
+
+// One object of a binary property list as its marker and lengths tell, read in constant time.
 struct ObjectShape {
-    std::uint64_t ownSize = kDecodedNodeCost;  // the node itself plus its text or data
+    std::uint64_t ownCost = kDecodedNodeCost;  // the node itself plus its text or data
     References references;
+    TextBytes text;
+    bool readsInexactly = false;  // known from the marker alone: a set, or a 16-byte integer
+};
+
+// What the bytes of a text object say, found in one pass over them.
+struct TextFacts {
+    bool holdsZero = false;  // a zero character: libplist cuts ASCII texts and keys there
+    bool readsInexactly = false;
 };
 
 // The object table of a binary property list, read in place: nothing is kept per object
@@ -45,64 +61,68 @@ public:
         return table;
     }
 
-    std::uint64_t objectCount() const { return objectCount_; }
-    bool anyReadsInexactly() const {
-        for (std::uint64_t object = 0; object < objectCount_; ++object)
-            if (readsInexactly(object)) return true;
-        return false;
-    }
-    std::uint64_t root() const { return root_; }
-    std::size_t referenceSize() const { return refSize_; }
+    // Where the root object starts; nullopt when that lies outside the objects.
+    std::optional<std::uint64_t> rootOffset() const { return offsetOf(root_); }
 
-    // The shape of `object`; nullopt when its offset or its lengths do not fit the bytes.
-    std::optional<ObjectShape> shape(std::uint64_t object) const {
-        auto at = offsetOf(object);
-        if (!at) return std::nullopt;
-        unsigned kind = data_[*at] >> 4;
+    // Where the object named by the `index`th reference listed at `at` starts; nullopt when
+    // the reference is past the table or the offset outside the objects.
+    std::optional<std::uint64_t> referenced(std::uint64_t at, std::uint64_t index) const {
+        std::uint64_t object = readBigEndian(data_ + at + index * refSize_, refSize_);
+        if (object >= objectCount_) return std::nullopt;
+        return offsetOf(object);
+    }
+
+    // The shape of the object at `at`; nullopt when its lengths do not fit the bytes.
+    std::optional<ObjectShape> shape(std::uint64_t at) const {
+        const unsigned kind = data_[at] >> 4;
         ObjectShape shape;
         std::uint64_t next = 0;
         // 0x4 data, 0x5 ASCII text, 0x6 UTF-16 text (up to 3 bytes a unit once decoded),
         // 0x7 UTF-8 text: the length counts toward the decoded size.
         if (kind >= 0x4 && kind <= 0x7) {
-            auto length = lengthOf(*at, next);
+            auto length = lengthOf(at, next);
             if (!length || *length > limit_) return std::nullopt;
-            shape.ownSize += 2 * (kind == 0x6 ? *length * 3 : *length);
+            shape.ownCost += kDecodedCostPerTextByte * (kind == 0x6 ? *length * 3 : *length);
+            const std::uint64_t bytes = kind == 0x6 ? *length * 2 : *length;
+            if (bytes > limit_ - next) return std::nullopt;
+            if (kind != 0x4) shape.text = {kind, next, bytes};
             return shape;
         }
-        // 0xA array, 0xB ordered set, 0xC set: one list of references; 0xD dictionary:
-        // keys, then values. Everything else holds no references.
+        // A 16-byte integer whose high half is not zero: libplist keeps the low 64 bits.
+        if (kind == 0x1) {
+            shape.readsInexactly = (data_[at] & 0x0F) == 4 && !isZero(at + 1, 8);
+            return shape;
+        }
+        // 0xA array, 0xB ordered set, 0xC set (both read as arrays): one list of references;
+        // 0xD dictionary: keys, then values. Everything else holds no references.
         if (kind < 0xA || kind > 0xD) return shape;
-        auto count = lengthOf(*at, next);
+        auto count = lengthOf(at, next);
         if (!count || *count > limit_) return std::nullopt;
         std::uint64_t references = kind == 0xD ? *count * 2 : *count;
         if (references > (limit_ - next) / refSize_) return std::nullopt;
         shape.references = {next, references, kind == 0xD ? *count : 0};
+        shape.readsInexactly = kind == 0xB || kind == 0xC;
         return shape;
     }
 
-    // The object the `index`th reference listed at `at` points to; nullopt past the table.
-    std::optional<std::uint64_t> reference(std::uint64_t at, std::uint64_t index) const {
-        std::uint64_t object = readBigEndian(data_ + at + index * refSize_, refSize_);
-        if (object >= objectCount_) return std::nullopt;
-        return object;
-    }
-
-    // libplist aborts on a dictionary key whose text holds a zero character.
-    bool isUsableKey(std::uint64_t object) const {
-        auto at = offsetOf(object);
-        if (!at) return false;
-        unsigned kind = data_[*at] >> 4;
-        if (kind < 0x5 || kind > 0x7) return true;  // not a text: libplist refuses it by itself
-        std::uint64_t next = 0;
-        auto length = lengthOf(*at, next);
-        if (!length || *length > limit_) return false;
-        std::uint64_t bytes = kind == 0x6 ? *length * 2 : *length;
-        if (bytes > limit_ - next) return false;
-        const unsigned char* text = data_ + next;
-        if (kind != 0x6) return std::find(text, text + bytes, 0) == text + bytes;
-        for (std::uint64_t i = 0; i < bytes; i += 2)
-            if (text[i] == 0 && text[i + 1] == 0) return false;
-        return true;
+    TextFacts inspect(const TextBytes& text) const {
+        const unsigned char* begin = data_ + text.at;
+        if (text.kind != 0x6) {
+            const bool holdsZero = std::find(begin, begin + text.bytes, 0) != begin + text.bytes;
+            return {holdsZero, holdsZero && text.kind == 0x5};
+        }
+        TextFacts facts;
+        bool expectTrail = false;
+        for (std::uint64_t i = 0; i + 1 < text.bytes; i += 2) {
+            const unsigned high = begin[i];
+            if (high == 0 && begin[i + 1] == 0) facts.holdsZero = true;
+            const bool lead = high >= 0xD8 && high <= 0xDB;
+            const bool trail = high >= 0xDC && high <= 0xDF;
+            if (trail != expectTrail) facts.readsInexactly = true;
+            expectTrail = lead;
+        }
+        facts.readsInexactly = facts.readsInexactly || expectTrail;
+        return facts;
     }
 
 private:
@@ -144,40 +164,8 @@ private:
         return count;
     }
 
-    // Whether libplist reads this object other than it is written (binaryReadsInexactly()).
-    bool readsInexactly(std::uint64_t object) const {
-        const auto offset = offsetOf(object);
-        if (!offset) return false;  // libplist cannot read it at all
-        const std::uint64_t at = *offset;
-        const unsigned kind = data_[at] >> 4;
-        if (kind == 0x1) return (data_[at] & 0x0F) == 4 && !isZero(at + 1, 8);  // high half of 16 bytes
-        if (kind == 0xB || kind == 0xC) return true;
-        if (kind != 0x5 && kind != 0x6) return false;
-        std::uint64_t next = 0;
-        auto length = lengthOf(at, next);
-        const std::uint64_t bytes = length ? (kind == 0x6 ? *length * 2 : *length) : 0;
-        if (!length || *length > limit_ || bytes > limit_ - next) return false;
-        return kind == 0x5 ? !isZeroFree(next, bytes) : hasLoneSurrogate(next, bytes / 2);
-    }
-
     bool isZero(std::uint64_t from, std::uint64_t count) const {
         return from + count <= limit_ && std::all_of(data_ + from, data_ + from + count, [](unsigned char c) { return c == 0; });
-    }
-
-    bool isZeroFree(std::uint64_t from, std::uint64_t count) const {
-        return std::find(data_ + from, data_ + from + count, 0) == data_ + from + count;
-    }
-
-    bool hasLoneSurrogate(std::uint64_t from, std::uint64_t units) const {
-        bool expectTrail = false;
-        for (std::uint64_t i = 0; i < units; ++i) {
-            const unsigned high = data_[from + 2 * i];
-            const bool lead = high >= 0xD8 && high <= 0xDB;
-            const bool trail = high >= 0xDC && high <= 0xDF;
-            if (trail != expectTrail) return true;
-            expectTrail = lead;
-        }
-        return expectTrail;
     }
 
     const unsigned char* data_;
@@ -191,17 +179,21 @@ private:
 };
 
 // Nesting depth and decoded cost of every object reachable from the root, computed
-// bottom-up with an explicit stack, with state kept only for the objects reached. Every
-// reference of a reached container costs at least one node once decoded, so the references
-// met are charged before anything is kept for them: the state stays within a fixed share
-// of `maxCost`, whatever the file claims.
+// bottom-up with an explicit stack, with state kept only for the objects reached. Objects are
+// known by where they start, so table entries that repeat an offset are one object, looked
+// at once. What the decoded tree must cost at least (a node for every reference, the text or
+// data of every object reached) is charged before anything is kept or read for it: the state
+// and the time stay within a fixed share of `maxCost`, whatever the file claims.
 class ReachableObjects {
 public:
     ReachableObjects(const BinaryObjectTable& table, int maxNesting, std::size_t maxCost)
         : table_(table), maxNesting_(maxNesting), maxCost_(maxCost) {}
 
     GuardResult walk() {
-        if (auto refused = open(table_.root())) return {*refused};
+        auto root = table_.rootOffset();
+        if (!root) return {GuardVerdict::malformed};
+        if (!charge(kDecodedNodeCost)) return {GuardVerdict::overBudget};
+        if (auto refused = open(*root)) return {*refused};
         while (!stack_.empty()) {
             Frame& frame = stack_.back();
             if (frame.nextChild == frame.references.count) {
@@ -209,44 +201,58 @@ public:
                 continue;
             }
             const std::uint64_t index = frame.nextChild++;
-            auto child = table_.reference(frame.references.at, index);
+            const bool isKey = index < frame.references.keys;
+            auto child = table_.referenced(frame.references.at, index);
             if (!child) return {GuardVerdict::malformed};
-            if (index < frame.references.keys && !isUsableKey(*child)) return {GuardVerdict::malformed};
             auto found = objects_.find(*child);
             if (found == objects_.end()) {
                 if (auto refused = open(*child)) return {*refused};
+                found = objects_.find(*child);
             } else if (found->second.state == State::open) {
                 return {GuardVerdict::malformed};  // contains itself
             }
+            if (isKey && found->second.holdsZero) return {GuardVerdict::malformed};
         }
-        return {GuardVerdict::accepted, static_cast<std::size_t>(objects_.at(table_.root()).cost)};
+        GuardResult result{GuardVerdict::accepted, static_cast<std::size_t>(objects_.at(*root).cost)};
+        result.readsInexactly = readsInexactly_;
+        return result;
     }
 
 private:
     enum class State : unsigned char { open, done };
     struct Object {
         State state = State::open;
-        bool usableKey = false;  // checked as a dictionary key
+        bool holdsZero = false;  // a text with a zero character, which no key may be
         int depth = 0;
         std::uint64_t cost = 0;
     };
     struct Frame {
-        std::uint64_t object;
+        std::uint64_t offset;
         References references;
         std::uint64_t nextChild = 0;
     };
 
+    // Takes `cost` off what remains of maxCost_; false when it does not fit.
+    bool charge(std::uint64_t cost) {
+        if (cost > maxCost_ - charged_) return false;
+        charged_ += cost;
+        return true;
+    }
+
     // Starts on an object first reached; the verdict when it is refused.
-    std::optional<GuardVerdict> open(std::uint64_t object) {
-        auto shape = table_.shape(object);
+    std::optional<GuardVerdict> open(std::uint64_t offset) {
+        auto shape = table_.shape(offset);
         if (!shape) return GuardVerdict::malformed;
         const std::uint64_t references = shape->references.count;
-        if (references > (maxCost_ - charged_) / kDecodedNodeCost) return GuardVerdict::overBudget;
-        charged_ += references * kDecodedNodeCost;
+        if (references > maxCost_ / kDecodedNodeCost) return GuardVerdict::overBudget;
+        if (!charge(references * kDecodedNodeCost + (shape->ownCost - kDecodedNodeCost)))
+            return GuardVerdict::overBudget;
         // A path from the root longer than the limit: the root nests deeper than allowed.
         if (stack_.size() > static_cast<std::size_t>(maxNesting_)) return GuardVerdict::malformed;
-        objects_.emplace(object, Object{State::open, false, 0, shape->ownSize});
-        stack_.push_back({object, shape->references});
+        const TextFacts facts = shape->text.kind != 0 ? table_.inspect(shape->text) : TextFacts{};
+        readsInexactly_ = readsInexactly_ || shape->readsInexactly || facts.readsInexactly;
+        objects_.emplace(offset, Object{State::open, facts.holdsZero, 0, shape->ownCost});
+        stack_.push_back({offset, shape->references});
         return std::nullopt;
     }
 
@@ -254,12 +260,12 @@ private:
     std::optional<GuardVerdict> close() {
         const Frame frame = stack_.back();
         stack_.pop_back();
-        Object& object = objects_.at(frame.object);
+        Object& object = objects_.at(frame.offset);
         std::uint64_t total = object.cost;
         if (total > maxCost_) return GuardVerdict::overBudget;
         int deepest = 0;
         for (std::uint64_t i = 0; i < frame.references.count; ++i) {
-            const Object& child = objects_.at(*table_.reference(frame.references.at, i));
+            const Object& child = objects_.at(*table_.referenced(frame.references.at, i));
             total += child.cost;
             if (total > maxCost_) return GuardVerdict::overBudget;
             deepest = std::max(deepest, child.depth);
@@ -271,31 +277,32 @@ private:
         return std::nullopt;
     }
 
-    // Whether `object` can be a dictionary key; once an entry of it is kept, looked at no more.
-    bool isUsableKey(std::uint64_t object) {
-        auto found = objects_.find(object);
-        if (found != objects_.end() && found->second.usableKey) return true;
-        if (!table_.isUsableKey(object)) return false;
-        if (found != objects_.end()) found->second.usableKey = true;
-        return true;
-    }
-
     const BinaryObjectTable& table_;
     const int maxNesting_;
     const std::size_t maxCost_;
-    std::uint64_t charged_ = 0;  // one node for every reference of every object reached
-    std::unordered_map<std::uint64_t, Object> objects_;
+    std::uint64_t charged_ = 0;
+    bool readsInexactly_ = false;
+    std::unordered_map<std::uint64_t, Object> objects_;  // by where each object starts
     std::vector<Frame> stack_;
 };
 
-// The position just past `terminator`, searching from `from`; npos when missing.
-std::size_t skipPast(std::string_view text, std::size_t from, std::string_view terminator) {
-    std::size_t found = text.find(terminator, from);
-    return found == std::string_view::npos ? found : found + terminator.size();
-}
+// ---- XML property lists ----
 
 bool startsWithAt(std::string_view text, std::size_t at, std::string_view prefix) {
     return text.compare(at, prefix.size(), prefix) == 0;
+}
+
+// Where markup that holds no element ends (a comment, a CDATA section, a declaration or a
+// processing instruction) when one starts at the "<" at `at`, the end of the text when it
+// is not closed; `at` itself when none starts there.
+std::size_t pastNonElement(std::string_view text, std::size_t at) {
+    using Span = std::pair<std::string_view, std::string_view>;
+    for (const auto& [open, close] : {Span{"<!--", "-->"}, Span{"<![CDATA[", "]]>"}, Span{"<?", ">"}, Span{"<!", ">"}}) {
+        if (!startsWithAt(text, at, open)) continue;
+        const std::size_t end = text.find(close, at + open.size());
+        return end == std::string_view::npos ? text.size() : end + close.size();
+    }
+    return at;
 }
 
 // The name of the element whose tag starts at `at` (just after "<" or "</"). It ends at
@@ -308,44 +315,70 @@ std::string_view tagName(std::string_view text, std::size_t at) {
 
 bool isContainer(std::string_view name) { return name == "array" || name == "dict"; }
 
-// XML nesting as a simple reading of the markup sees it.
-bool xmlNestsWithin(const std::string& bytes, int maxNesting) {
-    std::string_view text(bytes);
-    int depth = 0;
-    std::size_t nextClose = 0;  // the first ">" at or after the current tag (found once, reused)
-    std::size_t at = text.find('<');
-    while (at != std::string_view::npos) {
-        std::size_t next = at + 1;
-        if (startsWithAt(text, at, "<!--")) {
-            next = skipPast(text, at + 4, "-->");
-        } else if (startsWithAt(text, at, "<![CDATA[")) {
-            next = skipPast(text, at + 9, "]]>");
-        } else if (startsWithAt(text, at, "<?") || startsWithAt(text, at, "<!")) {
-            next = skipPast(text, at + 2, ">");
-        } else if (startsWithAt(text, at, "</")) {
-            if (isContainer(tagName(text, at + 2)) && depth > 0) --depth;
-        } else {
-            if (nextClose != std::string_view::npos && nextClose <= at) nextClose = text.find('>', at);
-            bool selfClosing = nextClose != std::string_view::npos && text[nextClose - 1] == '/';
-            if (isContainer(tagName(text, at + 1)) && !selfClosing && ++depth > maxNesting) return false;
-        }
-        if (next == std::string_view::npos) break;
-        at = text.find('<', next);
-    }
-    return true;
-}
+// What one pass over XML bytes tells: the nesting and keys that a simple reading of the
+// markup sees, and counts of what may start a node wherever it stands (in comments and texts
+// as well), which bound libplist's tree however the markup is meant.
+class XmlMarkup {
+public:
+    XmlMarkup(std::string_view text, int maxNesting) : text_(text), maxNesting_(maxNesting) {}
 
-// Every node starts with an element: a "<" that does not begin an end tag, a comment, a
-// declaration or an instruction. Counting them wherever they stand (in comments and texts as
-// well) gives at least the number of nodes, however the markup is meant.
-std::size_t countElementStarts(const std::string& bytes) {
-    std::size_t count = 0;
-    for (std::size_t at = bytes.find('<'); at != std::string::npos; at = bytes.find('<', at + 1)) {
-        const char next = at + 1 < bytes.size() ? bytes[at + 1] : '\0';
-        if (next != '/' && next != '!' && next != '?') ++count;
+    // False as soon as containers nest deeper than allowed.
+    bool read() {
+        for (std::size_t at = 0; at < text_.size(); ++at) {
+            const char c = text_[at];
+            if (c == '\0') holdsZero_ = true;
+            if (c != '<') continue;
+            countPossibleNode(at);
+            if (at < skipTo_) continue;
+            skipTo_ = pastNonElement(text_, at);
+            if (skipTo_ == at && !readTag(at)) return false;
+        }
+        return true;
     }
-    return count;
-}
+
+    std::size_t elementStarts() const { return elementStarts_; }
+    GuardResult facts() const {
+        GuardResult result;
+        result.readsInexactly = holdsZero_;
+        result.keyElements = keyElements_;
+        result.containerOpenings = containerOpenings_;
+        return result;
+    }
+
+private:
+    // Every node starts with an element: a "<" that does not begin an end tag, a comment, a
+    // declaration or an instruction.
+    void countPossibleNode(std::size_t at) {
+        const char next = at + 1 < text_.size() ? text_[at + 1] : '\0';
+        if (next != '/' && next != '!' && next != '?') ++elementStarts_;
+        if (startsWithAt(text_, at + 1, "array") || startsWithAt(text_, at + 1, "dict")) ++containerOpenings_;
+    }
+
+    // A start or end tag at `at`; false when it opens a container past the nesting allowed.
+    bool readTag(std::size_t at) {
+        if (startsWithAt(text_, at, "</")) {
+            if (isContainer(tagName(text_, at + 2)) && depth_ > 0) --depth_;
+            return true;
+        }
+        const std::string_view name = tagName(text_, at + 1);
+        if (name == "key") ++keyElements_;
+        if (!isContainer(name)) return true;
+        // The first ">" at or after the tag, found once and reused by the tags before it.
+        if (nextClose_ != std::string_view::npos && nextClose_ <= at) nextClose_ = text_.find('>', at);
+        const bool selfClosing = nextClose_ != std::string_view::npos && text_[nextClose_ - 1] == '/';
+        return selfClosing || ++depth_ <= maxNesting_;
+    }
+
+    std::string_view text_;
+    const int maxNesting_;
+    int depth_ = 0;
+    std::size_t skipTo_ = 0;  // the end of the comment, CDATA section or declaration being passed
+    std::size_t nextClose_ = 0;
+    std::size_t elementStarts_ = 0;
+    std::size_t containerOpenings_ = 0;
+    std::size_t keyElements_ = 0;
+    bool holdsZero_ = false;
+};
 
 }  // namespace
 
@@ -361,27 +394,17 @@ GuardResult checkBinary(const std::string& bytes, int maxNesting, std::size_t ma
 }
 
 GuardResult checkXml(const std::string& bytes, int maxNesting, std::size_t maxCost) {
-    maxCost = std::min(maxCost, costAllowance(bytes.size()));
-    if (!xmlNestsWithin(bytes, maxNesting)) return {GuardVerdict::malformed};
-    // Texts and data are held twice at most.
-    const std::size_t nodes = countElementStarts(bytes);
+    XmlMarkup markup(bytes, maxNesting);
+    if (!markup.read()) return {GuardVerdict::malformed};
+    // Every element a node, and every byte of the markup a byte of text held twice at most.
+    const std::size_t nodes = markup.elementStarts();
     if (nodes > maxCost / kDecodedNodeCost) return {GuardVerdict::overBudget};
-    std::size_t cost = nodes * kDecodedNodeCost;
-    if (bytes.size() > (maxCost - cost) / 2) return {GuardVerdict::overBudget};
-    return {GuardVerdict::accepted, cost + 2 * bytes.size()};
-}
-
-bool binaryReadsInexactly(const std::string& bytes) {
-    auto table = BinaryObjectTable::read(bytes);
-    return table && table->anyReadsInexactly();
-}
-
-std::size_t countContainerOpenings(const std::string& bytes) {
-    std::size_t count = 0;
-    for (std::string_view opening : {std::string_view("<array"), std::string_view("<dict")}) {
-        for (std::size_t at = bytes.find(opening); at != std::string::npos; at = bytes.find(opening, at + 1)) ++count;
-    }
-    return count;
+    const std::size_t cost = nodes * kDecodedNodeCost;
+    if (bytes.size() > (maxCost - cost) / kDecodedCostPerTextByte) return {GuardVerdict::overBudget};
+    GuardResult result = markup.facts();
+    result.verdict = GuardVerdict::accepted;
+    result.cost = cost + kDecodedCostPerTextByte * bytes.size();
+    return result;
 }
 
 }  // namespace klarvesta::plist

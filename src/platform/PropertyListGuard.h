@@ -6,6 +6,11 @@
 // each level of a chain, or one large data object referenced many times). These checks
 // refuse such input cheaply and without recursion of their own, and with memory of their own
 // that grows with what the root reaches, never with what the file claims.
+//
+// Each check is the one walk over the bytes: binary ones over the objects the root reaches
+// (each looked at once, whatever refers to it), XML ones from start to end. The same walk
+// finds what the decoded tree cannot show (Document::exact), and takes time linear in the
+// size of the bytes.
 #include <cstddef>
 #include <string>
 
@@ -13,17 +18,24 @@
 
 namespace klarvesta::plist {
 
-// What one decoded node costs at most, in bytes: libplist's node and ours together.
+// What decoding takes from the allocator, libplist's tree and ours together (both are held
+// until ours is built), as measured for lists of short paths, dictionaries, texts and data:
+// each node costs at most kDecodedNodeCost, and each byte of a text or data (held by both
+// trees) kDecodedCostPerTextByte more.
 inline constexpr std::size_t kDecodedNodeCost = 256;
+inline constexpr std::size_t kDecodedCostPerTextByte = 2;
 
-// Whatever budget a caller grants, the decoded tree of n bytes may cost at most
-// kCostPerInputByte * n bytes (at least kSmallInputAllowance, at most kLargestAllowance), so
-// that reading a file, its bytes included, stays within about eight times its size.
-inline constexpr std::size_t kCostPerInputByte = read_limits::kPropertyListCostPerByte;
+// A binary object referenced n times is decoded n times, so a few bytes can claim a huge
+// tree. Whatever budget a caller grants, the decoded tree of n binary bytes may cost at most
+// kCostPerInputByte * n bytes (at least kSmallInputAllowance, at most kLargestAllowance):
+// room for lists of distinct short paths, which cost about ten bytes for each of theirs.
+// XML has no shared references: each node is decoded from markup of its own, so its cost
+// follows its size and only the caller's budget bounds it.
+inline constexpr std::size_t kCostPerInputByte = read_limits::kBinaryPropertyListCostPerByte;
 inline constexpr std::size_t kSmallInputAllowance = read_limits::kPropertyListBaseCost;
 inline constexpr std::size_t kLargestAllowance = read_limits::kPropertyListMaxCost;
 
-// What decoding `inputBytes` bytes may cost at most, by the rule above.
+// What decoding `inputBytes` binary bytes may cost at most, by the rule above.
 std::size_t costAllowance(std::size_t inputBytes);
 
 enum class GuardVerdict { accepted, malformed, overBudget };
@@ -31,29 +43,33 @@ enum class GuardVerdict { accepted, malformed, overBudget };
 struct GuardResult {
     GuardVerdict verdict = GuardVerdict::malformed;
     std::size_t cost = 0;  // for accepted bytes: an upper bound of the decoded tree's cost
+    // What the decoded tree cannot show. Binary: an object the root reaches that libplist
+    // reads other than it is written (an ASCII text holding a zero character, cut there; an
+    // integer wider than 64 bits, cut to its low 64; a set, read as an array; a UTF-16 text
+    // with a lone surrogate, dropped). XML: a zero byte, which libplist keeps in a text but
+    // cuts a key at.
+    bool readsInexactly = false;
+    // XML: how many "key" elements the markup holds outside comments and CDATA sections.
+    // libplist keeps one member per key in a dictionary, so a decode with fewer dictionary
+    // members lost some (a key given twice, or a key outside a dictionary).
+    std::size_t keyElements = 0;
+    // XML: how many times "<array" or "<dict" occurs anywhere in the bytes (comments,
+    // declarations and texts included): whatever the markup means, libplist cannot build more
+    // containers than this, so its tree cannot nest deeper.
+    std::size_t containerOpenings = 0;
 };
 
 // Binary bytes: the object table is well formed, every reference points at an object, no
-// object contains itself and containers nest at most `maxNesting` deep (else malformed),
-// and the decoded tree, with an object counted at every reference to it, costs at most
-// `maxCost` bytes and at most costAllowance(bytes.size()) (else over budget).
+// object contains itself, no dictionary key is a text holding a zero character (libplist
+// aborts on one) and containers nest at most `maxNesting` deep (else malformed), and the
+// decoded tree, with an object counted at every reference to it, costs at most `maxCost`
+// bytes and at most costAllowance(bytes.size()) (else over budget).
 GuardResult checkBinary(const std::string& bytes, int maxNesting, std::size_t maxCost);
 
 // XML bytes: array and dictionary elements nest at most `maxNesting` deep as far as a simple
 // reading of the markup can tell (else malformed), and an upper bound of the decoded tree's
 // cost (every "<" that begins no end tag, comment or declaration may start a node) is at
-// most `maxCost` bytes and at most costAllowance(bytes.size()) (else over budget).
+// most `maxCost` bytes (else over budget).
 GuardResult checkXml(const std::string& bytes, int maxNesting, std::size_t maxCost);
-
-// Whether libplist reads well-formed binary bytes other than they are written: an ASCII text
-// holding a zero character (cut there), an integer wider than 64 bits (cut to its low 64), a
-// set (read as an array) or a UTF-16 text with a lone surrogate (dropped). False when the
-// trailer cannot be read.
-bool binaryReadsInexactly(const std::string& bytes);
-
-// How many times "<array" or "<dict" occurs anywhere in the bytes (comments, declarations
-// and texts included): whatever the markup means, libplist cannot build more containers than
-// this, so its tree cannot nest deeper.
-std::size_t countContainerOpenings(const std::string& bytes);
 
 }  // namespace klarvesta::plist

@@ -32,14 +32,16 @@ inline constexpr std::size_t kMountInfoBytes = 16 * 1024 * 1024;
 inline constexpr std::size_t kSettingsFileBytes = 16 * 1024 * 1024;
 
 // What the settings file may cost once decoded, in bytes of the decoded tree as
-// plist::DecodeBudget counts them: room for a few lists of tens of thousands of paths. A file
-// that would cost more is treated as undecodable, and no change is written that would.
-inline constexpr std::size_t kSettingsDecodeBudget = 16 * 1024 * 1024;
+// plist::DecodeBudget counts them (about what the tree really takes): room for 50,000 paths of
+// a hundred characters or so in either format. A file that would cost more is treated as
+// undecodable, and no change is written that would.
+inline constexpr std::size_t kSettingsDecodeBudget = 32 * 1024 * 1024;
 
-// Whatever budget a caller grants a property list, decoding n bytes may cost at most this
-// many bytes for each byte (plus the base, and never more than the maximum), so that reading
-// a file, its bytes included, stays within about eight times its size.
-inline constexpr std::size_t kPropertyListCostPerByte = 6;
+// Whatever budget a caller grants a binary property list, decoding n bytes may cost at most
+// this many bytes for each byte (plus the base, and never more than the maximum): shared
+// references cannot make a small file cost more. Lists of distinct short paths cost about ten
+// bytes for each of theirs. XML holds no shared references, and only its budget bounds it.
+inline constexpr std::size_t kBinaryPropertyListCostPerByte = 12;
 inline constexpr std::size_t kPropertyListBaseCost = 4 * 1024 * 1024;
 inline constexpr std::size_t kPropertyListMaxCost = 192 * 1024 * 1024;
 

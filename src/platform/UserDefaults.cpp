@@ -14,7 +14,6 @@
 #include "platform/FileSystem.h"
 #include "platform/Locations.h"
 #include "platform/Paths.h"
-#include "platform/ReadLimits.h"
 #include "platform/RenameWithoutReplacing.h"
 #include "platform/Text.h"
 
@@ -53,12 +52,23 @@ void syncFolder(const std::string& folder) {
     if (fd.valid()) ::fsync(fd.get());
 }
 
-// Temporary file in the same folder, written and synced, then renamed over the file.
+// Gives the new file `fd` the permissions of the regular file at `path`, and its owner and
+// group where this process may set them (else the group alone, where it may). A new file
+// keeps the private mode it was made with.
+bool takeOverAttributes(int fd, const std::string& path) {
+    struct stat old {};
+    if (::lstat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return true;
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    return ::fchmod(fd, old.st_mode & 0777) == 0;
+}
+
+// Temporary file in the same folder, given the file's attributes, written and synced, then
+// renamed over the file.
 bool replaceAtomically(const std::string& path, const std::string& bytes) {
     std::string temporary = path + ".tmp-XXXXXX";
     fs::Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd.valid()) return false;
-    bool ok = fd.writeAll(bytes) && ::fsync(fd.get()) == 0 &&
+    bool ok = takeOverAttributes(fd.get(), path) && fd.writeAll(bytes) && ::fsync(fd.get()) == 0 &&
               ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) {
         ::unlink(temporary.c_str());
@@ -100,13 +110,13 @@ void putValue(plist::Value& root, const std::string& key, std::optional<plist::V
     if (value) entries.emplace_back(key, std::move(*value));
 }
 
-// The bytes to write in `format`, or nullopt unless they read back as exactly `root` within
-// the settings budget: libplist cannot write everything it reads (a text with a zero
-// character, for one), and a change must not alter what it was not asked to.
+// The bytes to write in `format`, or nullopt unless every read of the file would decode them
+// as exactly `root`: libplist cannot write everything it reads (a text with a zero
+// character, for one), a change must not alter what it was not asked to, and a file past
+// the settings limits would read as undecodable.
 std::optional<std::string> encodeDomain(const plist::Value& root, plist::Format format) {
     std::string bytes = plist::serialize(root, format);
-    plist::DecodeBudget budget(read_limits::kSettingsDecodeBudget);
-    auto decoded = plist::parseDocument(bytes, budget);
+    auto decoded = decodeDomainBytes(bytes);
     if (!decoded || !decoded->exact || !plist::identical(decoded->root, root)) return std::nullopt;
     return bytes;
 }

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,6 +19,7 @@
 #include "platform/ReadLimits.h"
 #include "support/Fixture.h"
 #include "support/HostilePropertyLists.h"
+#include "support/LargePropertyLists.h"
 #include "support/PeakMemory.h"
 #include "support/WallpaperFixtures.h"
 
@@ -113,6 +116,70 @@ TEST(PropertyListMemory, TheDecodedCostOfAListIsBoundedByItsSizeWhateverTheBudge
     EXPECT_TRUE(budget.isExhausted());
     // Within the allowance of small files, the same shape decodes.
     EXPECT_TRUE(plist::parse(sharedWideArrays(100)).has_value());
+}
+
+// What decoding a list charged to its budget, and the growth of the peak resident size it
+// caused.
+struct DecodeFigures {
+    std::size_t charge = 0;
+    std::size_t growth = 0;
+};
+
+// The figures of decoding `bytes`, measured by plist-bench in a process of its own: its heap
+// holds no blocks freed before, which would hide what decoding takes.
+std::optional<DecodeFigures> measuredDecode(const std::string& bytes) {
+    TempDir dir;
+    const std::string path = dir / "list.plist";
+    writeFile(path, bytes);
+    const std::string command = std::string(KLARVESTA_PLIST_BENCH) + " read plist '" + path + "'";
+    FILE* output = ::popen(command.c_str(), "r");
+    if (output == nullptr) return std::nullopt;
+    DecodeFigures figures;
+    const int fields = std::fscanf(output, "plist decoded charge=%zu growth=%zu", &figures.charge, &figures.growth);
+    if (::pclose(output) != 0 || fields != 2) return std::nullopt;
+    return figures;
+}
+
+TEST(PropertyListMemory, WhatTheGuardChargesFollowsWhatDecodingTakes) {
+    using plist::Format;
+    using plist::Value;
+    std::vector<plist::Member> numbered;
+    for (int i = 0; i < 20000; ++i) numbered.emplace_back("key" + std::to_string(i), Value::makeInteger(i));
+    const Value paths = settingsWithPaths(shortPaths(50'000));
+    const Value documentTypes = informationListWithDocumentTypes(2000);
+    const struct {
+        const char* shape;
+        std::string bytes;
+    } cases[] = {
+        {"50,000 short paths in xml", plist::serialize(paths, Format::xml)},
+        {"50,000 short paths in binary", plist::serialize(paths, Format::binary)},
+        {"2,000 document types in xml", plist::serialize(documentTypes, Format::xml)},
+        {"20,000 numbered keys in xml", plist::serialize(Value::makeDictionary(numbered), Format::xml)},
+        {"a text of 8 MiB in binary", plist::serialize(Value::makeString(std::string(8 * kMiB, 't')), Format::binary)},
+    };
+    // Resident-size figures move by a few pages whatever the work.
+    constexpr std::size_t kNoise = kMiB;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        auto figures = measuredDecode(c.bytes);
+        ASSERT_TRUE(figures.has_value()) << "the list was not decoded, or its figures not read";
+        EXPECT_LE(figures->growth, figures->charge + kNoise) << "the budget must hold what decoding takes";
+        EXPECT_LE(figures->charge, 2 * figures->growth) << "charged " << figures->charge << " for " << figures->growth;
+    }
+}
+
+TEST(PropertyListMemory, AnInformationListOfTwoThousandDocumentTypesIsRead) {
+    TempDir dir;
+    const std::string path = dir / "Info.plist";
+    const plist::Value info = informationListWithDocumentTypes(2000);
+    writePlist(path, info, plist::Format::xml);
+    ASSERT_GT(std::filesystem::file_size(path), 550'000u);
+    for (std::size_t limit : {read_limits::kApplicationInfoPlistBytes, read_limits::kAudioPluginInfoPlistBytes,
+                              read_limits::kProjectPropertyListBytes}) {
+        auto read = plist::readPropertyListDictionary(path, limit);
+        ASSERT_TRUE(read.has_value()) << "read within " << limit << " bytes";
+        EXPECT_TRUE(plist::identical(*read, info));
+    }
 }
 
 TEST(PropertyListMemory, LargeListsOfDistinctValuesStayReadable) {

@@ -16,6 +16,8 @@
 #include "platform/PropertyListGuard.h"
 #include "platform/UserDefaults.h"
 #include "support/Fixture.h"
+#include "support/HostilePropertyLists.h"
+#include "support/LargePropertyLists.h"
 #include "support/SettingsFixtures.h"
 #include "support/WallpaperFixtures.h"
 
@@ -317,6 +319,89 @@ TEST_F(UserDefaultsTest, AChangeTheFileCouldNotReadBackIsRefusedAndTheFileKeptAs
     EXPECT_EQ(UserDefaults(file).stringArray(kProjectFolders), paths);
 }
 
+TEST_F(UserDefaultsTest, LongListsOfShortPathsReadBackExactlyAndTakeFurtherChanges) {
+    for (std::size_t count : {1'000u, 15'000u, 50'000u}) {
+        for (auto format : {plist::Format::xml, plist::Format::binary}) {
+            SCOPED_TRACE(std::to_string(count) + (format == plist::Format::xml ? " paths in xml" : " paths in binary"));
+            TempDir caseDir;
+            const std::string path = caseDir / "domain.plist";
+            // A change keeps the file's format; a new file is XML.
+            if (format == plist::Format::binary) testing::writePlist(path, Value::makeDictionary({}), format);
+            const std::vector<std::string> paths = testing::shortPaths(count);
+            UserDefaults writer(path);
+            ASSERT_TRUE(writer.setStringArray(kProjectFolders, {"/home/ann/src"}));
+            ASSERT_TRUE(writer.setStringArray(kExcludedPaths, paths));
+            const std::string written = fs::readFile(path, 64 << 20).value_or("");
+            ASSERT_EQ(written.starts_with("bplist00"), format == plist::Format::binary);
+
+            UserDefaults reader(path);
+            EXPECT_EQ(reader.stringArray(kExcludedPaths), paths) << written.size() << " bytes";
+            EXPECT_EQ(reader.stringArray(kProjectFolders), std::vector<std::string>{"/home/ann/src"});
+            ASSERT_TRUE(reader.setBoolean("flag", true));
+            UserDefaults afterChange(path);
+            EXPECT_EQ(afterChange.stringArray(kExcludedPaths), paths);
+            EXPECT_EQ(afterChange.boolean("flag"), true);
+            EXPECT_EQ(reader.lastKeptAsidePath(), "");
+            EXPECT_FALSE(fs::exists(path + ".corrupt"));
+        }
+    }
+}
+
+TEST_F(UserDefaultsTest, AFileWhoseOffsetsRepeatOneLongTextReadsAsFastAsAnyFileOfItsSize) {
+    // 1 MB whose offset table points at one 512 KB text half a million times.
+    const std::string hostile = testing::manyOffsetsToOneLongText(1'000'000);
+    std::vector<std::string> paths;
+    for (int i = 0; i < 11'000; ++i)
+        paths.push_back("/Users/someone/Projects/client-" + std::to_string(i) + "/packages/web-application/node_modules/.cache");
+    const std::string usual = plist::serialize(testing::settingsWithPaths(paths), plist::Format::binary);
+    ASSERT_GT(usual.size(), 950'000u);
+    auto cpuSecondsToRead = [this](const std::string& bytes) {
+        testing::writeFile(file, bytes);
+        UserDefaults defaults(file);
+        const double start = threadCpuSeconds();
+        defaults.stringArray(kExcludedPaths);
+        return threadCpuSeconds() - start;
+    };
+    const double usualSeconds = cpuSecondsToRead(usual);
+    ASSERT_EQ(UserDefaults(file).stringArray(kExcludedPaths), paths) << "the usual file reads";
+    const double hostileSeconds = cpuSecondsToRead(hostile);
+    EXPECT_FALSE(UserDefaults(file).contains(kExcludedPaths)) << "a text at the root is no settings file";
+    EXPECT_LT(hostileSeconds, 4 * usualSeconds) << hostileSeconds << " s against " << usualSeconds << " s";
+}
+
+TEST_F(UserDefaultsTest, ARewriteKeepsTheFilesMode) {
+    for (unsigned mode : {0644u, 0640u, 0600u}) {
+        SCOPED_TRACE(mode);
+        TempDir caseDir;
+        const std::string path = caseDir / "domain.plist";
+        testing::writePlist(path, Value::makeDictionary({{"kept", Value::makeBoolean(true)}}), plist::Format::xml);
+        testing::setMode(path, mode);
+        ASSERT_TRUE(UserDefaults(path).setBoolean("flag", true));
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & 07777, mode);
+    }
+    // A new file is the user's alone.
+    ASSERT_TRUE(UserDefaults(file).setBoolean("flag", true));
+    struct stat created {};
+    ASSERT_EQ(::stat(file.c_str(), &created), 0);
+    EXPECT_EQ(created.st_mode & 07777, 0600u);
+}
+
+TEST_F(UserDefaultsTest, ARewriteByRootKeepsTheFilesOwnerAndGroup) {
+    if (!testing::runningAsRoot()) GTEST_SKIP() << "only root can give a file to another user";
+    constexpr uid_t kOtherUser = 65534;
+    constexpr gid_t kOtherGroup = 65534;
+    testing::writePlist(file, Value::makeDictionary({{"kept", Value::makeBoolean(true)}}), plist::Format::xml);
+    ASSERT_EQ(::chown(file.c_str(), kOtherUser, kOtherGroup), 0);
+    ASSERT_TRUE(UserDefaults(file).setBoolean("flag", true));
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, kOtherUser);
+    EXPECT_EQ(after.st_gid, kOtherGroup);
+    EXPECT_EQ(UserDefaults(file).boolean("flag"), true);
+}
+
 // A foreign key's value in a settings file that also holds {"known": false}.
 struct ForeignValue {
     const char* name;
@@ -379,6 +464,8 @@ std::vector<ForeignValue> foreignValues() {
                      R"(<plist version="1.0"><dict><key>known</key><false/><key>foreign</key><array><dict>)"
                      R"(<key>k</key><integer>1</integer><key>k</key><integer>2</integer></dict></array></dict></plist>)",
                      std::nullopt});
+    cases.push_back({"unreachable set and text with a zero character", Format::binary,
+                     binarySettings({"\x10\x07", "\xC1\x04", std::string("\x53p\0q", 4)}), Value::makeInteger(7)});
     cases.push_back({"integer past 64 bits", Format::binary,
                      binarySettings({"\x14" + std::string(7, '\0') + '\x01' + std::string(8, '\0')}), std::nullopt});
     cases.push_back({"UINT64_MAX written by hand", Format::xml,

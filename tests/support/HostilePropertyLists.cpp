@@ -73,6 +73,14 @@ std::string informationListWithPaddedTable(std::size_t bytes, const std::string&
     });
 }
 
+std::string manyOffsetsToOneLongText(std::size_t bytes) {
+    const std::size_t length = bytes / 2;
+    std::string text = "\x5F\x12";  // an ASCII text whose length follows in four bytes
+    appendBigEndian(text, length, 4);
+    text.append(length, 't');
+    return assemble(text, entriesThatFit(bytes, text.size(), 1), 1, [](std::size_t) { return kHeaderBytes; });
+}
+
 std::string dataAndDistinctDictionaries(std::size_t dataBytes, std::size_t dictionaries) {
     constexpr std::size_t kWidth = 4;  // of offsets and references
     const std::size_t count = 2 + dictionaries;

@@ -19,6 +19,10 @@ std::string manyUnreachableObjects(std::size_t bytes);
 std::string informationListWithPaddedTable(std::size_t bytes, const std::string& identifier,
                                            const std::string& name);
 
+// `bytes` bytes: one ASCII text of about half of them (no zero character in it) as the root,
+// and an offset table that points at that text again as often as fits.
+std::string manyOffsetsToOneLongText(std::size_t bytes);
+
 // An array of one data value of `dataBytes` bytes and `dictionaries` distinct empty
 // dictionaries: many small nodes that the size of the file still pays for.
 std::string dataAndDistinctDictionaries(std::size_t dataBytes, std::size_t dictionaries);
