@@ -34,10 +34,12 @@ void addMessage(QFileDialog* dialog, const std::string& message) {
     grid->addWidget(label, grid->rowCount(), 0, 1, grid->columnCount());
 }
 
-void returnFocusTo(QWidget* opener) {
-    if (!opener || !opener->isVisible() || !opener->isEnabled()) return;
-    opener->activateWindow();
-    opener->setFocus(Qt::OtherFocusReason);
+// The window the dialog came from is raised and activated again, and its focus goes back to
+// the opener. An opener that went (or was disabled meanwhile) leaves the focus to the window.
+void returnFocusTo(QWidget* window, QWidget* opener) {
+    window->raise();
+    window->activateWindow();
+    if (opener && opener->isVisible() && opener->isEnabled()) opener->setFocus(Qt::OtherFocusReason);
 }
 
 std::vector<std::string> chosenPaths(const QStringList& files) {
@@ -72,8 +74,9 @@ void QtFolderPanel::begin(const FolderPanelOptions& options, Completion completi
     // focus again when it closes, before the answer is handled.
     QPointer<QWidget> opener = window_->focusWidget();
     QObject::connect(dialog, &QFileDialog::finished, dialog,
-                     [dialog, opener, lastFolder = lastFolder_, completion = std::move(completion)](int result) {
-                         returnFocusTo(opener);
+                     [window = window_, dialog, opener, lastFolder = lastFolder_,
+                      completion = std::move(completion)](int result) {
+                         returnFocusTo(window, opener);
                          if (result == QDialog::Accepted) *lastFolder = dialog->directory().absolutePath();
                          if (!completion) return;
                          if (result == QDialog::Accepted)
