@@ -58,20 +58,20 @@ QString lastOf(const QStringList& heard, const QString& kind) {
 
 // The projects folder dialog, opened with Space, a folder typed and Return pressed: once the
 // rescan has ended, the main window is active again and the button that opened the dialog has
-// the focus, which a screen reader hears; Tab then moves it on.
+// the focus, with its ring, which a screen reader hears; Tab then moves it on.
 TEST(UnderAWindowManager, AFolderDialogConfirmedByKeyboardGivesTheFocusBackToItsOpener) {
     RUN_WITH_A_SCREEN_READER(run, "folder-dialog", "1280x800");
     const ProbeLine* focus = run.line("focusAfterDialog");
     const ProbeLine* afterTab = run.line("afterTab");
     ASSERT_TRUE(focus && afterTab) << run.describe().toStdString();
 
-    EXPECT_EQ(focus->flags, (QStringList{"active", "named", "opener"})) << run.describe().toStdString();
+    EXPECT_EQ(focus->flags, (QStringList{"active", "named", "opener", "ringed"})) << run.describe().toStdString();
     const QStringList heard = heardLines(run, "focusAfterDialog");
     EXPECT_EQ(lastOf(heard, "activate "), "activate frame \"Klarvesta\"") << heard.join('\n').toStdString();
     EXPECT_EQ(lastOf(heard, "focus "), QString::fromUtf8("focus push-button \"Choose Projects Folder\u2026\""))
         << heard.join('\n').toStdString();
 
-    EXPECT_EQ(afterTab->flags, (QStringList{"active", "named", "moved"})) << run.describe().toStdString();
+    EXPECT_EQ(afterTab->flags, (QStringList{"active", "named", "ringed", "moved"})) << run.describe().toStdString();
     const QString tabbed = lastOf(heardLines(run, "afterTab"), "focus ");
     EXPECT_FALSE(tabbed.isEmpty() || tabbed.endsWith("\"\"")) << "a screen reader heard no name: " << tabbed.toStdString();
 }

@@ -20,6 +20,7 @@
 #include "ProbeSupport.h"
 #include "ui/ContentView.h"
 #include "ui/widgets/app/MainWindow.h"
+#include "ui/widgets/focusorder/FocusRing.h"
 
 namespace klarvesta::testing {
 namespace {
@@ -86,17 +87,31 @@ std::string focusFlags(const QWidget* window, QWidget* focus, const QWidget* exp
     std::string flags = isActive(window) ? " active" : " inactive";
     flags += !focus ? " noFocus" : accessibleName(focus).isEmpty() ? " unnamed" : " named";
     if (expected) flags += focus == expected ? " opener" : " notOpener";
+    flags += focus && style::showsFocusRing(focus) ? " ringed" : " noRing";
     return flags;
 }
 
 QRect placeOf(QWidget* widget) { return widget ? onScreen(widget) : QRect(); }
 
-// Tabs to `opener`, as a keyboard user does, and presses Space on it.
-bool openedByKeyboard(MainWindow* window, QPushButton* opener) {
+// Tabs to `opener` (once round the window when it has the focus already), as a keyboard user
+// does. A screen reader sees every key before the window does, so each Tab is waited for.
+bool tabbedTo(QWidget* opener) {
     constexpr int kMostTabs = 40;
-    for (int tabs = 0; tabs < kMostTabs && QApplication::focusWidget() != opener; ++tabs)
-        if (!pressKey(Qt::Key_Tab)) return false;
-    if (QApplication::focusWidget() != opener || !pressKey(Qt::Key_Space)) return false;
+    int tabs = 0;
+    do {
+        QWidget* before = QApplication::focusWidget();
+        if (!pressKey(Qt::Key_Tab) || !serveEventsUntil([before] { return QApplication::focusWidget() != before; }))
+            return false;
+    } while (QApplication::focusWidget() != opener && ++tabs < kMostTabs);
+    return QApplication::focusWidget() == opener;
+}
+
+// Presses Space on the focused control once a listener has heard it has the focus; what the
+// listener hears from then on is marked.
+bool openedByKeyboard(MainWindow* window, HeardLines& heard) {
+    serveEventsUntil([&] { return focusSettledIn(window, heard); }, kFocusWaitMs);
+    heard.mark();
+    if (!pressKey(Qt::Key_Space)) return false;
     return serveEventsUntil([&] {
         auto* dialog = window->findChild<QFileDialog*>("folderPanel");
         return exposed(dialog) && isActive(dialog) && QApplication::focusWidget();
@@ -117,8 +132,8 @@ int folderDialog() {
     if (!opener) return fail("no projects folder button"), 1;
 
     HeardLines heard;
-    if (!openedByKeyboard(window, opener)) return fail("the folder dialog did not open"), 1;
-    heard.mark();
+    if (!tabbedTo(opener)) return fail("Tab does not reach the projects folder button"), 1;
+    if (!openedByKeyboard(window, heard)) return fail("the folder dialog did not open"), 1;
     const int scansBefore = probe.script->scanCalls;
     QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(dir / "Projects"));
     if (!pressKey(Qt::Key_Return)) return fail("no window takes the keys"), 1;
@@ -128,6 +143,7 @@ int folderDialog() {
     QWidget* focus = QApplication::focusWidget();
     report("focusAfterDialog", placeOf(focus), focusFlags(window, focus, opener));
     heard.reportSinceMark();
+    window->repaint();  // the focus ring is on screen before the picture is taken
     saveShot("wm-focus-after-folder-dialog", window);
 
     heard.mark();
@@ -136,6 +152,8 @@ int folderDialog() {
     QWidget* next = QApplication::focusWidget();
     report("afterTab", placeOf(next), focusFlags(window, next, nullptr) + (next != focus ? " moved" : " stayed"));
     heard.reportSinceMark();
+    window->repaint();
+    saveShot("wm-focus-after-tab", window);
     return 0;
 }
 
@@ -175,6 +193,7 @@ int settingsWindow() {
     QWidget* focus = QApplication::focusWidget();
     report("settings", onScreen(settings), roleFlag(settings) + focusFlags(settings, focus, nullptr));
     heard.reportSinceMark();
+    settings->repaint();
     saveShot("wm-settings-window", window);
     return 0;
 }
