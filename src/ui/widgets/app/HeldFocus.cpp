@@ -46,7 +46,7 @@ QWidget* HeldFocus::target(Dashboard& dashboard) const {
         return dashboard.controlFor(*finding_);
     }
     if (!control_) return nullptr;
-    if (control_ && focusorder::isTabStopNow(control_)) return control_;
+    if (focusorder::isTabStopNow(control_)) return control_;
     return tabStopBefore(control_, holder_);
 }
 
