@@ -8,7 +8,7 @@ packages=(
   libicu-dev libplist-dev nlohmann-json3-dev qt6-base-dev qt6-multimedia-dev libqt6svg6
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   lsof procps python3 openssl util-linux desktop-file-utils appstream ca-certificates strace
-  xvfb openbox x11-utils fuse3 libfuse3-dev e2fsprogs
+  xvfb openbox x11-utils dbus at-spi2-core python3-pyatspi fuse3 libfuse3-dev e2fsprogs
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -23,7 +23,7 @@
 #include "ui/widgets/sheets/CleanupConfirmationSheet.h"
 #include "ui/widgets/sheets/CleanupResultSheet.h"
 #include "ui/widgets/dashboard/DashboardHeader.h"
-#include "ui/widgets/app/DesktopActions.h"
+#include "ui/widgets/desktop/DesktopActions.h"
 #include "ui/widgets/controls/DisclosureGroup.h"
 #include "ui/widgets/controls/LinkLabel.h"
 #include "ui/widgets/dashboard/UsageBar.h"

@@ -13,7 +13,7 @@
 #include "WidgetFixtures.h"
 #include "ui/widgets/dashboard/CategorySection.h"
 #include "ui/widgets/dashboard/Dashboard.h"
-#include "ui/widgets/app/DesktopActions.h"
+#include "ui/widgets/desktop/DesktopActions.h"
 #include "ui/widgets/dashboard/FolderRow.h"
 #include "ui/widgets/dashboard/PluginGroupView.h"
 

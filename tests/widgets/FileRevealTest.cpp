@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/widgets/app/FileReveal.h"
+#include "ui/widgets/desktop/FileReveal.h"
 
 namespace klarvesta {
 namespace {

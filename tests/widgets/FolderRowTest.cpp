@@ -7,7 +7,7 @@
 
 #include "WidgetFixtures.h"
 #include "ui/widgets/sheets/AerialVideoPreview.h"
-#include "ui/widgets/app/DesktopActions.h"
+#include "ui/widgets/desktop/DesktopActions.h"
 #include "ui/widgets/dashboard/FolderRow.h"
 
 namespace klarvesta::testing {

@@ -1,14 +1,17 @@
-// Keys that a keyboard user expects of a desktop window: Shift+F10 opens a finding's menu, as the
-// Menu key does, and Escape or Ctrl+W closes the settings window. The keys go through Qt's
+// Keys that a keyboard user expects of a desktop window: Shift+F10 opens the focused control's
+// menu (a finding's menu for its row's controls), as the Menu key does, anywhere in the window,
+// and Escape or Ctrl+W closes the settings window. The keys go through Qt's
 // shortcut handling, as typed keys do.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "WidgetFixtures.h"
 #include "platform/UserDefaults.h"
@@ -16,6 +19,7 @@
 #include "services/UpdateChecker.h"
 #include "support/Fixture.h"
 #include "ui/widgets/dashboard/FolderRow.h"
+#include "ui/widgets/focusorder/ContextMenuKey.h"
 #include "ui/widgets/app/KlarvestaApp.h"
 
 namespace klarvesta::testing {
@@ -40,11 +44,28 @@ QStringList menuOpenedBy(QWidget* focused, Qt::Key key, Qt::KeyboardModifiers mo
     return titles;
 }
 
+// A window with the key, a finding's row and a text field, which has a menu of its own.
+struct WindowWithARow {
+    explicit WindowWithARow(std::function<void()> onExclude)
+        : row(new FolderRow(finding("/home/u/Library/Caches/app", 500), [](bool) {}, std::move(onExclude), {})),
+          field(new QLineEdit("text")) {
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(row);
+        column->addWidget(field);
+        focusorder::addContextMenuKey(&window);
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+
+    QWidget window;
+    FolderRow* row;
+    QLineEdit* field;
+};
+
 TEST(FindingMenuKeys, ShiftF10OpensTheMenuOfTheFocusedRow) {
     int excludes = 0;
-    FolderRow row(finding("/home/u/Library/Caches/app", 500), [](bool) {}, [&excludes] { ++excludes; }, {});
-    row.show();
-    QApplication::setActiveWindow(&row);
+    WindowWithARow shown([&excludes] { ++excludes; });
+    FolderRow& row = *shown.row;
     const struct {
         const char* control;
         Qt::Key key;
@@ -67,6 +88,16 @@ TEST(FindingMenuKeys, ShiftF10OpensTheMenuOfTheFocusedRow) {
     checkbox->setFocus(Qt::TabFocusReason);
     menuOpenedBy(checkbox, Qt::Key_F10, Qt::ShiftModifier, FolderRow::kExcludeTitle);
     EXPECT_EQ(excludes, 1);
+}
+
+TEST(FindingMenuKeys, ShiftF10OpensTheMenuOfAnyFocusedControlOfTheWindow) {
+    WindowWithARow shown([] {});
+    shown.field->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(shown.field, Qt::Key_F10, Qt::ShiftModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu) << "the text field's own menu did not open";
+    EXPECT_FALSE(menu->actions().isEmpty());
+    menu->close();
 }
 
 class SettingsWindowKeys : public ::testing::Test {

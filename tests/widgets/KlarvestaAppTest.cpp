@@ -131,7 +131,7 @@ TEST_F(KlarvestaAppTest, SettingsCommandOpensOneSettingsWindow) {
     EXPECT_EQ(settings->text(), QString::fromUtf8("Settings\u2026"));
     settings->trigger();
     QWidget* pane = app.openSettings();
-    ASSERT_TRUE(qobject_cast<AnalyticsSettingsView*>(pane));
+    ASSERT_TRUE(pane && pane->findChild<AnalyticsSettingsView*>());
     EXPECT_TRUE(pane->isVisible());
     settings->trigger();
     EXPECT_EQ(app.openSettings(), pane);

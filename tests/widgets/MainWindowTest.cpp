@@ -13,7 +13,7 @@
 #include "ui/widgets/app/BottomBar.h"
 #include "ui/widgets/sheets/CleanupResultSheet.h"
 #include "ui/widgets/dashboard/Dashboard.h"
-#include "ui/widgets/app/DesktopActions.h"
+#include "ui/widgets/desktop/DesktopActions.h"
 #include "ui/widgets/focusorder/FocusRing.h"
 #include "ui/widgets/app/MainWindow.h"
 #include "ui/widgets/panels/ProjectFoldersView.h"

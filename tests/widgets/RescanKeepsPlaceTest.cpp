@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QFileDialog>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
 
 #include "FilledWindow.h"
 #include "UserInput.h"
@@ -33,6 +35,23 @@ QString describe(const QWidget* widget) {
             return text + " of " + QString::fromStdString(row->item().path);
     return text;
 }
+
+// The name a screen reader hears for each control that takes the focus while it lives (what
+// Qt's focus event for assistive technology names).
+class HeardFocus : public QObject {
+public:
+    HeardFocus() {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (!now) return;
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(now);
+            names.push_back(accessible ? accessible->text(QAccessible::Name) : QString());
+            described.push_back(describe(now) + " \"" + names.back() + "\"");
+        });
+    }
+
+    QStringList names;
+    QStringList described;
+};
 
 class RescanKeepsPlace : public ::testing::Test {
 protected:
@@ -66,6 +85,12 @@ protected:
         for (auto* row : window().findChildren<FolderRow*>())
             if (row->isVisible() && row->item().path == path) return row->findChild<QWidget*>(name);
         return nullptr;
+    }
+
+    // The first button titled `title` in the panels at the top of the window.
+    QPushButton* panelButton(const char* title) {
+        filled.scrollTo(0);
+        return findByText<QPushButton>(&window(), title);
     }
 
     QPushButton* barButton(const char* name) { return window().bottomBar()->findChild<QPushButton*>(name); }
@@ -235,6 +260,34 @@ TEST_F(RescanKeepsPlace, TheRescanAfterACleanupKeepsTheFocusAndTheView) {
         QWidget* expected = c.onFinding ? shownControl(kMail, "selectCheckbox") : barButton("rescanButton");
         ASSERT_TRUE(expected);
         EXPECT_EQ(QApplication::focusWidget(), expected) << "focus is on " << describe(QApplication::focusWidget()).toStdString();
+    }
+}
+
+// While a rescan, a Remove or an Include Again rebuilds what the focus was on, the focus waits
+// on named parts only: a screen reader never hears an empty name.
+TEST_F(RescanKeepsPlace, TheFocusWaitsOnNoUnnamedObject) {
+    const struct {
+        const char* name;
+        std::function<QWidget*()> control;
+        bool pressed;  // else the window rescans
+    } cases[] = {
+        {"a finding's check box", [this] { return findingControl(kMail, "selectCheckbox"); }, false},
+        {"Remove", [this] { return panelButton("Remove"); }, true},
+        {"Include Again", [this] { return panelButton("Include Again"); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* control = c.control();
+        focusByKeyboard(control);
+        HeardFocus heard;
+        const int scansBefore = filled.harness.scanCalls();
+        if (c.pressed)
+            userKey(Qt::Key_Space);
+        else
+            filled.harness.view->rescan();
+        waitForRescan(scansBefore);
+        EXPECT_FALSE(heard.names.isEmpty()) << "the focus never moved: the case shows nothing";
+        EXPECT_FALSE(heard.names.contains(QString())) << heard.described.join('\n').toStdString();
     }
 }
 

@@ -14,15 +14,6 @@ namespace {
 // How far apart two centres may be: the window manager's frames are whole pixels.
 constexpr int kCentreTolerance = 3;
 
-// Starts a session on a screen of `size`, or says loudly why the case cannot run here.
-#define START_WINDOW_MANAGER(session, size)                                                     \
-    do {                                                                                        \
-        if (const std::string missing = WindowManagerSession::missingPrograms(); !missing.empty()) \
-            GTEST_SKIP() << "no window manager to test with: " << missing;                      \
-        std::string error;                                                                      \
-        ASSERT_TRUE((session).start(size, error)) << error;                                     \
-    } while (false)
-
 TEST(UnderAWindowManager, EverySheetIsWindowModalAndCentredOnItsWindow) {
     WindowManagerSession session;
     START_WINDOW_MANAGER(session, "1920x1080");

@@ -170,4 +170,13 @@ private:
     QString display_;
 };
 
+// Starts a session on a screen of `size`, or says loudly why the case cannot run here.
+#define START_WINDOW_MANAGER(session, size)                                                     \
+    do {                                                                                        \
+        if (const std::string missing = WindowManagerSession::missingPrograms(); !missing.empty()) \
+            GTEST_SKIP() << "no window manager to test with: " << missing;                      \
+        std::string error;                                                                      \
+        ASSERT_TRUE((session).start(size, error)) << error;                                     \
+    } while (false)
+
 }  // namespace klarvesta::testing

@@ -6,10 +6,6 @@ namespace klarvesta {
 
 namespace {
 
-bool canTakeFocus(const QWidget* widget) {
-    return widget && widget->isVisible() && widget->isEnabled();
-}
-
 // The nearest control before `control` in the Tab order, inside `area`.
 QWidget* tabStopBefore(QWidget* control, const QWidget* area) {
     for (QWidget* widget = control->previousInFocusChain(); widget != control; widget = widget->previousInFocusChain())
@@ -46,11 +42,11 @@ QWidget* HeldFocus::target(Dashboard& dashboard) const {
         // The old row may still be on screen until the new rows are built.
         if (!dashboard.showsCurrentItems()) return nullptr;
         if (dashboard.items().empty()) return holder_;  // no finding left: the focus stays put
-        if (canTakeFocus(control_) && dashboard.findingFocusOf(control_)) return control_;
+        if (control_ && focusorder::isTabStopNow(control_) && dashboard.findingFocusOf(control_)) return control_;
         return dashboard.controlFor(*finding_);
     }
     if (!control_) return nullptr;
-    if (canTakeFocus(control_)) return control_;
+    if (focusorder::isTabStopNow(control_)) return control_;
     return tabStopBefore(control_, holder_);
 }
 

@@ -13,8 +13,8 @@
 #include "ui/ContentView.h"
 #include "ui/DefaultContentViewServices.h"
 #include "ui/widgets/sheets/AnalyticsConsentView.h"
-#include "ui/widgets/panels/AnalyticsSettingsView.h"
 #include "ui/widgets/app/MainWindow.h"
+#include "ui/widgets/app/SettingsWindow.h"
 #include "ui/widgets/sheets/SheetPresentation.h"
 
 namespace klarvesta {
@@ -32,15 +32,6 @@ QAction* addCommand(QMenu* menu, const QString& title, const QKeySequence& short
     action->setObjectName(name);
     action->setShortcut(shortcut);
     return action;
-}
-
-// Escape and Ctrl+W close `window`, whichever of its controls has the focus.
-void addCloseKeys(QWidget* window) {
-    auto* close = new QAction(window);
-    close->setObjectName("closeSettingsAction");
-    close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
-    QObject::connect(close, &QAction::triggered, window, &QWidget::close);
-    window->addAction(close);
 }
 
 // The application id names the desktop file that describes the application and its icon.
@@ -110,17 +101,24 @@ void KlarvestaApp::followConsent(MainWindow* window) {
     show(analytics().showingConsent());
 }
 
-QWidget* KlarvestaApp::openSettings() {
+SettingsWindow* KlarvestaApp::openSettings() {
     if (!settingsWindow_) {
-        settingsWindow_ = new AnalyticsSettingsView(analytics());
+        settingsWindow_ = new SettingsWindow(analytics());
         settingsWindow_->setAttribute(Qt::WA_DeleteOnClose);
-        settingsWindow_->setWindowTitle("Settings");
-        addCloseKeys(settingsWindow_);
+        if (const QWidget* window = mainWindowAskingForSettings()) settingsWindow_->placeOver(window);
     }
     settingsWindow_->show();
     settingsWindow_->raise();
     settingsWindow_->activateWindow();
     return settingsWindow_;
+}
+
+// The active main window, else the first one shown.
+const QWidget* KlarvestaApp::mainWindowAskingForSettings() {
+    if (auto* active = qobject_cast<MainWindow*>(QApplication::activeWindow())) return active;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<MainWindow*>(window) && window->isVisible()) return window;
+    return nullptr;
 }
 
 void KlarvestaApp::checkForUpdatesAction() {

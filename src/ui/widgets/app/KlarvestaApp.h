@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "ui/widgets/app/SettingsWindow.h"
+
 namespace klarvesta {
 
 class ContentView;
@@ -37,8 +39,9 @@ public:
     // Opens a new main window with its own model; the window deletes itself when closed.
     MainWindow* openMainWindow();
 
-    // The one settings window, opened or brought to the front.
-    QWidget* openSettings();
+    // The one settings window, opened (centred on the main window it is asked from) or brought
+    // to the front.
+    SettingsWindow* openSettings();
 
     // "Check for Updates...": a user-initiated check on a new main-thread job.
     void checkForUpdatesAction();
@@ -49,11 +52,12 @@ private:
     void addCommands(MainWindow* window);
     // Shows the consent prompt over `window` while the analytics service asks for it.
     void followConsent(MainWindow* window);
+    static const QWidget* mainWindowAskingForSettings();
 
     Sources sources_;
     LaunchAnalytics* analytics_ = nullptr;
     UpdateChecker* updateChecker_ = nullptr;
-    QPointer<QWidget> settingsWindow_;
+    QPointer<SettingsWindow> settingsWindow_;
 };
 
 }  // namespace klarvesta

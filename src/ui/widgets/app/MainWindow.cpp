@@ -1,5 +1,6 @@
 #include "ui/widgets/app/MainWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
@@ -16,6 +17,7 @@
 #include "ui/widgets/sheets/CleanupResultSheet.h"
 #include "ui/widgets/dashboard/Dashboard.h"
 #include "ui/widgets/controls/Divider.h"
+#include "ui/widgets/focusorder/ContextMenuKey.h"
 #include "ui/widgets/focusorder/FocusOrder.h"
 #include "ui/widgets/app/HeldFocus.h"
 #include "ui/widgets/panels/ProjectFoldersView.h"
@@ -40,6 +42,9 @@ MainWindow::MainWindow(ContentView& model, UpdateChecker& updateChecker, QWidget
     fitToScreen();
 
     auto* content = new QWidget;
+    // A held focus waits on the content: a screen reader hears the window's name, not an
+    // unnamed part.
+    content->setAccessibleName(windowTitle());
     auto* stack = new QVBoxLayout(content);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
@@ -53,6 +58,7 @@ MainWindow::MainWindow(ContentView& model, UpdateChecker& updateChecker, QWidget
     stack->addWidget(bottomBar_);
     setCentralWidget(content);
     focusorder::followLayout(content);
+    focusorder::addContextMenuKey(this);
     heldFocus_ = std::make_unique<HeldFocus>(content);
 
     model_.setFolderPanel(std::make_shared<QtFolderPanel>(this));
@@ -71,6 +77,8 @@ MainWindow::MainWindow(ContentView& model, UpdateChecker& updateChecker, QWidget
     });
     connect(dashboard_, &Dashboard::sectionsRebuilt, this, &MainWindow::startFocusReturn);
     QCoreApplication::instance()->installEventFilter(this);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this,
+            [this] { QTimer::singleShot(0, this, &MainWindow::followDisplayFocus); });
     followBusyState();
 }
 
@@ -128,6 +136,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         quitting_ = true;
         QTimer::singleShot(0, this, [this] { quitting_ = false; });
     }
+    if (event->type() == QEvent::Hide && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->windowType() == Qt::Popup)
+        QTimer::singleShot(0, this, &MainWindow::followDisplayFocus);
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -142,6 +153,13 @@ bool MainWindow::focusNextPrevChild(bool next) {
     QWidget* focus = focusWidget();
     if (focus && panelsScroll_->widget()->isAncestorOf(focus)) panelsScroll_->ensureWidgetVisible(focus);
     return true;
+}
+
+void MainWindow::followDisplayFocus() {
+    if (QGuiApplication::focusWindow() != windowHandle() || QApplication::activeWindow() ||
+        QApplication::activePopupWidget())
+        return;
+    QApplication::setActiveWindow(this);
 }
 
 void MainWindow::moveEvent(QMoveEvent* event) {

@@ -54,7 +54,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // A window manager may add its frame after the window was shown, placing the window anew.
     void moveEvent(QMoveEvent* event) override;
-    // Notes a quit of the application, which asks every window to close.
+    // Notes a quit of the application, which asks every window to close, and the closing of
+    // popups (see followDisplayFocus).
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Tab from the bottom bar into the scrolling panels scrolls the control it reaches into
     // view, as Tab inside them does. When Qt moves the focus on because its control was
@@ -73,6 +74,11 @@ private:
     void fitToScreen();
     void keepWithin(const QRect& available);
     void carryOutHeldClose();
+    // Makes the window Qt's active window when the display gave it the input focus while Qt
+    // took no notice: a dialog that closed with a popup of its own still open (the completion
+    // list of a typed folder, say) leaves Qt with no active window at all, so no control had the
+    // focus, no ring showed, and a screen reader heard nothing.
+    void followDisplayFocus();
     void followResultAlert();
     void followCleanupRequest();
     void openConfirmationSheet(const CleanupRequest& request);

@@ -34,10 +34,14 @@ void addMessage(QFileDialog* dialog, const std::string& message) {
     grid->addWidget(label, grid->rowCount(), 0, 1, grid->columnCount());
 }
 
-void returnFocusTo(QWidget* opener) {
-    if (!opener || !opener->isVisible() || !opener->isEnabled()) return;
-    opener->activateWindow();
-    opener->setFocus(Qt::OtherFocusReason);
+// The window the dialog came from is raised and activated again, and its focus goes back to
+// the opener, ringed when it was reached by keyboard. An opener that went (or was disabled
+// meanwhile) leaves the focus to the window.
+void returnFocusTo(QWidget* window, QWidget* opener, bool byKeyboard) {
+    window->raise();
+    window->activateWindow();
+    if (byKeyboard) window->setAttribute(Qt::WA_KeyboardFocusChange);
+    if (opener && opener->isVisible() && opener->isEnabled()) opener->setFocus(Qt::OtherFocusReason);
 }
 
 std::vector<std::string> chosenPaths(const QStringList& files) {
@@ -71,9 +75,11 @@ void QtFolderPanel::begin(const FolderPanelOptions& options, Completion completi
     // The control that opened the dialog (the window's focus, the dialog not shown yet) has the
     // focus again when it closes, before the answer is handled.
     QPointer<QWidget> opener = window_->focusWidget();
+    const bool byKeyboard = window_->testAttribute(Qt::WA_KeyboardFocusChange);
     QObject::connect(dialog, &QFileDialog::finished, dialog,
-                     [dialog, opener, lastFolder = lastFolder_, completion = std::move(completion)](int result) {
-                         returnFocusTo(opener);
+                     [window = window_, dialog, opener, byKeyboard, lastFolder = lastFolder_,
+                      completion = std::move(completion)](int result) {
+                         returnFocusTo(window, opener, byKeyboard);
                          if (result == QDialog::Accepted) *lastFolder = dialog->directory().absolutePath();
                          if (!completion) return;
                          if (result == QDialog::Accepted)

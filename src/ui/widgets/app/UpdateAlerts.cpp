@@ -4,7 +4,7 @@
 
 #include "services/UpdateChecker.h"
 #include "ui/widgets/dashboard/DashboardValues.h"
-#include "ui/widgets/app/DesktopActions.h"
+#include "ui/widgets/desktop/DesktopActions.h"
 
 namespace klarvesta {
 

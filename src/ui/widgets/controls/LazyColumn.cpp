@@ -16,12 +16,6 @@ int ownHeight(const QWidget* entry, int width) {
     return entry->hasHeightForWidth() ? entry->heightForWidth(width) : entry->sizeHint().height();
 }
 
-// True for a widget that Tab can give the focus to.
-bool isTabStop(const QWidget* widget) {
-    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->focusProxy() && widget->isVisible() &&
-           widget->isEnabled();
-}
-
 }  // namespace
 
 LazyColumn::LazyColumn(int count, int spacing, EntryHeight height, EntryFactory make, QWidget* parent)
@@ -228,6 +222,12 @@ QWidget* LazyColumn::entry(int index) {
     return builtEntry(index);
 }
 
+std::vector<QWidget*> LazyColumn::placedChildren() const {
+    std::vector<QWidget*> entries;
+    for (const auto& [index, entry] : built_) entries.push_back(entry);
+    return entries;
+}
+
 QWidget* LazyColumn::builtEntry(int index) {
     if (!built_.count(index)) {
         build(index);
@@ -243,8 +243,7 @@ QWidget* LazyColumn::builtEntry(int index) {
 std::vector<QWidget*> LazyColumn::tabStopsOf(QWidget* entry, bool usableNow) {
     std::vector<QWidget*> stops;
     for (QWidget* widget = entry->nextInFocusChain(); widget != entry; widget = widget->nextInFocusChain()) {
-        const bool takesTab = (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
-        if (takesTab && entry->isAncestorOf(widget) && (!usableNow || isTabStop(widget))) stops.push_back(widget);
+        if (focusorder::takesTab(widget) && entry->isAncestorOf(widget) && (!usableNow || focusorder::isTabStopNow(widget))) stops.push_back(widget);
     }
     return stops;
 }
@@ -261,7 +260,7 @@ QWidget* LazyColumn::tabStopOutside(bool next) const {
     const QWidget* self = this;
     for (QWidget* widget = next ? nextInFocusChain() : previousInFocusChain(); widget != self;
          widget = next ? widget->nextInFocusChain() : widget->previousInFocusChain()) {
-        if (!isAncestorOf(widget) && isTabStop(widget)) return widget;
+        if (!isAncestorOf(widget) && focusorder::isTabStopNow(widget)) return widget;
     }
     return nullptr;
 }

@@ -10,9 +10,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ui/widgets/focusorder/FocusOrder.h"
+
 namespace klarvesta {
 
-class LazyColumn : public QWidget {
+class LazyColumn : public QWidget, public focusorder::PlacesChildren {
     Q_OBJECT
 public:
     using EntryHeight = std::function<int(int index, int width)>;
@@ -29,6 +31,8 @@ public:
     int count() const { return count_; }
     // The entries that exist as widgets now, by index.
     const std::map<int, QWidget*>& builtEntries() const { return built_; }
+    // The built entries in their order.
+    std::vector<QWidget*> placedChildren() const override;
     // Builds the entries that came into view and drops those that left it.
     void showEntriesInView();
     // Starts over with `count` entries, all of them built anew: those in view at once.

@@ -6,7 +6,7 @@
 #include <QPainter>
 
 #include "ui/widgets/accessibility/AccessibleInterfaces.h"
-#include "ui/widgets/app/DesktopActions.h"
+#include "ui/widgets/desktop/DesktopActions.h"
 #include "ui/widgets/focusorder/FocusRing.h"
 
 namespace klarvesta {

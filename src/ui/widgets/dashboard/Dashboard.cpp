@@ -12,7 +12,7 @@
 #include "ui/widgets/dashboard/DashboardCards.h"
 #include "ui/widgets/dashboard/DashboardHeader.h"
 #include "ui/widgets/dashboard/DashboardValues.h"
-#include "ui/widgets/app/DesktopActions.h"
+#include "ui/widgets/desktop/DesktopActions.h"
 #include "ui/widgets/focusorder/FocusOrder.h"
 #include "ui/widgets/dashboard/FolderRow.h"
 #include "ui/widgets/dashboard/FolderRowHeights.h"
@@ -28,15 +28,11 @@ bool isValidPosition(int position, const std::vector<FolderItem>& items) {
     return position >= 0 && static_cast<std::size_t>(position) < items.size();
 }
 
-bool canTakeFocusNow(const QWidget* widget) {
-    return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isVisible() && widget->isEnabled();
-}
-
 // The control named `name` inside `view` when it can take the focus now, else the first that can.
 QWidget* controlIn(QWidget* view, const QString& name) {
-    QWidget* first = canTakeFocusNow(view) ? view : nullptr;
+    QWidget* first = focusorder::isTabStopNow(view) ? view : nullptr;
     for (QWidget* child : view->findChildren<QWidget*>()) {
-        if (!canTakeFocusNow(child)) continue;
+        if (!focusorder::isTabStopNow(child)) continue;
         if (child->objectName() == name) return child;
         if (!first) first = child;
     }

@@ -1,9 +1,7 @@
 #include "ui/widgets/dashboard/FolderRow.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QCheckBox>
-#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -17,7 +15,7 @@
 #include "ui/widgets/sheets/AerialVideoPreview.h"
 #include "ui/widgets/controls/CheckBox.h"
 #include "ui/widgets/dashboard/DashboardValues.h"
-#include "ui/widgets/app/DesktopActions.h"
+#include "ui/widgets/desktop/DesktopActions.h"
 #include "ui/widgets/wrapping/ElidedLabel.h"
 #include "ui/widgets/controls/RoundedBackground.h"
 #include "ui/widgets/sheets/SheetPresentation.h"
@@ -246,18 +244,6 @@ void FolderRow::addContextMenu() {
     });
     addAction(exclude);
     setContextMenuPolicy(Qt::ActionsContextMenu);
-}
-
-void FolderRow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() != Qt::Key_F10 || event->modifiers() != Qt::ShiftModifier) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    QWidget* focus = window()->focusWidget();
-    QWidget* target = focus && isAncestorOf(focus) ? focus : this;
-    const QPoint at = target->rect().center();
-    QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at), event->modifiers());
-    QCoreApplication::sendEvent(target, &menu);
 }
 
 void FolderRow::showSelected(bool selected) {

@@ -35,10 +35,6 @@ public:
     void showPreview();
     void revealInFinder();
 
-protected:
-    // Shift+F10 opens the context menu of the focused control, as the Menu key does.
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     QWidget* checkbox();
     QWidget* iconView();

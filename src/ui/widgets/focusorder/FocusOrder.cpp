@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "ui/widgets/controls/LazyColumn.h"
-
 namespace klarvesta::focusorder {
 
 bool takesTab(const QWidget* widget) {
@@ -47,8 +45,8 @@ void collect(QLayout* layout, std::vector<QWidget*>& stops) {
 
 void collect(QWidget* widget, std::vector<QWidget*>& stops) {
     if (takesTab(widget)) stops.push_back(widget);
-    if (auto* column = qobject_cast<LazyColumn*>(widget)) {
-        for (const auto& [index, entry] : column->builtEntries()) collect(entry, stops);
+    if (const auto* placing = dynamic_cast<const PlacesChildren*>(widget)) {
+        for (QWidget* child : placing->placedChildren()) collect(child, stops);
     } else if (auto* area = qobject_cast<QScrollArea*>(widget)) {
         if (area->widget()) collect(area->widget(), stops);
     } else if (QLayout* layout = widget->layout()) {

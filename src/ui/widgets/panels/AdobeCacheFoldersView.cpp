@@ -54,6 +54,8 @@ QWidget* locationRow(const AdobeCacheLocation& location) {
 AdobeCacheFoldersView::AdobeCacheFoldersView(ContentView& contentView, QWidget* parent)
     : QWidget(parent), contentView_(contentView), group_(new DisclosureGroup(kTitle)),
       locationRows_(new QVBoxLayout), status_(viewparts::label({}, TextStyle::caption, true)) {
+    // The focus of a row that goes waits on the panel: a screen reader hears its title.
+    setAccessibleName(kTitle);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(spacing::kAdobePanelHorizontalMargin, spacing::kAdobePanelVerticalMargin,
                               spacing::kAdobePanelHorizontalMargin, spacing::kAdobePanelVerticalMargin);

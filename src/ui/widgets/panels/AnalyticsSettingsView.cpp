@@ -10,6 +10,7 @@
 #include "ui/widgets/style/Spacing.h"
 #include "ui/widgets/style/Style.h"
 #include "ui/widgets/controls/ViewParts.h"
+#include "ui/widgets/focusorder/FocusRing.h"
 
 namespace klarvesta {
 namespace {
@@ -34,6 +35,14 @@ AnalyticsSettingsView::AnalyticsSettingsView(LaunchAnalytics& analytics, QWidget
     style::outlineIndicator(shareToggle_);
     shareToggle_->setEnabled(analytics_.isConfigured());
     column->addWidget(shareToggle_);
+    // With the switch disabled the pane has no control: its title takes the focus instead, so
+    // that the window opens with the focus on a named part of it.
+    if (!analytics_.isConfigured()) {
+        QWidget* title = column->itemAt(0)->widget();
+        title->setObjectName("paneTitle");
+        title->setFocusPolicy(Qt::TabFocus);
+        style::ringWhenFocused(title);
+    }
     column->addWidget(new AnalyticsDisclosure(AnalyticsDisclosure::privacyUrl(analytics_.endpoint())));
     if (!analytics_.isConfigured()) {
         QLabel* unavailable = viewparts::label(kUnavailable, TextStyle::body, true);

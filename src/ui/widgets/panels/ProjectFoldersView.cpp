@@ -46,6 +46,8 @@ ProjectFoldersView::ProjectFoldersView(ContentView& contentView, QWidget* parent
       exclusions_(new DisclosureGroup({})) {
     warnings_ = buildWarningsGroup();
     exclusionRows_ = buildExclusionRows();
+    // The focus of a row that goes waits on the panel: a screen reader hears its title.
+    setAccessibleName(kHeader);
     auto* column = new QVBoxLayout(this);
     column->setSpacing(spacing::kPanelSpacing);
     column->setContentsMargins(spacing::kPanelMargin, spacing::kPanelMargin, spacing::kPanelMargin, spacing::kPanelMargin);

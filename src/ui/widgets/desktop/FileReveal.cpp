@@ -1,4 +1,4 @@
-#include "ui/widgets/app/FileReveal.h"
+#include "ui/widgets/desktop/FileReveal.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

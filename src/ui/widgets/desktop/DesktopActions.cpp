@@ -1,8 +1,8 @@
-#include "ui/widgets/app/DesktopActions.h"
+#include "ui/widgets/desktop/DesktopActions.h"
 
 #include <QDesktopServices>
 
-#include "ui/widgets/app/FileReveal.h"
+#include "ui/widgets/desktop/FileReveal.h"
 
 namespace klarvesta {
 
