@@ -381,13 +381,13 @@ TEST(RemovalFallback, RemovesFromADriveWithoutPerUserModesMountedForAnotherUser)
 }
 
 // The hidden name beside `item` that a removal gave it, holding a file; "" when there is none.
-std::string fileUnderAFreshName(const std::string& item) {
+std::string underAFreshName(const std::string& item, fs::ItemType type) {
     const std::string folder = paths::parent(item);
     const auto entries = fs::listDirectory(folder);
     for (const auto& entry : entries ? *entries : std::vector<fs::DirEntry>{}) {
         const std::string path = paths::append(folder, entry.name);
         const auto info = fs::itemInfo(path);
-        if (entry.name.starts_with(".klarvesta-removing-") && info && info->type == fs::ItemType::regular) return path;
+        if (entry.name.starts_with(".klarvesta-removing-") && info && info->type == type) return path;
     }
     return "";
 }
@@ -420,7 +420,7 @@ TEST(RemovalFallback, AnObjectLeftUnderTheFreshNameOfAFileIsNamedInTheFailure) {
                 return outcome.removed() ? std::string("removed") : failureText(outcome.failure);
             },
             [&] {
-                const std::string aside = fileUnderAFreshName(item);
+                const std::string aside = underAFreshName(item, fs::ItemType::regular);
                 if (aside.empty() || fs::itemInfo(item)) return;
                 ASSERT_EQ(::rename(aside.c_str(), takenOut.c_str()), 0);
                 testing::writeFile(aside, "first stranger");
@@ -439,6 +439,62 @@ TEST(RemovalFallback, AnObjectLeftUnderTheFreshNameOfAFileIsNamedInTheFailure) {
         EXPECT_EQ(fs::readFile(takenOut, 100), "the item") << "at system call " << call;
     }
     EXPECT_GT(stranded, 0) << "no instant left an object under the fresh name";
+}
+
+// On an ordinary disk chmod fails on another user's folder too: one that takes the fresh name of
+// the staging folder in a shared folder, before the item moved in, is no sign of a drive without
+// per-user modes. It is left alone, and the item is not removed in place where that user may
+// rename entries. The swap is tried at every instant.
+TEST(RemovalFallback, AnotherUsersFolderUnderTheFreshNameIsNoDriveWithoutPerUserModes) {
+    if (!testing::runningAsRoot()) GTEST_SKIP() << "needs root: the remover and the folder's owner are two other users";
+    if (!testing::runStoppedAtSystemCall(1, [] { return std::string(); }, [] {}).reachedStop)
+        GTEST_SKIP() << "this process may not trace its children (ptrace), so no instant can be held";
+    constexpr unsigned kRemover = 65532;
+    TempDir dir;
+    testing::setMode(dir.path(), 0755);
+    const std::string shared = dir / "shared";
+    const std::string item = shared + "/Installer.dmg";
+    constexpr int kMostCalls = 2000;  // a removal makes far fewer; more means the sweep went wrong
+    int swaps = 0;
+    int refused = 0;
+    for (int call = 1; call <= kMostCalls; ++call) {
+        std::filesystem::remove_all(shared);
+        testing::writeFile(item, "the item");
+        testing::setMode(shared, 0777);
+        ASSERT_EQ(::lchown(item.c_str(), kRemover, kRemover), 0);
+        const auto expected = fs::itemInfo(item);
+        std::string intruders;
+        const auto run = testing::runStoppedAtSystemCall(
+            call,
+            [&] {
+                if (::setresgid(kRemover, kRemover, kRemover) != 0 || ::setresuid(kRemover, kRemover, kRemover) != 0)
+                    return systemError("becoming user " + std::to_string(kRemover));
+                const fs::RemovalOutcome outcome = fs::removeItem(item, fs::MountTable::read(), expected);
+                return outcome.removed() ? std::string("removed") : failureText(outcome.failure);
+            },
+            [&] {
+                const std::string made = underAFreshName(item, fs::ItemType::directory);
+                const auto entries = made.empty() ? std::nullopt : fs::listDirectory(made);
+                // Before the item moved in: what then happens to the folder's name is decided
+                // by its own checks.
+                if (!entries || !entries->empty() || !fs::itemInfo(item)) return;
+                ASSERT_EQ(::rename(made.c_str(), (shared + "/taken-away").c_str()), 0);
+                ASSERT_EQ(::mkdir(made.c_str(), 0755), 0);
+                ASSERT_EQ(::lchown(made.c_str(), kOtherUser, kOtherUser), 0);
+                intruders = made;
+            });
+        ASSERT_TRUE(run.finished) << "at system call " << call << ": " << run.text;
+        if (!run.reachedStop) break;
+        if (intruders.empty()) continue;
+        ++swaps;
+        EXPECT_TRUE(std::filesystem::is_directory(intruders))
+            << "at system call " << call << ", the other user's folder was removed: " << run.text;
+        if (run.text.find("File exists") == std::string::npos) continue;
+        ++refused;
+        EXPECT_EQ(fs::readFile(item, 100), "the item") << "at system call " << call;
+    }
+    EXPECT_GT(swaps, 0) << "no instant found the staging folder made and empty";
+    EXPECT_GT(refused, 0) << "no instant gave the removal the other user's folder";
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ std::string runCase(const Case& c, const std::string& volume, const std::string&
     const Tree tree = makeTree(volume + "/" + c.label);
     if (std::string problem = listingGivesNoTypes(tree.item); !problem.empty()) return problem;
     const fs::MountTable tableBefore = fs::MountTable::read();
-    testing::UnansweredMount mount(kSilentFuseServer, tree.mountPoint, testing::UnansweredMount::RequestLog{requestLog});
+    auto mount = testing::UnansweredMount::withRequestLog(kSilentFuseServer, tree.mountPoint, requestLog);
     if (!mount.mounted()) return testing::skippedBecause("could not mount a FUSE file system: " + mount.problem());
     const testing::TimedRun run =
         testing::runWithTimeLimit([&] { return c.run(tree, tableBefore); }, kTimeLimit, [&] { mount.abort(); });
@@ -138,7 +138,7 @@ std::string runCase(const Case& c, const std::string& volume, const std::string&
 // until the server is killed).
 std::string requestsAreLogged(const std::string& mountPoint, const std::string& requestLog) {
     testing::makeDirs(mountPoint);
-    testing::UnansweredMount mount(kSilentFuseServer, mountPoint, testing::UnansweredMount::RequestLog{requestLog});
+    auto mount = testing::UnansweredMount::withRequestLog(kSilentFuseServer, mountPoint, requestLog);
     if (!mount.mounted()) return testing::skippedBecause("could not mount a FUSE file system: " + mount.problem());
     std::thread asker([&] {
         struct stat st {};

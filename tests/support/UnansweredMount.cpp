@@ -44,14 +44,8 @@ std::string readUntilMounted(int fd) {
 }  // namespace
 
 UnansweredMount::UnansweredMount(const std::string& serverPath, const std::string& mountPoint,
-                                 const RequestLog& requestLog)
-    : UnansweredMount(serverPath, mountPoint, std::vector<std::string>{requestLog.path}) {
-    requestLog_ = requestLog.path;
-}
-
-UnansweredMount::UnansweredMount(const std::string& serverPath, const std::string& mountPoint,
-                                 const std::vector<std::string>& arguments)
-    : mountPoint_(mountPoint) {
+                                 const std::vector<std::string>& arguments, const std::string& requestLog)
+    : mountPoint_(mountPoint), requestLog_(requestLog) {
     std::vector<std::string> command = {serverPath, mountPoint};
     command.insert(command.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;

@@ -14,13 +14,14 @@ public:
     // Starts the server `serverPath` on the existing folder `mountPoint`, followed by
     // `arguments`, and waits until it reports the mount.
     UnansweredMount(const std::string& serverPath, const std::string& mountPoint,
-                    const std::vector<std::string>& arguments = {});
+                    const std::vector<std::string>& arguments = {})
+        : UnansweredMount(serverPath, mountPoint, arguments, "") {}
     // The same for a server that takes the path of a request log as its argument: it writes
     // there the name of every request it is sent (see requests()).
-    struct RequestLog {
-        std::string path;
-    };
-    UnansweredMount(const std::string& serverPath, const std::string& mountPoint, const RequestLog& requestLog);
+    static UnansweredMount withRequestLog(const std::string& serverPath, const std::string& mountPoint,
+                                          const std::string& requestLog) {
+        return UnansweredMount(serverPath, mountPoint, {requestLog}, requestLog);
+    }
     // Ends the server and detaches the mount.
     ~UnansweredMount();
     UnansweredMount(const UnansweredMount&) = delete;
@@ -39,6 +40,8 @@ public:
     void abort();
 
 private:
+    UnansweredMount(const std::string& serverPath, const std::string& mountPoint,
+                    const std::vector<std::string>& arguments, const std::string& requestLog);
     void detach();
 
     std::string mountPoint_;
