@@ -25,6 +25,7 @@
 #include "platform/UserDefaults.h"
 #include "support/HostilePropertyLists.h"
 #include "support/LargePropertyLists.h"
+#include "support/SettingsFixtures.h"
 #include "support/WallpaperFixtures.h"
 
 namespace {
@@ -54,10 +55,13 @@ const std::map<std::string, std::function<std::string()>>& cases() {
         {"padded-information-list-2mb",
          [] { return testing::informationListWithPaddedTable(read_limits::kAudioPluginInfoPlistBytes - 1, "com.example.reverb", "Reverb"); }},
         {"shared-wide-arrays-700", [] { return testing::sharedWideArrays(700); }},
+        {"settings-shared-list-levels", [] { return testing::sharedListLevels("com.zel.klarvesta.projectFolders"); }},
         {"shared-reference-bomb-17", [] { return testing::sharedReferenceBomb(17); }},
         {"shared-reference-bomb-48", [] { return testing::sharedReferenceBomb(48); }},
         {"shared-data-bomb-1mib-4096", [] { return testing::sharedDataBomb(1 << 20, 4096); }},
         {"deeply-nested-binary-300000", [] { return testing::deeplyNestedBinary(300'000); }},
+        {"self-containing-binary", [] { return testing::selfContainingBinary(); }},
+        {"zero-in-key-binary", [] { return testing::zeroInKeyBinary(); }},
         {"deeply-nested-xml-300000", [] { return testing::deeplyNestedXml(300'000); }},
         {"nested-xml-behind-doctype-180000", [] { return testing::deeplyNestedXmlBehindDoctype(180'000); }},
     };

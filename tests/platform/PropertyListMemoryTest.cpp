@@ -183,10 +183,10 @@ TEST(PropertyListMemory, AnInformationListOfTwoThousandDocumentTypesIsRead) {
 }
 
 TEST(PropertyListMemory, LargeListsOfDistinctValuesStayReadable) {
-    // A settings file of 21,000 paths (about 2.6 MB as XML) decodes within the settings budget
+    // A settings file of 50,000 paths (about 5 MB as XML) decodes within the settings budget
     // in both formats.
     std::vector<plist::Value> paths;
-    for (int i = 0; i < 21000; ++i)
+    for (int i = 0; i < 50000; ++i)
         paths.push_back(plist::Value::makeString("/Users/someone/Projects/client-" + std::to_string(i) +
                                                  "/packages/web-application/node_modules/.cache"));
     const auto root = plist::Value::makeDictionary({{"ExcludedPaths", plist::Value::makeArray(paths)}});
@@ -195,7 +195,7 @@ TEST(PropertyListMemory, LargeListsOfDistinctValuesStayReadable) {
         plist::DecodeBudget budget(read_limits::kSettingsDecodeBudget);
         auto decoded = plist::parse(bytes, budget);
         ASSERT_TRUE(decoded.has_value()) << bytes.size() << " bytes";
-        EXPECT_EQ(decoded->find("ExcludedPaths")->array.size(), 21000u);
+        EXPECT_EQ(decoded->find("ExcludedPaths")->array.size(), 50000u);
     }
 }
 
