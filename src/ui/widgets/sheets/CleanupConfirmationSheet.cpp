@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
 #include "model/ByteSizeText.h"
@@ -51,6 +52,17 @@ constexpr int kListMaximumHeight = 400;
 int findingRowHeight(const FolderItem& item, int width) {
     return wrapping::height(viewparts::text(item.name), style::font(TextStyle::headline), width) +
            spacing::kLineSpacing + wrapping::height(viewparts::text(item.path), style::font(TextStyle::caption), width);
+}
+
+// How far below the top of `option` its label's text starts, as its style lays the label out:
+// what a title beside the option is moved down by, so that both share a baseline.
+int labelTextTop(QRadioButton* option) {
+    QStyleOptionButton layout;
+    layout.initFrom(option);
+    layout.rect = QRect(QPoint(), option->sizeHint());
+    layout.text = option->text();
+    const QRect contents = option->style()->subElementRect(QStyle::SE_RadioButtonContents, &layout, option);
+    return contents.top() + (contents.height() - QFontMetrics(option->font()).height()) / 2;
 }
 
 QFrame* divider() {
@@ -113,7 +125,7 @@ QWidget* CleanupConfirmationSheet::buildFindingList() {
     style::showScrollIndicators(scroll);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(list);
-    style::ringWhenFocused(scroll);  // a Tab stop: the arrow keys scroll it
+    scroll->ringWhenFocused();  // a Tab stop: the arrow keys scroll it
     return scroll;
 }
 
@@ -171,6 +183,8 @@ QWidget* CleanupConfirmationSheet::buildMethodPicker() {
     group->addButton(trashOption_);
     group->addButton(permanentOption_);
     trashOption_->setChecked(true);
+    // The title sits on the first option's baseline (same font, so the same ascent).
+    title->setContentsMargins(0, labelTextTop(trashOption_), 0, 0);
     options->addWidget(trashOption_);
     options->addWidget(permanentOption_);
     row->addLayout(options);
