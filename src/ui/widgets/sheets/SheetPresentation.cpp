@@ -34,7 +34,11 @@ public:
     // The size fit() gives the sheet: the height of its content as laid out now, within the
     // room its window and that window's screen leave.
     QSize fittedSize() const {
-        QSize size = sheet_->sizeHint().expandedTo(sheet_->minimumSizeHint()).boundedTo(sheet_->maximumSize());
+        // At the width it will have: a fixed width is its minimum as well as its maximum.
+        QSize size = sheet_->sizeHint()
+                         .expandedTo(sheet_->minimumSizeHint())
+                         .expandedTo(sheet_->minimumSize())
+                         .boundedTo(sheet_->maximumSize());
         if (sheet_->hasHeightForWidth()) size.setHeight(sheet_->heightForWidth(size.width()));
         const int frame = window_->frameGeometry().height() - window_->height();
         const int room = std::min(window_->height(), window_->screen()->availableGeometry().height() - frame);
@@ -91,9 +95,15 @@ private:
         if (layout && !sheet_->isVisible()) {
             // Lays the content out at the sheet's width first, then forgets what it asked for
             // before, so that what wraps or grows with its width is measured at the width it
-            // will have. (Once shown, it is laid out at that width already.)
+            // will have. (Once shown, it is laid out at that width already.) The content is
+            // polished first, as showing it would: its style may change its sizes.
+            sheet_->ensurePolished();
             layout->invalidate();
             layout->activate();
+            // What sizes itself by the room it was given (a scroll area that grows with its
+            // content) gets no resize event while hidden: its layout item still holds the size
+            // it asked for before it had a size.
+            for (QWidget* child : sheet_->findChildren<QWidget*>()) child->updateGeometry();
             layout->invalidate();
         }
         const QSize size = fittedSize();
