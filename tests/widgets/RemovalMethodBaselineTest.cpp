@@ -27,7 +27,7 @@ TEST(RemovalMethodBaseline, TheTitleSitsOnTheBaselineOfItsFirstOption) {
     for (const Scheme& scheme : schemes()) {
         SCOPED_TRACE(scheme.name);
         const ApplicationPalette applied(scheme.palette);
-        PresentedSheet presented({findingOfKind("/p/app/node_modules", FindingKind::cache)}, QSize(800, 620));
+        PresentedSheet presented({findingOfKind("/p/app/build/App.xcarchive", FindingKind::distributionArtifact)}, QSize(800, 620));
         CleanupConfirmationSheet* sheet = presented.sheet;
         auto* option = sheet->findChild<QRadioButton*>("trashOption");
         ASSERT_NE(option, nullptr);
@@ -36,6 +36,13 @@ TEST(RemovalMethodBaseline, TheTitleSitsOnTheBaselineOfItsFirstOption) {
             if (label->text() == "Removal method") title = label;
         ASSERT_NE(title, nullptr);
 
+        // As a keyboard user sees it: the sheet active, the chosen method reached by Tab.
+        QApplication::setActiveWindow(sheet);
+        for (int press = 0; press < 40 && !option->hasFocus(); ++press) {
+            userKey(Qt::Key_Tab);
+            settle();
+        }
+        ASSERT_TRUE(option->hasFocus());
         const QImage shot = sheet->grab().toImage();
         const QRect titleArea = rectIn(title, sheet);
         const QColor background = shot.pixelColor(titleArea.right(), titleArea.top());

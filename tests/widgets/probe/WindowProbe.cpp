@@ -12,7 +12,7 @@
 //                                  to its screen) with 24 selected findings and its confirmation
 //                                  sheet open: the sheet, its finding list and its two buttons
 //                                  With $KLARVESTA_PROBE_TAB_TO naming a control of the sheet,
-//                                  every third finding is a distribution artifact, and Tab is
+//                                  100 findings, every third a distribution artifact, and Tab is
 //                                  pressed until that control has the focus: where it and the
 //                                  list's viewport are (probe/TabStopInView.h)
 //   window-probe category-icon     a finding row of its own: its category icon and where that
@@ -230,7 +230,9 @@ int fit() {
 int confirmation(const QString& size) {
     const QString tabTo = qEnvironmentVariable("KLARVESTA_PROBE_TAB_TO");
     std::vector<FolderItem> findings;
-    for (int i = 0; i < 24; ++i)
+    // More findings than Tab looks through for a stop before it leaves the list's rows.
+    const int count = tabTo.isEmpty() ? 24 : 100;
+    for (int i = 0; i < count; ++i)
         findings.push_back(probeFinding(CleanupCategory::safeCaches, "/Users/me/Library/Caches/com.example.app-" + std::to_string(i),
                                         1'000'000 * (i + 1), true));
     if (!tabTo.isEmpty()) addDistributionArtifacts(findings);
