@@ -256,7 +256,7 @@ int confirmation(const QString& size) {
     saveShot(QString("wm-confirmation-%1-scale%2").arg(size, qEnvironmentVariable("QT_SCALE_FACTOR", "1")), window);
     if (tabTo.isEmpty()) return 0;
     const int status = reportTabStopInView(sheet(), tabTo, report);
-    saveShot("wm-confirmation-tabbed-to-" + tabTo, window);
+    saveShot(QString("wm-confirmation-tabbed-to-%1-scale%2").arg(tabTo, qEnvironmentVariable("QT_SCALE_FACTOR", "1")), window);
     return status;
 }
 
