@@ -71,10 +71,10 @@ void GrowingScrollArea::follow(QWidget* focus) {
     QWidget* content = widget();
     if (!focus || !content || !content->isAncestorOf(focus)) return;
     followed_ = focus;
-    for (QWidget* part = focus; part; part = part->parentWidget()) {
+    // The content itself is left alone: this area already filters its events to scroll.
+    for (QWidget* part = focus; part != content; part = part->parentWidget()) {
         part->installEventFilter(this);
         watched_.emplace_back(part);
-        if (part == content) break;
     }
 }
 

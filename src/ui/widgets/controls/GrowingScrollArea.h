@@ -38,7 +38,7 @@ private:
     void scrollFollowedIntoView();
 
     QPointer<QWidget> followed_;
-    // The followed control and its ancestors inside the content: any of them moving moves it.
+    // The followed control and its ancestors below the content: any of them moving moves it.
     std::vector<QPointer<QWidget>> watched_;
 };
 

@@ -14,7 +14,6 @@
 #include "model/ByteSizeText.h"
 #include "model/CleanupConfirmation.h"
 #include "ui/widgets/controls/Divider.h"
-#include "ui/widgets/focusorder/FocusRing.h"
 #include "ui/widgets/controls/GrowingScrollArea.h"
 #include "ui/widgets/style/Indicators.h"
 #include "ui/widgets/controls/LabelledRadioButton.h"

@@ -1,7 +1,5 @@
 #include "ui/widgets/style/Style.h"
 
-#include "ui/widgets/style/Contrast.h"
-
 #include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -9,6 +7,8 @@
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyleOption>
+
+#include "ui/widgets/style/Contrast.h"
 
 namespace klarvesta::style {
 
