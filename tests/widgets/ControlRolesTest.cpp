@@ -100,7 +100,7 @@ TEST(ControlRoles, EachControlTellsAScreenReaderWhatItIs) {
          ""},
         {"result text", views.result->findChild<QPlainTextEdit*>("resultSummary"), QAccessible::EditableText,
          "Cleanup Results", ""},
-        {"sheet list", views.sheet->findChild<QScrollArea*>("findingList"), QAccessible::Client,
+        {"sheet list", views.sheet->findChild<QScrollArea*>("findingList"), QAccessible::List,
          "1 item(s) \u00B7 25 MB estimated", ""},
         {"trash option", views.sheet->findChild<QRadioButton*>("trashOption"), QAccessible::RadioButton,
          "Move to Trash", "Removal method"},
@@ -135,8 +135,10 @@ TEST(ControlRoles, TheMethodOptionsReadAndTakeTheChoice) {
     EXPECT_FALSE(trash->state().checked);
 }
 
-// The bar's value is the share of it that is filled, in percent, whatever the figures.
-TEST(ControlRoles, TheUsageBarCarriesTheFilledShareAsItsValue) {
+// The bar's value is the share of it that is filled, in percent, whatever the figures; it is
+// read as text, and nothing offers to change it: the screen-reader bridge gives every object
+// with a value interface Increase and Decrease actions, so the bar has none.
+TEST(ControlRoles, TheUsageBarReadsTheFilledShareAndOffersNoWayToChangeIt) {
     struct Case {
         const char* what;
         DiskSpaceInfo info;
@@ -157,12 +159,13 @@ TEST(ControlRoles, TheUsageBarCarriesTheFilledShareAsItsValue) {
         header.setFigures(c.info, c.selected);
         QAccessibleInterface* node = QAccessible::queryAccessibleInterface(header.findChild<UsageBar*>());
         ASSERT_NE(node, nullptr);
-        QAccessibleValueInterface* value = node->valueInterface();
-        ASSERT_NE(value, nullptr);
-        EXPECT_EQ(value->currentValue().toInt(), c.percent);
-        EXPECT_EQ(value->minimumValue().toInt(), 0);
-        EXPECT_EQ(value->maximumValue().toInt(), 100);
+        EXPECT_EQ(node->role(), QAccessible::ProgressBar);
         EXPECT_EQ(node->text(QAccessible::Value), QString("%1%").arg(c.percent));
+        EXPECT_TRUE(node->state().readOnly);
+        EXPECT_EQ(node->valueInterface(), nullptr);
+        const QStringList actions = node->actionInterface() ? node->actionInterface()->actionNames() : QStringList();
+        EXPECT_FALSE(actions.contains(QAccessibleActionInterface::increaseAction()));
+        EXPECT_FALSE(actions.contains(QAccessibleActionInterface::decreaseAction()));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QStyle>
 #include <algorithm>
+#include <vector>
 
 #include "ui/widgets/style/Contrast.h"
 
@@ -28,6 +29,17 @@ inline QPalette breezeDark() {
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, QColor(100, 104, 108));
     return palette;
+}
+
+// A colour scheme the palette tests run under.
+struct Scheme {
+    const char* name;
+    QPalette palette;
+};
+
+// The platform style's light palette and a dark one.
+inline std::vector<Scheme> schemes() {
+    return {{"light", QApplication::style()->standardPalette()}, {"dark", breezeDark()}};
 }
 
 // The application palette for the life of the object.

@@ -9,62 +9,19 @@
 #include <QDir>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QStyleOptionButton>
 #include <memory>
 
 #include "AnalyticsTestSupport.h"
 #include "DarkPalette.h"
+#include "PresentedSheet.h"
 #include "Shots.h"
-#include "UserInput.h"
-#include "WidgetFixtures.h"
 #include "ui/widgets/panels/AnalyticsSettingsView.h"
 #include "ui/widgets/sheets/AudioWorkstationsView.h"
-#include "ui/widgets/sheets/CleanupConfirmationSheet.h"
-#include "ui/widgets/sheets/SheetPresentation.h"
 
 namespace klarvesta::testing {
 namespace {
 
 using style::contrastRatio;
-
-struct Scheme {
-    const char* name;
-    QPalette palette;
-};
-
-std::vector<Scheme> schemes() { return {{"light", QApplication::style()->standardPalette()}, {"dark", breezeDark()}}; }
-
-FolderItem findingOfKind(const std::string& path, FindingKind kind) {
-    FolderItem item = finding(path, 4096, true);
-    item.name = path.substr(path.find_last_of('/') + 1);
-    item.kind = kind;
-    return item;
-}
-
-// A confirmation sheet presented over a window of `size`, as the main window presents it.
-struct PresentedSheet {
-    QWidget window;
-    CleanupConfirmationSheet* sheet;
-
-    PresentedSheet(std::vector<FolderItem> items, QSize size) {
-        window.resize(size);
-        window.show();
-        settle();
-        sheet = new CleanupConfirmationSheet({std::move(items), [](RemovalMethod, bool) {}}, &window);
-        presentSheet(sheet);
-        settle();
-    }
-};
-
-// The indicator of `button` (its box or circle) in the coordinates of `root`.
-QRect indicatorIn(QAbstractButton* button, QWidget* root) {
-    QStyleOptionButton option;
-    option.initFrom(button);
-    const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
-    const QRect indicator =
-        button->style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, button);
-    return indicator.translated(button->mapTo(root, QPoint()));
-}
 
 // The indicator's outline against the background just left of it, on a screenshot of `root`.
 double indicatorContrast(QAbstractButton* button, QWidget* root) {

@@ -11,6 +11,10 @@
 //   window-probe confirmation      a main window of $KLARVESTA_PROBE_WINDOW_SIZE ("800x620", cut
 //                                  to its screen) with 24 selected findings and its confirmation
 //                                  sheet open: the sheet, its finding list and its two buttons
+//                                  With $KLARVESTA_PROBE_TAB_TO naming a control of the sheet,
+//                                  100 findings, every third a distribution artifact, and Tab is
+//                                  pressed until that control has the focus: where it and the
+//                                  list's viewport are (probe/TabStopInView.h)
 //   window-probe category-icon     a finding row of its own: its category icon and where that
 //                                  icon's glyph has ink
 //   window-probe folder-dialog,    see FocusProbe.cpp
@@ -39,12 +43,14 @@
 #include "ui/ContentViewHarness.h"
 #include "ui/widgets/sheets/AerialVideoPreview.h"
 #include "ui/widgets/sheets/AnalyticsConsentView.h"
+#include "ui/widgets/sheets/SheetPresentation.h"
 #include "ui/widgets/app/BottomBar.h"
 #include "ui/widgets/dashboard/FolderRow.h"
 #include "ui/widgets/app/KlarvestaApp.h"
 #include "ui/widgets/app/MainWindow.h"
 #include "FocusProbe.h"
 #include "ProbeSupport.h"
+#include "widgets/probe/TabStopInView.h"
 
 namespace klarvesta::testing {
 namespace {
@@ -57,14 +63,20 @@ std::string sheetFlags(const QWidget* sheet, const QWidget* window) {
     return flags;
 }
 
-// Waits for `find()` to give an exposed sheet, lets it settle and reports it beside the window.
+// Waits for `find()` to give an exposed sheet at its final size, lets the window manager place
+// it and reports it beside the window.
 template <typename Find>
 bool reportSheet(const char* name, MainWindow* window, Find find) {
-    if (!serveEventsUntil([&] { return exposed(find()); })) {
-        fail(std::string(name) + " did not show");
+    auto shownAtItsSize = [&] { return exposed(find()) && sheetHasSettled(find()); };
+    if (!serveEventsUntil(shownAtItsSize)) {
+        fail(std::string(name) + " did not show at its size");
         return false;
     }
     settle();
+    if (!serveEventsUntil(shownAtItsSize)) {
+        fail(std::string(name) + " did not keep its size");
+        return false;
+    }
     QWidget* sheet = find();
     report("window", onScreen(window));
     report(name, onScreen(sheet), sheetFlags(sheet, window));
@@ -141,10 +153,14 @@ int fit() {
 }
 
 int confirmation(const QString& size) {
+    const QString tabTo = qEnvironmentVariable("KLARVESTA_PROBE_TAB_TO");
     std::vector<FolderItem> findings;
-    for (int i = 0; i < 24; ++i)
+    // More findings than Tab looks through for a stop before it leaves the list's rows.
+    const int count = tabTo.isEmpty() ? 24 : 100;
+    for (int i = 0; i < count; ++i)
         findings.push_back(probeFinding(CleanupCategory::safeCaches, "/Users/me/Library/Caches/com.example.app-" + std::to_string(i),
                                         1'000'000 * (i + 1), true));
+    if (!tabTo.isEmpty()) addDistributionArtifacts(findings);
     ProbeApplication probe(std::nullopt, findings);
     MainWindow* window = probe.app().openMainWindow();
     const QStringList sides = size.split('x');
@@ -163,7 +179,10 @@ int confirmation(const QString& size) {
         report(name, onScreen(part), part->isVisible() ? " visible" : " hidden");
     }
     saveShot(QString("wm-confirmation-%1-scale%2").arg(size, qEnvironmentVariable("QT_SCALE_FACTOR", "1")), window);
-    return 0;
+    if (tabTo.isEmpty()) return 0;
+    const int status = reportTabStopInView(sheet(), tabTo, report);
+    saveShot(QString("wm-confirmation-tabbed-to-%1-scale%2").arg(tabTo, qEnvironmentVariable("QT_SCALE_FACTOR", "1")), window);
+    return status;
 }
 
 // The ink of a finding row's category icon, as its widget draws it: the bounding box of the

@@ -10,14 +10,12 @@ namespace klarvesta::style {
 namespace {
 
 constexpr int kBoxSide = 14;
-// Room around the box for the focus ring and a gap of one pixel.
-constexpr int kRingRoom = int(kFocusRingWidth) + 1;
 
 }  // namespace
 
 CheckBox::CheckBox(QWidget* parent) : QCheckBox(parent) {}
 
-QSize CheckBox::sizeHint() const { return {kBoxSide + 2 * kRingRoom, kBoxSide + 2 * kRingRoom}; }
+QSize CheckBox::sizeHint() const { return {kBoxSide + 2 * kFocusRingRoom, kBoxSide + 2 * kFocusRingRoom}; }
 
 QSize CheckBox::minimumSizeHint() const { return sizeHint(); }
 
@@ -32,7 +30,7 @@ void CheckBox::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = boxRect();
     paintCheckBoxIndicator(painter, box, checkState(), indicatorColors(palette(), isEnabled(), checkState() != Qt::Unchecked));
-    paintFocusRing(painter, this, box.adjusted(-kRingRoom, -kRingRoom, kRingRoom, kRingRoom), kCheckBoxRadius + kRingRoom);
+    paintFocusRing(painter, this, box.adjusted(-kFocusRingRoom, -kFocusRingRoom, kFocusRingRoom, kFocusRingRoom), kCheckBoxRadius + kFocusRingRoom);
 }
 
 }  // namespace klarvesta::style

@@ -1,19 +1,46 @@
 #include "ui/widgets/controls/GrowingScrollArea.h"
 
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <algorithm>
 
+#include "ui/widgets/accessibility/AccessibleInterfaces.h"
+#include "ui/widgets/focusorder/FocusRing.h"
+
 namespace klarvesta {
 
+namespace {
+
+// The area as a screen reader sees it: a list of what it holds, named by its accessible name.
+class AccessibleScrolledList : public QAccessibleWidget {
+public:
+    explicit AccessibleScrolledList(GrowingScrollArea* area) : QAccessibleWidget(area, QAccessible::List) {}
+};
+
+}  // namespace
+
 GrowingScrollArea::GrowingScrollArea(int maximumHeight, QWidget* parent) : QScrollArea(parent) {
+    accessibility::presentWith<GrowingScrollArea, AccessibleScrolledList>();
     setWidgetResizable(true);
     setMaximumHeight(maximumHeight);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { follow(now); });
+    // Actions are what the user does: a wheel turn, a drag, a key; programmatic scrolls are not.
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
+        connect(bar, &QScrollBar::actionTriggered, this, &GrowingScrollArea::stopFollowing);
+}
+
+void GrowingScrollArea::ringWhenFocused() {
+    style::ringWhenFocused(this);
+    const int room = style::kFocusRingRoom;
+    setViewportMargins(room, room, room, room);
 }
 
 int GrowingScrollArea::contentWidth() const {
     const int bar = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : verticalScrollBar()->sizeHint().width();
-    return std::max(1, width() - 2 * frameWidth() - bar);
+    const QMargins margins = viewportMargins();
+    return std::max(1, width() - 2 * frameWidth() - bar - margins.left() - margins.right());
 }
 
 QSize GrowingScrollArea::sizeHint() const {
@@ -23,7 +50,8 @@ QSize GrowingScrollArea::sizeHint() const {
     // guessed width costs as much as at the right one (every row of a long list), for nothing.
     if (!content || !testAttribute(Qt::WA_Resized)) return standard.boundedTo(maximumSize());
     const int height = content->hasHeightForWidth() ? content->heightForWidth(contentWidth()) : content->sizeHint().height();
-    return {standard.width(), std::min(maximumHeight(), height + 2 * frameWidth())};
+    const QMargins margins = viewportMargins();
+    return {standard.width(), std::min(maximumHeight(), height + 2 * frameWidth() + margins.top() + margins.bottom())};
 }
 
 void GrowingScrollArea::resizeEvent(QResizeEvent* event) {
@@ -35,6 +63,36 @@ void GrowingScrollArea::resizeEvent(QResizeEvent* event) {
 bool GrowingScrollArea::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::LayoutRequest) updateGeometry();
     return QScrollArea::viewportEvent(event);
+}
+
+void GrowingScrollArea::follow(QWidget* focus) {
+    if (focus == followed_) return;
+    stopFollowing();
+    QWidget* content = widget();
+    if (!focus || !content || !content->isAncestorOf(focus)) return;
+    followed_ = focus;
+    // The content itself is left alone: this area already filters its events to scroll.
+    for (QWidget* part = focus; part != content; part = part->parentWidget()) {
+        part->installEventFilter(this);
+        watched_.emplace_back(part);
+    }
+}
+
+void GrowingScrollArea::stopFollowing() {
+    for (const QPointer<QWidget>& part : watched_)
+        if (part) part->removeEventFilter(this);
+    watched_.clear();
+    followed_ = nullptr;
+}
+
+bool GrowingScrollArea::eventFilter(QObject* watched, QEvent* event) {
+    if (followed_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) scrollFollowedIntoView();
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void GrowingScrollArea::scrollFollowedIntoView() {
+    if (!followed_ || !followed_->hasFocus()) return stopFollowing();
+    ensureWidgetVisible(followed_);
 }
 
 }  // namespace klarvesta

@@ -3,7 +3,14 @@
 // instead of the fixed share of the screen a scroll area asks for by default. Its content is
 // measured at the width the area gives it, so wrapped text and lazily built rows count at
 // their real height. Given less room, it scrolls.
+//
+// It keeps the control that has the focus inside it fully in view while its content grows or
+// shrinks above that control (rows built and measured as they come into view), until the user
+// scrolls by hand or the focus leaves. Screen readers find it as a list named by its
+// accessible name.
+#include <QPointer>
 #include <QScrollArea>
+#include <vector>
 
 namespace klarvesta {
 
@@ -13,15 +20,26 @@ public:
     explicit GrowingScrollArea(int maximumHeight, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
+    // Rings the area whenever it has the focus, with its content kept inside the ring.
+    void ringWhenFocused();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     // The content changed its size (a row built and measured, say): so does this area's hint.
     bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The width the content is laid out at: the viewport's.
     int contentWidth() const;
+    // Starts keeping `focus` in view when it lies in the content, else stops.
+    void follow(QWidget* focus);
+    void stopFollowing();
+    void scrollFollowedIntoView();
+
+    QPointer<QWidget> followed_;
+    // The followed control and its ancestors below the content: any of them moving moves it.
+    std::vector<QPointer<QWidget>> watched_;
 };
 
 }  // namespace klarvesta

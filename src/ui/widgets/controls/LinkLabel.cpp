@@ -8,6 +8,7 @@
 #include "ui/widgets/accessibility/AccessibleInterfaces.h"
 #include "ui/widgets/desktop/DesktopActions.h"
 #include "ui/widgets/focusorder/FocusRing.h"
+#include "ui/widgets/style/Style.h"
 
 namespace klarvesta {
 namespace {
@@ -54,7 +55,7 @@ LinkLabel::LinkLabel(const QString& title, const QUrl& url, const QFont& font, b
     setFont(font);
     setWordWrap(wraps);
     setAccessibleName(title);
-    const int ringRoom = int(style::kFocusRingWidth) + 1;
+    const int ringRoom = style::kFocusRingRoom;
     setContentsMargins(ringRoom, ringRoom, ringRoom, ringRoom);
     setTextFormat(Qt::RichText);
     // The mouse opens the link through the label's own link handling; the keyboard through
@@ -70,7 +71,7 @@ void LinkLabel::activate() { emit linkActivated(url_.toString(QUrl::FullyEncoded
 
 void LinkLabel::showLink() {
     const QColor color =
-        isEnabled() ? palette().color(QPalette::Link) : palette().color(QPalette::Disabled, QPalette::WindowText);
+        isEnabled() ? style::link() : palette().color(QPalette::Disabled, QPalette::WindowText);
     setText(QString("<a href=\"%1\" style=\"color: %2\">%3</a>")
                 .arg(url_.toString(QUrl::FullyEncoded).toHtmlEscaped(), color.name(), title_.toHtmlEscaped()));
 }

@@ -16,8 +16,6 @@ constexpr int kSymbolSpacing = 6;
 constexpr int kHorizontalPadding = 14;  // the label's inset of 4 within the bezel's own 10
 constexpr int kVerticalPadding = 6;
 constexpr double kBezelRadius = 6;
-// Room around the bezel for the focus ring and a gap of one pixel.
-constexpr int kRingRoom = int(kFocusRingWidth) + 1;
 
 }  // namespace
 
@@ -35,7 +33,7 @@ QSize ProminentButton::sizeHint() const {
     const QFontMetrics metrics(font());
     const int width = symbolRoom() + metrics.horizontalAdvance(text());
     const int height = std::max(kSymbolSize, metrics.height());
-    return {width + 2 * (kHorizontalPadding + kRingRoom), height + 2 * (kVerticalPadding + kRingRoom)};
+    return {width + 2 * (kHorizontalPadding + kFocusRingRoom), height + 2 * (kVerticalPadding + kFocusRingRoom)};
 }
 
 QSize ProminentButton::minimumSizeHint() const { return sizeHint(); }
@@ -44,8 +42,10 @@ ProminentButton::Colors ProminentButton::colors() const {
     const QPalette& palette = this->palette();
     if (isEnabled()) {
         const QColor bezel = isDown() ? tint_.darker(115) : tint_;
-        return {bezel, bezel, legibleOn(palette.color(QPalette::Active, QPalette::HighlightedText), bezel,
-                                         kTextContrast * kDrawingAllowance)};
+        const QColor black(Qt::black), white(Qt::white);
+        const QColor towards = contrastRatio(black, bezel) > contrastRatio(white, bezel) ? black : white;
+        return {bezel, bezel, withContrast(palette.color(QPalette::Active, QPalette::HighlightedText), bezel, towards,
+                                           kTextContrast * kDrawingAllowance)};
     }
     const QColor bezel = palette.color(QPalette::Disabled, QPalette::Button);
     const QColor disabledText = palette.color(QPalette::Disabled, QPalette::ButtonText);
@@ -59,7 +59,7 @@ void ProminentButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const Colors colors = this->colors();
-    const QRectF bezel = QRectF(rect()).adjusted(kRingRoom, kRingRoom, -kRingRoom, -kRingRoom);
+    const QRectF bezel = QRectF(rect()).adjusted(kFocusRingRoom, kFocusRingRoom, -kFocusRingRoom, -kFocusRingRoom);
     painter.setPen(QPen(colors.outline, 1));
     painter.setBrush(colors.bezel);
     painter.drawRoundedRect(bezel.adjusted(0.5, 0.5, -0.5, -0.5), kBezelRadius, kBezelRadius);
@@ -74,7 +74,7 @@ void ProminentButton::paintEvent(QPaintEvent*) {
     const int textLeft = left + symbolRoom();
     painter.drawText(QRect(textLeft, 0, width() - textLeft, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
 
-    paintFocusRing(painter, this, rect(), kBezelRadius + kRingRoom);
+    paintFocusRing(painter, this, rect(), kBezelRadius + kFocusRingRoom);
 }
 
 }  // namespace klarvesta::style

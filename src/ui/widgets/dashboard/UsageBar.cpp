@@ -28,24 +28,22 @@ int filledPercent(const UsageBarFractions& fractions) {
     return int(std::lround(100 * usageBarFilledFraction(fractions)));
 }
 
-// The bar as a read-only progress bar from 0 to 100 (percent filled).
-class AccessibleUsageBar : public QAccessibleWidget, public QAccessibleValueInterface {
+// The bar as a read-only progress bar: its value, the filled share in percent, is read as
+// text. It has no value interface: screen-reader bridges offer Increase and Decrease actions
+// for every object that has one, and nothing here can be changed.
+class AccessibleUsageBar : public QAccessibleWidget {
 public:
     explicit AccessibleUsageBar(UsageBar* bar) : QAccessibleWidget(bar, QAccessible::ProgressBar) {}
 
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) return QString("%1%").arg(percentFilled());
         return QAccessibleWidget::text(t);
     }
-    QVariant currentValue() const override { return percentFilled(); }
-    void setCurrentValue(const QVariant&) override {}
-    QVariant maximumValue() const override { return 100; }
-    QVariant minimumValue() const override { return 0; }
-    QVariant minimumStepSize() const override { return 0; }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        return state;
+    }
 
 private:
     int percentFilled() const { return filledPercent(static_cast<UsageBar*>(widget())->fractions()); }
@@ -66,12 +64,8 @@ UsageBar::UsageBar(QWidget* parent) : QWidget(parent) {
 }
 
 void UsageBar::setFractions(UsageBarFractions fractions) {
-    const int percentBefore = filledPercent(fractions_);
     fractions_ = fractions;
     update();
-    if (filledPercent(fractions_) == percentBefore) return;
-    QAccessibleValueChangeEvent change(this, filledPercent(fractions_));
-    QAccessible::updateAccessibility(&change);
 }
 
 void UsageBar::paintEvent(QPaintEvent*) {

@@ -10,8 +10,8 @@ namespace klarvesta {
 double usageBarFilledFraction(const UsageBarFractions& fractions);
 
 // The bar: a track with the used-only part in blue and the selected part in green after it.
-// Screen readers find it as a progress bar: its accessible name reads the figures as text, its
-// value is the filled share in percent.
+// Screen readers find it as a read-only progress bar: its accessible name reads the figures as
+// text, its value text is the filled share in percent, and it offers no action.
 class UsageBar : public QWidget {
     Q_OBJECT
 public:

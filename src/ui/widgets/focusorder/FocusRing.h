@@ -10,6 +10,8 @@ namespace klarvesta::style {
 
 // The ring's width, and how far inside a widget's edge its outer side lies.
 inline constexpr double kFocusRingWidth = 2;
+// The room a control leaves around what it rings: the ring and a gap of one pixel.
+inline constexpr int kFocusRingRoom = int(kFocusRingWidth) + 1;
 
 // True while `widget` has the focus and its window was last reached by keyboard.
 bool showsFocusRing(const QWidget* widget);

@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
 #include "model/ByteSizeText.h"
 #include "model/CleanupConfirmation.h"
 #include "ui/widgets/controls/Divider.h"
-#include "ui/widgets/focusorder/FocusRing.h"
 #include "ui/widgets/controls/GrowingScrollArea.h"
 #include "ui/widgets/style/Indicators.h"
 #include "ui/widgets/controls/LabelledRadioButton.h"
@@ -46,11 +46,30 @@ const char* const kBullet = "\u2022 ";
 constexpr int kWidth = 580;
 constexpr int kListMaximumHeight = 400;
 
-// The height of a finding's row before it is built: its name and path wrapped at `width`
-// (the column measures a built row again).
-int findingRowHeight(const FolderItem& item, int width) {
-    return wrapping::height(viewparts::text(item.name), style::font(TextStyle::headline), width) +
-           spacing::kLineSpacing + wrapping::height(viewparts::text(item.path), style::font(TextStyle::caption), width);
+// How tall a label of `font` sets each line of wrapped text.
+int labelLineHeight(const QFont& font) {
+    return QFontMetrics(font).boundingRect(QRect(0, 0, 1000, 1000), Qt::TextWordWrap, "X").height();
+}
+
+// The height of a finding's row before it is built: its name and path wrapped at `width`,
+// each line as tall as the row's labels set it (the column measures a built row again).
+int findingRowHeight(const FolderItem& item, int width, int nameLine, int pathLine) {
+    const auto lineCount = [width](const std::string& text, TextStyle textStyle) {
+        return int(wrapping::lines(viewparts::text(text), style::font(textStyle), width).size());
+    };
+    return lineCount(item.name, TextStyle::headline) * nameLine + spacing::kLineSpacing +
+           lineCount(item.path, TextStyle::caption) * pathLine;
+}
+
+// How far below the top of `option` its label's text starts, as its style lays the label out:
+// what a title beside the option is moved down by, so that both share a baseline.
+int labelTextTop(QRadioButton* option) {
+    QStyleOptionButton layout;
+    layout.initFrom(option);
+    layout.rect = QRect(QPoint(), option->sizeHint());
+    layout.text = option->text();
+    const QRect contents = option->style()->subElementRect(QStyle::SE_RadioButtonContents, &layout, option);
+    return contents.top() + (contents.height() - QFontMetrics(option->font()).height()) / 2;
 }
 
 QFrame* divider() {
@@ -113,14 +132,18 @@ QWidget* CleanupConfirmationSheet::buildFindingList() {
     style::showScrollIndicators(scroll);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(list);
-    style::ringWhenFocused(scroll);  // a Tab stop: the arrow keys scroll it
+    scroll->ringWhenFocused();  // a Tab stop: the arrow keys scroll it
     return scroll;
 }
 
 // Only the rows on screen exist as widgets, so that a selection of thousands of findings opens
 // as fast as a short one.
 QWidget* CleanupConfirmationSheet::buildFindingRows() {
-    auto height = [this](int index, int width) { return findingRowHeight(items_[index], width); };
+    const int nameLine = labelLineHeight(style::font(TextStyle::headline));
+    const int pathLine = labelLineHeight(style::font(TextStyle::caption));
+    auto height = [this, nameLine, pathLine](int index, int width) {
+        return findingRowHeight(items_[index], width, nameLine, pathLine);
+    };
     auto make = [this](int index) { return buildFindingRow(items_[index]); };
     return new LazyColumn(static_cast<int>(items_.size()), spacing::kFindingListSpacing, height, make);
 }
@@ -171,6 +194,8 @@ QWidget* CleanupConfirmationSheet::buildMethodPicker() {
     group->addButton(trashOption_);
     group->addButton(permanentOption_);
     trashOption_->setChecked(true);
+    // The title sits on the first option's baseline (same font, so the same ascent).
+    title->setContentsMargins(0, labelTextTop(trashOption_), 0, 0);
     options->addWidget(trashOption_);
     options->addWidget(permanentOption_);
     row->addLayout(options);

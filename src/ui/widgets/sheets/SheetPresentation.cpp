@@ -13,6 +13,8 @@ namespace klarvesta {
 
 namespace {
 
+const char* const kPlacementName = "sheetPlacement";
+
 // Keeps a sheet centred on its window. It belongs to the sheet and goes with it.
 class SheetPlacement : public QObject {
 public:
@@ -27,6 +29,27 @@ public:
             return;
         }
         open();
+    }
+
+    // The size fit() gives the sheet: the height of its content as laid out now, within the
+    // room its window and that window's screen leave.
+    QSize fittedSize() const {
+        // At the width it will have: a fixed width is its minimum as well as its maximum.
+        QSize size = sheet_->sizeHint()
+                         .expandedTo(sheet_->minimumSizeHint())
+                         .expandedTo(sheet_->minimumSize())
+                         .boundedTo(sheet_->maximumSize());
+        if (sheet_->hasHeightForWidth()) size.setHeight(sheet_->heightForWidth(size.width()));
+        const int frame = window_->frameGeometry().height() - window_->height();
+        const int room = std::min(window_->height(), window_->screen()->availableGeometry().height() - frame);
+        size.setHeight(std::max(sheet_->minimumHeight(), std::min(size.height(), room)));
+        return size;
+    }
+    // Shown, with nothing left to lay out, at the size it is to have.
+    bool settled() const {
+        if (!sheet_->isVisible() || !window_) return false;
+        if (QLayout* layout = sheet_->layout(); layout && layout->geometry() != sheet_->rect()) return false;
+        return !sizesItself_ || fittedSize() == sheet_->size();
     }
 
 protected:
@@ -72,16 +95,18 @@ private:
         if (layout && !sheet_->isVisible()) {
             // Lays the content out at the sheet's width first, then forgets what it asked for
             // before, so that what wraps or grows with its width is measured at the width it
-            // will have. (Once shown, it is laid out at that width already.)
+            // will have. (Once shown, it is laid out at that width already.) The content is
+            // polished first, as showing it would: its style may change its sizes.
+            sheet_->ensurePolished();
             layout->invalidate();
             layout->activate();
+            // What sizes itself by the room it was given (a scroll area that grows with its
+            // content) gets no resize event while hidden: its layout item still holds the size
+            // it asked for before it had a size.
+            for (QWidget* child : sheet_->findChildren<QWidget*>()) child->updateGeometry();
             layout->invalidate();
         }
-        QSize size = sheet_->sizeHint().expandedTo(sheet_->minimumSizeHint()).boundedTo(sheet_->maximumSize());
-        if (sheet_->hasHeightForWidth()) size.setHeight(sheet_->heightForWidth(size.width()));
-        const int frame = window_->frameGeometry().height() - window_->height();
-        const int room = std::min(window_->height(), window_->screen()->availableGeometry().height() - frame);
-        size.setHeight(std::max(sheet_->minimumHeight(), std::min(size.height(), room)));
+        const QSize size = fittedSize();
         if (size == sheet_->size()) return false;
         sheet_->resize(size);
         return true;
@@ -107,7 +132,15 @@ private:
 }  // namespace
 
 void presentSheet(QDialog* sheet) {
-    (new SheetPlacement(sheet, sheet->parentWidget()->window()))->openWhenPlaced();
+    auto* placement = new SheetPlacement(sheet, sheet->parentWidget()->window());
+    placement->setObjectName(kPlacementName);
+    placement->openWhenPlaced();
+}
+
+bool sheetHasSettled(const QDialog* sheet) {
+    for (QObject* child : sheet->children())
+        if (child->objectName() == kPlacementName) return static_cast<SheetPlacement*>(child)->settled();
+    return false;
 }
 
 }  // namespace klarvesta

@@ -12,4 +12,8 @@ namespace klarvesta {
 // sheet as soon as it is, so that the sheet is centred on where the window really is.
 void presentSheet(QDialog* sheet);
 
+// True once a sheet opened by presentSheet() is shown at the size it is to have, its content
+// laid out in it: what a test waits for before it measures the sheet.
+bool sheetHasSettled(const QDialog* sheet);
+
 }  // namespace klarvesta

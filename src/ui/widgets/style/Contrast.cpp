@@ -44,10 +44,4 @@ QColor withContrast(const QColor& color, const QColor& background, const QColor&
     return end;
 }
 
-QColor legibleOn(const QColor& text, const QColor& fill, double ratio) {
-    if (contrastRatio(composited(text, fill), fill) >= ratio) return text;
-    const QColor black(Qt::black), white(Qt::white);
-    return contrastRatio(black, fill) > contrastRatio(white, fill) ? black : white;
-}
-
 }  // namespace klarvesta::style

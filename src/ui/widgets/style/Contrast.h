@@ -23,8 +23,4 @@ QColor withContrast(const QColor& color, const QColor& background, const QColor&
 // what lies around them.
 inline constexpr double kDrawingAllowance = 1.15;
 
-// `text` when it has `ratio` against the opaque `fill`; otherwise black or white, whichever
-// stands out more on `fill`.
-QColor legibleOn(const QColor& text, const QColor& fill, double ratio);
-
 }  // namespace klarvesta::style

@@ -8,6 +8,7 @@
 #include <QStyleOption>
 #include <algorithm>
 
+#include "ui/widgets/focusorder/FocusRing.h"
 #include "ui/widgets/style/Contrast.h"
 #include "ui/widgets/style/Style.h"
 
@@ -30,7 +31,39 @@ QColor standingOut(QColor color, const QPalette& palette) {
     return color;
 }
 
-// The application's style, with check boxes and radio buttons drawn as above.
+// `option` with its rectangle inset by the room of the focus ring, for the base style to lay
+// the indicator and the label out in.
+QStyleOptionButton insetForRing(const QStyleOption* option) {
+    QStyleOptionButton inset;
+    if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option))
+        inset = *button;
+    else
+        inset.QStyleOption::operator=(*option);
+    inset.rect = option->rect.adjusted(kFocusRingRoom, kFocusRingRoom, -kFocusRingRoom, -kFocusRingRoom);
+    return inset;
+}
+
+bool isCheckOrRadio(QStyle::ControlElement element) {
+    return element == QStyle::CE_CheckBox || element == QStyle::CE_RadioButton;
+}
+
+bool isCheckOrRadioPart(QStyle::SubElement element) {
+    switch (element) {
+        case QStyle::SE_CheckBoxIndicator:
+        case QStyle::SE_CheckBoxContents:
+        case QStyle::SE_CheckBoxFocusRect:
+        case QStyle::SE_CheckBoxClickRect:
+        case QStyle::SE_RadioButtonIndicator:
+        case QStyle::SE_RadioButtonContents:
+        case QStyle::SE_RadioButtonFocusRect:
+        case QStyle::SE_RadioButtonClickRect: return true;
+        default: return false;
+    }
+}
+
+// The application's style, with check boxes and radio buttons drawn as above. The focus is
+// shown by the project's ring around the box or circle, with room for it all round, instead of
+// the base style's faint frame around the label.
 class IndicatorStyle : public QProxyStyle {
 public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
@@ -52,6 +85,33 @@ public:
                                                                  : Qt::Unchecked,
                                    colors);
         painter->restore();
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (!isCheckOrRadio(element) || !widget) return QProxyStyle::drawControl(element, option, painter, widget);
+        QStyleOptionButton inset = insetForRing(option);
+        inset.state &= ~State_HasFocus;  // no frame around the label: the ring shows the focus
+        QProxyStyle::drawControl(element, &inset, painter, widget);
+        const bool radio = element == CE_RadioButton;
+        const QRectF indicator = baseStyle()->subElementRect(radio ? SE_RadioButtonIndicator : SE_CheckBoxIndicator, &inset, widget);
+        const QRectF ring = indicator.adjusted(-kFocusRingRoom, -kFocusRingRoom, kFocusRingRoom, kFocusRingRoom);
+        paintFocusRing(*painter, widget, ring, radio ? ring.height() / 2 : kCheckBoxRadius + kFocusRingRoom);
+    }
+
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override {
+        if (!isCheckOrRadioPart(element)) return QProxyStyle::subElementRect(element, option, widget);
+        const QStyleOptionButton inset = insetForRing(option);
+        const QRect rect = QProxyStyle::subElementRect(element, &inset, widget);
+        if (element != SE_CheckBoxClickRect && element != SE_RadioButtonClickRect) return rect;
+        return rect.adjusted(-kFocusRingRoom, -kFocusRingRoom, kFocusRingRoom, kFocusRingRoom);
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                           const QWidget* widget) const override {
+        const QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
+        if (type != CT_CheckBox && type != CT_RadioButton) return size;
+        return size + QSize(2 * kFocusRingRoom, 2 * kFocusRingRoom);
     }
 };
 

@@ -29,8 +29,8 @@ void paintCheckBoxIndicator(QPainter& painter, const QRectF& box, Qt::CheckState
 // A radio button's circle in `box`, with its dot when `on`.
 void paintRadioIndicator(QPainter& painter, const QRectF& box, bool on, const IndicatorColors& colors);
 
-// Draws the box or circle of `button` (a QCheckBox or QRadioButton) as above; its label and
-// focus frame stay as the application's style draws them.
+// Draws the box or circle of `button` (a QCheckBox or QRadioButton) as above, ringed when it
+// has the keyboard focus; its label stays as the application's style draws it.
 void outlineIndicator(QAbstractButton* button);
 
 }  // namespace klarvesta::style

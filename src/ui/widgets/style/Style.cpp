@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <QStyleOption>
 
+#include "ui/widgets/style/Contrast.h"
+
 namespace klarvesta::style {
 
 namespace {
@@ -45,19 +47,26 @@ QFont font(TextStyle style) { return font(style, style == TextStyle::headline ? 
 
 QFont font(TextStyle style, QFont::Weight weight) { return systemFont(pointSizeOf(style), weight); }
 
+bool darkScheme() {
+    const QPalette palette = appPalette();
+    return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
+}
+
+// The platform's system colours in its light appearance, and their variants in its dark one.
 QColor color(NamedColor name) {
+    const bool dark = darkScheme();
     switch (name) {
-        case NamedColor::green: return QColor(52, 199, 89);
-        case NamedColor::blue: return QColor(0, 122, 255);
-        case NamedColor::orange: return QColor(255, 149, 0);
-        case NamedColor::red: return QColor(255, 59, 48);
-        case NamedColor::pink: return QColor(255, 45, 85);
-        case NamedColor::cyan: return QColor(50, 173, 230);
-        case NamedColor::teal: return QColor(48, 176, 199);
-        case NamedColor::indigo: return QColor(88, 86, 214);
-        case NamedColor::purple: return QColor(175, 82, 222);
+        case NamedColor::green: return dark ? QColor(48, 209, 88) : QColor(52, 199, 89);
+        case NamedColor::blue: return dark ? QColor(10, 132, 255) : QColor(0, 122, 255);
+        case NamedColor::orange: return dark ? QColor(255, 159, 10) : QColor(255, 149, 0);
+        case NamedColor::red: return dark ? QColor(255, 69, 58) : QColor(255, 59, 48);
+        case NamedColor::pink: return dark ? QColor(255, 55, 95) : QColor(255, 45, 85);
+        case NamedColor::cyan: return dark ? QColor(100, 210, 255) : QColor(50, 173, 230);
+        case NamedColor::teal: return dark ? QColor(64, 200, 224) : QColor(48, 176, 199);
+        case NamedColor::indigo: return dark ? QColor(94, 92, 230) : QColor(88, 86, 214);
+        case NamedColor::purple: return dark ? QColor(191, 90, 242) : QColor(175, 82, 222);
     }
-    return QColor(0, 122, 255);
+    return color(NamedColor::blue);
 }
 
 QColor color(AccentColor accent) {
@@ -85,6 +94,8 @@ QColor tertiaryText() { return withOpacity(primaryText(), 0.35); }
 QColor controlBackground() { return appPalette().color(QPalette::Base); }
 QColor windowBackground() { return appPalette().color(QPalette::Window); }
 QColor tint() { return color(NamedColor::blue); }
+// The platform's link colour, in its light and dark appearance.
+QColor link() { return darkScheme() ? QColor(65, 156, 255) : QColor(0, 104, 218); }
 
 void setTextColor(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
@@ -159,14 +170,23 @@ private:
     QColor fill_;
 };
 
+// The text of a capsule: its tint. Under a dark palette, where a tint's dark variant can fall
+// short of legible on its own tinted fill, lightened towards the primary text just enough.
+QColor capsuleText(const QColor& tint, const QColor& fill) {
+    if (!darkScheme()) return tint;
+    const QColor backdrop = composited(fill, windowBackground());
+    return withContrast(tint, backdrop, primaryText(), kTextContrast * kDrawingAllowance);
+}
+
 }  // namespace
 
 QLabel* capsuleLabel(const QString& text, const QFont& font, const QColor& tint, double fillOpacity,
                      int horizontalPadding, int verticalPadding, QWidget* parent) {
-    auto* label = new CapsuleLabel(text, withOpacity(tint, fillOpacity), parent);
+    const QColor fill = withOpacity(tint, fillOpacity);
+    auto* label = new CapsuleLabel(text, fill, parent);
     label->setFont(font);
     label->setTextFormat(Qt::PlainText);
-    setTextColor(label, tint);
+    setTextColor(label, capsuleText(tint, fill));
     label->setContentsMargins(horizontalPadding, verticalPadding, horizontalPadding, verticalPadding);
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return label;

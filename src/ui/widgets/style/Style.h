@@ -25,7 +25,10 @@ QFont systemFont(double pointSize, QFont::Weight weight = QFont::Normal, bool ro
 // The text of a control at the small control size (the platform's small system font).
 QFont smallControlFont();
 
-// Named colours.
+// True when the application's palette is a dark one: light text on a dark window.
+bool darkScheme();
+
+// Named colours: the platform's system colours, in their dark variants under a dark palette.
 enum class NamedColor { green, blue, orange, red, pink, cyan, teal, indigo, purple };
 QColor color(NamedColor name);
 QColor color(AccentColor accent);
@@ -35,6 +38,8 @@ QColor tertiaryText();
 QColor controlBackground();
 QColor windowBackground();
 QColor tint();
+// The colour of links (the platform's link colour, in its dark variant under a dark palette).
+QColor link();
 // `base` at `opacity` (0...1).
 QColor withOpacity(QColor base, double opacity);
 
@@ -53,7 +58,8 @@ void styleLabel(QLabel* label, TextStyle style, const QColor& color);
 // only show it while the user scrolls or hovers.
 void showScrollIndicators(QAbstractScrollArea* area);
 
-// A label on a capsule: text in `tint` on `tint` at `fillOpacity`.
+// A label on a capsule: text in `tint` on `tint` at `fillOpacity` (under a dark palette, the
+// text lightened where it would not read on that fill).
 QLabel* capsuleLabel(const QString& text, const QFont& font, const QColor& tint, double fillOpacity, int horizontalPadding,
                      int verticalPadding, QWidget* parent = nullptr);
 
