@@ -26,8 +26,8 @@
 #include "platform/RemovalTarget.h"
 #include "platform/Trash.h"
 #include "support/ChildProcess.h"
-#include "support/DiskImage.h"
 #include "support/Fixture.h"
+#include "support/LoopVolume.h"
 #include "support/SystemCallStop.h"
 #include "support/TreeListing.h"
 #include "support/UnansweredMount.h"
@@ -160,12 +160,14 @@ unsigned long long freeBlocks(const std::string& path) {
 // that renaming the file to a longer name fails): the file is unlinked by its own name, as rm
 // does, which needs no new entry.
 TEST(RemovalFallback, RemovesAFileFromAFullExt4DiskWhoseFolderHasNoRoomForAnEntry) {
-    if (auto reason = testing::ext4ImageUnavailable(); !reason.empty()) GTEST_SKIP() << reason;
+    if (auto reason = testing::LoopVolume::unavailable("mkfs.ext4"); !reason.empty()) GTEST_SKIP() << reason;
     TempDir dir;
     expectInMountNamespace([&]() -> std::string {
         const std::string disk = dir / "disk";
-        if (auto error = testing::mountExt4Image(dir / "disk.img", disk, 2048); !error.empty())
-            return kCannotRunHere + error;
+        testing::makeDirs(disk);
+        // 1 KiB blocks, and none kept back for root, so that it is full for root too.
+        testing::LoopVolume volume(dir / "disk.img", 2, {"mkfs.ext4", "-q", "-F", "-m", "0", "-b", "1024"}, disk);
+        if (!volume.mounted()) return kCannotRunHere + volume.problem();
         const std::string downloads = disk + "/Downloads";
         testing::writeFile(downloads + "/Installer.dmg", std::string(100'000, 'd'));
         testing::writeFile(downloads + "/notes.txt", "n");
