@@ -48,7 +48,9 @@ public:
         bus_ = std::make_unique<QProcess>();
         endWithTheTest(*bus_);
         bus_->setProcessEnvironment(merged(environment_));
-        bus_->start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        // Its socket in the test's folder too, not in /tmp.
+        bus_->start("dbus-daemon", {"--session", "--nofork", "--print-address=1",
+                                    QString::fromStdString("--address=unix:dir=" + dir_.path())});
         QByteArray address;
         while (!address.endsWith('\n') && bus_->waitForReadyRead(10000)) address += bus_->readAllStandardOutput();
         if (!address.endsWith('\n')) {

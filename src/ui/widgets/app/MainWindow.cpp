@@ -17,6 +17,7 @@
 #include "ui/widgets/sheets/CleanupResultSheet.h"
 #include "ui/widgets/dashboard/Dashboard.h"
 #include "ui/widgets/controls/Divider.h"
+#include "ui/widgets/controls/FocusKeptInView.h"
 #include "ui/widgets/focusorder/ContextMenuKey.h"
 #include "ui/widgets/focusorder/FocusOrder.h"
 #include "ui/widgets/app/HeldFocus.h"
@@ -104,6 +105,7 @@ QWidget* MainWindow::scrollingPanels() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFocusPolicy(Qt::NoFocus);  // Tab goes to the controls in it, scrolling each into view
+    new FocusKeptInView(scroll);          // and keeps it there while rows above it are built
     style::showScrollIndicators(scroll);
     scroll->setWidget(panels);
     return scroll;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "ui/widgets/accessibility/AccessibleInterfaces.h"
+#include "ui/widgets/controls/FocusKeptInView.h"
 #include "ui/widgets/focusorder/FocusRing.h"
 
 namespace klarvesta {
@@ -25,10 +26,7 @@ GrowingScrollArea::GrowingScrollArea(int maximumHeight, QWidget* parent) : QScro
     accessibility::presentWith<GrowingScrollArea, AccessibleScrolledList>();
     setWidgetResizable(true);
     setMaximumHeight(maximumHeight);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { follow(now); });
-    // Actions are what the user does: a wheel turn, a drag, a key; programmatic scrolls are not.
-    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
-        connect(bar, &QScrollBar::actionTriggered, this, &GrowingScrollArea::stopFollowing);
+    new FocusKeptInView(this);
 }
 
 void GrowingScrollArea::ringWhenFocused() {
@@ -63,36 +61,6 @@ void GrowingScrollArea::resizeEvent(QResizeEvent* event) {
 bool GrowingScrollArea::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::LayoutRequest) updateGeometry();
     return QScrollArea::viewportEvent(event);
-}
-
-void GrowingScrollArea::follow(QWidget* focus) {
-    if (focus == followed_) return;
-    stopFollowing();
-    QWidget* content = widget();
-    if (!focus || !content || !content->isAncestorOf(focus)) return;
-    followed_ = focus;
-    // The content itself is left alone: this area already filters its events to scroll.
-    for (QWidget* part = focus; part != content; part = part->parentWidget()) {
-        part->installEventFilter(this);
-        watched_.emplace_back(part);
-    }
-}
-
-void GrowingScrollArea::stopFollowing() {
-    for (const QPointer<QWidget>& part : watched_)
-        if (part) part->removeEventFilter(this);
-    watched_.clear();
-    followed_ = nullptr;
-}
-
-bool GrowingScrollArea::eventFilter(QObject* watched, QEvent* event) {
-    if (followed_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) scrollFollowedIntoView();
-    return QScrollArea::eventFilter(watched, event);
-}
-
-void GrowingScrollArea::scrollFollowedIntoView() {
-    if (!followed_ || !followed_->hasFocus()) return stopFollowing();
-    ensureWidgetVisible(followed_);
 }
 
 }  // namespace klarvesta

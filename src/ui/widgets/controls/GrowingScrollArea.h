@@ -5,12 +5,8 @@
 // their real height. Given less room, it scrolls.
 //
 // It keeps the control that has the focus inside it fully in view while its content grows or
-// shrinks above that control (rows built and measured as they come into view), until the user
-// scrolls by hand or the focus leaves. Screen readers find it as a list named by its
-// accessible name.
-#include <QPointer>
+// shrinks (FocusKeptInView.h). Screen readers find it as a list named by its accessible name.
 #include <QScrollArea>
-#include <vector>
 
 namespace klarvesta {
 
@@ -27,19 +23,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     // The content changed its size (a row built and measured, say): so does this area's hint.
     bool viewportEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The width the content is laid out at: the viewport's.
     int contentWidth() const;
-    // Starts keeping `focus` in view when it lies in the content, else stops.
-    void follow(QWidget* focus);
-    void stopFollowing();
-    void scrollFollowedIntoView();
-
-    QPointer<QWidget> followed_;
-    // The followed control and its ancestors below the content: any of them moving moves it.
-    std::vector<QPointer<QWidget>> watched_;
 };
 
 }  // namespace klarvesta
