@@ -30,7 +30,7 @@ void CheckBox::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = boxRect();
     paintCheckBoxIndicator(painter, box, checkState(), indicatorColors(palette(), isEnabled(), checkState() != Qt::Unchecked));
-    paintFocusRing(painter, this, box.adjusted(-kFocusRingRoom, -kFocusRingRoom, kFocusRingRoom, kFocusRingRoom), kCheckBoxRadius + kFocusRingRoom);
+    paintFocusRingAround(painter, this, box, kCheckBoxRadius);
 }
 
 }  // namespace klarvesta::style

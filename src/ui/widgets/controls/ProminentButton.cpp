@@ -74,7 +74,7 @@ void ProminentButton::paintEvent(QPaintEvent*) {
     const int textLeft = left + symbolRoom();
     painter.drawText(QRect(textLeft, 0, width() - textLeft, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
 
-    paintFocusRing(painter, this, rect(), kBezelRadius + kFocusRingRoom);
+    paintFocusRingAround(painter, this, bezel, kBezelRadius);
 }
 
 }  // namespace klarvesta::style

@@ -68,6 +68,11 @@ void paintFocusRing(QPainter& painter, const QWidget* widget, const QRectF& rect
     if (showsFocusRing(widget)) drawRing(painter, widget, rect, radius);
 }
 
+void paintFocusRingAround(QPainter& painter, const QWidget* widget, const QRectF& inner, double innerRadius) {
+    const QRectF ring = inner.adjusted(-kFocusRingRoom, -kFocusRingRoom, kFocusRingRoom, kFocusRingRoom);
+    paintFocusRing(painter, widget, ring, innerRadius + kFocusRingRoom);
+}
+
 void ringWhenFocused(QWidget* widget, double radius) { new FocusRingOverlay(widget, radius); }
 
 }  // namespace klarvesta::style

@@ -17,6 +17,9 @@ inline constexpr int kFocusRingRoom = int(kFocusRingWidth) + 1;
 bool showsFocusRing(const QWidget* widget);
 // Paints the ring just inside `rect` with corners of `radius`, when `widget` shows one.
 void paintFocusRing(QPainter& painter, const QWidget* widget, const QRectF& rect, double radius);
+// Paints the ring around `inner` (a box, a circle, a bezel with corners of `innerRadius`), in
+// the room of kFocusRingRoom left around it, when `widget` shows one.
+void paintFocusRingAround(QPainter& painter, const QWidget* widget, const QRectF& inner, double innerRadius);
 // Rings `widget` on top of its content whenever it has the focus, also the focus it gets when
 // its window opens: for a frameless scroll area or text view, which the platform style draws no
 // focus mark for, and for a default button, whose mark is the default one.

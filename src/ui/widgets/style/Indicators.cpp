@@ -95,8 +95,7 @@ public:
         QProxyStyle::drawControl(element, &inset, painter, widget);
         const bool radio = element == CE_RadioButton;
         const QRectF indicator = baseStyle()->subElementRect(radio ? SE_RadioButtonIndicator : SE_CheckBoxIndicator, &inset, widget);
-        const QRectF ring = indicator.adjusted(-kFocusRingRoom, -kFocusRingRoom, kFocusRingRoom, kFocusRingRoom);
-        paintFocusRing(*painter, widget, ring, radio ? ring.height() / 2 : kCheckBoxRadius + kFocusRingRoom);
+        paintFocusRingAround(*painter, widget, indicator, radio ? indicator.height() / 2 : kCheckBoxRadius);
     }
 
     QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override {
