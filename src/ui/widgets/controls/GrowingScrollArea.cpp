@@ -1,7 +1,6 @@
 #include "ui/widgets/controls/GrowingScrollArea.h"
 
 #include <QAccessibleWidget>
-#include <QApplication>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <algorithm>
