@@ -12,8 +12,6 @@ namespace {
 constexpr int kListMaximumHeight = 400;
 
 TEST(UnderAWindowManager, TheConfirmationListTakesItsContentsHeightUpToItsMaximumWithinTheRoomLeft) {
-    if (const std::string missing = WindowManagerSession::missingPrograms(); !missing.empty())
-        GTEST_SKIP() << "no window manager to test with: " << missing;
     const struct {
         const char* screen;
         const char* window;
@@ -27,8 +25,7 @@ TEST(UnderAWindowManager, TheConfirmationListTakesItsContentsHeightUpToItsMaximu
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.screen) + " window " + c.window + " scale " + c.scale);
         WindowManagerSession session;
-        std::string error;
-        ASSERT_TRUE(session.start(c.screen, error)) << error;
+        START_WINDOW_MANAGER(session, c.screen);
         QProcessEnvironment environment = session.environment();
         environment.insert("QT_SCALE_FACTOR", c.scale);
         environment.insert("KLARVESTA_PROBE_WINDOW_SIZE", c.window);

@@ -10,13 +10,10 @@ namespace klarvesta::testing {
 namespace {
 
 TEST(UnderAWindowManager, TheAcknowledgmentCheckBoxTabbedToLiesInsideTheListsViewport) {
-    if (const std::string missing = WindowManagerSession::missingPrograms(); !missing.empty())
-        GTEST_SKIP() << "no window manager to test with: " << missing;
     for (const char* scale : {"1", "2"}) {
         SCOPED_TRACE(std::string("scale ") + scale);
         WindowManagerSession session;
-        std::string error;
-        ASSERT_TRUE(session.start("1920x1080", error)) << error;
+        START_WINDOW_MANAGER(session, "1920x1080");
         QProcessEnvironment environment = session.environment();
         environment.insert("QT_SCALE_FACTOR", scale);
         environment.insert("KLARVESTA_PROBE_WINDOW_SIZE", "800x620");

@@ -1,4 +1,4 @@
-#include "widgets/probe/TabStopInView.h"
+#include "TabStopInView.h"
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 
+#include "ProbeSupport.h"
 
 namespace klarvesta::testing {
 
@@ -22,8 +23,6 @@ void serveRound() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
-
-QRect onScreen(const QWidget* widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); }
 
 void pressTab() {
     QWidget* focus = QApplication::focusWidget();
@@ -54,7 +53,7 @@ void addDistributionArtifacts(std::vector<FolderItem>& findings) {
     }
 }
 
-int reportTabStopInView(QWidget* sheet, const QString& targetName, const ProbeReport& report) {
+int reportTabStopInView(QWidget* sheet, const QString& targetName) {
     QWidget* target = sheet->findChild<QWidget*>(targetName);
     auto* list = sheet->findChild<QAbstractScrollArea*>("findingList");
     if (!target || !list) return report("failed", QRect(), " no " + targetName.toStdString() + " or no list"), 1;
@@ -76,7 +75,7 @@ int reportTabStopInView(QWidget* sheet, const QString& targetName, const ProbeRe
         last = now;
     }
     report("tabStop", onScreen(target), target->hasFocus() ? " focused" : " notFocused");
-    report("listViewport", onScreen(list->viewport()), {});
+    report("listViewport", onScreen(list->viewport()));
     return 0;
 }
 

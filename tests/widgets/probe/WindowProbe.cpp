@@ -50,7 +50,7 @@
 #include "ui/widgets/app/MainWindow.h"
 #include "FocusProbe.h"
 #include "ProbeSupport.h"
-#include "widgets/probe/TabStopInView.h"
+#include "TabStopInView.h"
 
 namespace klarvesta::testing {
 namespace {
@@ -180,7 +180,7 @@ int confirmation(const QString& size) {
     }
     saveShot(QString("wm-confirmation-%1-scale%2").arg(size, qEnvironmentVariable("QT_SCALE_FACTOR", "1")), window);
     if (tabTo.isEmpty()) return 0;
-    const int status = reportTabStopInView(sheet(), tabTo, report);
+    const int status = reportTabStopInView(sheet(), tabTo);
     saveShot(QString("wm-confirmation-tabbed-to-%1-scale%2").arg(tabTo, qEnvironmentVariable("QT_SCALE_FACTOR", "1")), window);
     return status;
 }
