@@ -138,9 +138,8 @@ void presentSheet(QDialog* sheet) {
 }
 
 bool sheetHasSettled(const QDialog* sheet) {
-    for (QObject* child : sheet->children())
-        if (child->objectName() == kPlacementName) return static_cast<SheetPlacement*>(child)->settled();
-    return false;
+    const auto* placement = sheet->findChild<const QObject*>(kPlacementName, Qt::FindDirectChildrenOnly);
+    return placement && static_cast<const SheetPlacement*>(placement)->settled();
 }
 
 }  // namespace klarvesta
