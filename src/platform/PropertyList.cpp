@@ -36,19 +36,27 @@ std::string bigEndianBytes(double value) {
     return out;
 }
 
-double dateSeconds(plist_t node) {
+// `node` written as a binary property list of that one node: its object starts with its
+// marker just after the header. Empty when libplist writes nothing.
+std::string binaryForm(plist_t node) {
     char* out = nullptr;
     uint32_t length = 0;
     plist_to_bin(node, &out, &length);
+    std::string bytes = out != nullptr ? std::string(out, length) : std::string();
+    std::free(out);
+    return bytes;
+}
+
+double dateSeconds(plist_t node) {
+    const std::string bytes = binaryForm(node);
     double seconds = 0;
-    if (out != nullptr && length >= kBinaryHeaderSize + 9 &&
-        static_cast<unsigned char>(out[kBinaryHeaderSize]) == kBinaryDateMarker) {
+    if (bytes.size() >= kBinaryHeaderSize + 9 &&
+        static_cast<unsigned char>(bytes[kBinaryHeaderSize]) == kBinaryDateMarker) {
         std::uint64_t bits = 0;
         for (std::size_t i = 0; i < 8; ++i)
-            bits = (bits << 8) | static_cast<unsigned char>(out[kBinaryHeaderSize + 1 + i]);
+            bits = (bits << 8) | static_cast<unsigned char>(bytes[kBinaryHeaderSize + 1 + i]);
         std::memcpy(&seconds, &bits, sizeof seconds);
     }
-    std::free(out);
     return seconds;
 }
 
@@ -172,13 +180,9 @@ bool convertArray(plist_t node, int depth, Value& out, Decoding& decoding) {
 constexpr unsigned char kBinarySixteenByteInteger = 0x14;
 
 bool isUnsignedAboveSignedRange(plist_t node) {
-    char* out = nullptr;
-    uint32_t length = 0;
-    plist_to_bin(node, &out, &length);
-    const bool wide = out != nullptr && length > kBinaryHeaderSize &&
-                      static_cast<unsigned char>(out[kBinaryHeaderSize]) == kBinarySixteenByteInteger;
-    std::free(out);
-    return wide;
+    const std::string bytes = binaryForm(node);
+    return bytes.size() > kBinaryHeaderSize &&
+           static_cast<unsigned char>(bytes[kBinaryHeaderSize]) == kBinarySixteenByteInteger;
 }
 
 // An integer node that libplist writes unsigned, made from its XML form.
@@ -293,28 +297,6 @@ bool isDecodableSize(const std::string& bytes) {
 
 bool isBinary(const std::string& bytes) { return plist_is_binary(bytes.data(), static_cast<uint32_t>(bytes.size())); }
 
-// The bytes decoded within `budget`.
-std::optional<Document> decodeWithin(const std::string& bytes, DecodeBudget& budget) {
-    if (!isDecodableSize(bytes)) return std::nullopt;
-    const bool binary = isBinary(bytes);
-    // The root plus kMaxNesting levels below it, as convert() allows.
-    const GuardResult guard = binary ? checkBinary(bytes, kMaxNesting + 1, budget.remaining())
-                                     : checkXml(bytes, kMaxNesting + 1, budget.remaining());
-    if (guard.verdict == GuardVerdict::overBudget) budget.exhaust();
-    if (guard.verdict != GuardVerdict::accepted) return std::nullopt;
-    budget.charge(guard.cost);
-    // libplist frees its trees recursively, also a half-built one after an XML error, so
-    // XML that may nest deeper than the limit (however its markup reads) is decoded on a
-    // stack large enough for the deepest tree those bytes can give.
-    const std::size_t mostNesting = binary ? 0 : guard.containerOpenings;
-    if (mostNesting <= static_cast<std::size_t>(kMaxNesting)) return decode(bytes, binary, guard);
-    std::optional<Document> result;
-    if (!runOnLargeStack(kBaseStackBytes + mostNesting * kStackBytesPerLevel,
-                         [&] { result = decode(bytes, binary, guard); }))
-        return std::nullopt;
-    return result;
-}
-
 }  // namespace
 
 const Value* Value::find(const std::string& key) const {
@@ -353,13 +335,30 @@ std::optional<Value> parse(const std::string& bytes) {
 }
 
 std::optional<Value> parse(const std::string& bytes, DecodeBudget& budget) {
-    auto document = decodeWithin(bytes, budget);
+    auto document = parseDocument(bytes, budget);
     if (!document) return std::nullopt;
     return std::move(document->root);
 }
 
 std::optional<Document> parseDocument(const std::string& bytes, DecodeBudget& budget) {
-    return decodeWithin(bytes, budget);
+    if (!isDecodableSize(bytes)) return std::nullopt;
+    const bool binary = isBinary(bytes);
+    // The root plus kMaxNesting levels below it, as convert() allows.
+    const GuardResult guard = binary ? checkBinary(bytes, kMaxNesting + 1, budget.remaining())
+                                     : checkXml(bytes, kMaxNesting + 1, budget.remaining());
+    if (guard.verdict == GuardVerdict::overBudget) budget.exhaust();
+    if (guard.verdict != GuardVerdict::accepted) return std::nullopt;
+    budget.charge(guard.cost);
+    // libplist frees its trees recursively, also a half-built one after an XML error, so
+    // XML that may nest deeper than the limit (however its markup reads) is decoded on a
+    // stack large enough for the deepest tree those bytes can give.
+    const std::size_t mostNesting = binary ? 0 : guard.containerOpenings;
+    if (mostNesting <= static_cast<std::size_t>(kMaxNesting)) return decode(bytes, binary, guard);
+    std::optional<Document> result;
+    if (!runOnLargeStack(kBaseStackBytes + mostNesting * kStackBytesPerLevel,
+                         [&] { result = decode(bytes, binary, guard); }))
+        return std::nullopt;
+    return result;
 }
 
 std::string serialize(const Value& value, Format format) {
