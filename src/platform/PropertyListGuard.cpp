@@ -383,8 +383,9 @@ private:
 }  // namespace
 
 std::size_t costAllowance(std::size_t inputBytes) {
-    if (inputBytes > kLargestAllowance / kCostPerInputByte) return kLargestAllowance;
-    return std::max(kSmallInputAllowance, inputBytes * kCostPerInputByte);
+    using namespace read_limits;
+    if (inputBytes > kPropertyListMaxCost / kBinaryPropertyListCostPerByte) return kPropertyListMaxCost;
+    return std::max(kPropertyListBaseCost, inputBytes * kBinaryPropertyListCostPerByte);
 }
 
 GuardResult checkBinary(const std::string& bytes, int maxNesting, std::size_t maxCost) {
