@@ -89,43 +89,19 @@ struct Decoding {
 
 bool convert(plist_t node, int depth, Value& out, Decoding& decoding);
 
-// The children of a container, in order (libplist's own indexed access is linear per item
-// for decoded binary arrays).
-std::vector<plist_t> childrenOf(plist_t node) {
-    std::vector<plist_t> children;
-    const plist_type type = plist_get_node_type(node);
-    if (type == PLIST_ARRAY) {
-        plist_array_iter iter = nullptr;
-        plist_array_new_iter(node, &iter);
-        for (plist_t child = nullptr; iter != nullptr;) {
-            plist_array_next_item(node, iter, &child);
-            if (child == nullptr) break;
-            children.push_back(child);
-        }
-        std::free(iter);
-    } else if (type == PLIST_DICT) {
-        plist_dict_iter iter = nullptr;
-        plist_dict_new_iter(node, &iter);
-        for (plist_t child = nullptr; iter != nullptr;) {
-            plist_dict_next_item(node, iter, nullptr, &child);
-            if (child == nullptr) break;
-            children.push_back(child);
-        }
-        std::free(iter);
+// The items of an array, in order (libplist's own indexed access is linear per item for
+// decoded binary arrays).
+std::vector<plist_t> itemsOf(plist_t array) {
+    std::vector<plist_t> items;
+    plist_array_iter iter = nullptr;
+    plist_array_new_iter(array, &iter);
+    for (plist_t item = nullptr; iter != nullptr;) {
+        plist_array_next_item(array, iter, &item);
+        if (item == nullptr) break;
+        items.push_back(item);
     }
-    return children;
-}
-
-// Whether no node lies deeper than `limit` below the root, found without recursion.
-bool nestsWithin(plist_t root, int limit) {
-    std::vector<std::pair<plist_t, int>> pending{{root, 0}};
-    while (!pending.empty()) {
-        auto [node, depth] = pending.back();
-        pending.pop_back();
-        if (depth > limit) return false;
-        for (plist_t child : childrenOf(node)) pending.emplace_back(child, depth + 1);
-    }
-    return true;
+    std::free(iter);
+    return items;
 }
 
 bool hasDuplicateKeys(const std::vector<Member>& members) {
@@ -165,9 +141,9 @@ bool convertDictionary(plist_t node, int depth, Value& out, Decoding& decoding) 
 
 bool convertArray(plist_t node, int depth, Value& out, Decoding& decoding) {
     out.type = Value::Type::array;
-    const std::vector<plist_t> children = childrenOf(node);
-    out.array.reserve(children.size());
-    for (plist_t child : children) {
+    const std::vector<plist_t> items = itemsOf(node);
+    out.array.reserve(items.size());
+    for (plist_t child : items) {
         Value value;
         if (!convert(child, depth + 1, value, decoding)) return false;
         out.array.push_back(std::move(value));
@@ -193,6 +169,7 @@ plist_t unsignedNode(std::uint64_t value) {
     return node != nullptr ? node : plist_new_uint(value);
 }
 
+// Recurses at most kMaxNesting levels: a tree that nests deeper is refused where it does.
 bool convert(plist_t node, int depth, Value& out, Decoding& decoding) {
     if (depth > kMaxNesting) return false;
     switch (plist_get_node_type(node)) {
@@ -282,7 +259,6 @@ std::optional<Document> decode(const std::string& bytes, bool binary, const Guar
     }
     if (root == nullptr) return std::nullopt;
     OwnedNode owned(root);
-    if (!nestsWithin(root, kMaxNesting)) return std::nullopt;
     Document document;
     Decoding decoding;
     if (!convert(root, 0, document.root, decoding)) return std::nullopt;
