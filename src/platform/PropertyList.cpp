@@ -36,19 +36,27 @@ std::string bigEndianBytes(double value) {
     return out;
 }
 
-double dateSeconds(plist_t node) {
+// `node` written as a binary property list of that one node: its object starts with its
+// marker just after the header. Empty when libplist writes nothing.
+std::string binaryForm(plist_t node) {
     char* out = nullptr;
     uint32_t length = 0;
     plist_to_bin(node, &out, &length);
+    std::string bytes = out != nullptr ? std::string(out, length) : std::string();
+    std::free(out);
+    return bytes;
+}
+
+double dateSeconds(plist_t node) {
+    const std::string bytes = binaryForm(node);
     double seconds = 0;
-    if (out != nullptr && length >= kBinaryHeaderSize + 9 &&
-        static_cast<unsigned char>(out[kBinaryHeaderSize]) == kBinaryDateMarker) {
+    if (bytes.size() >= kBinaryHeaderSize + 9 &&
+        static_cast<unsigned char>(bytes[kBinaryHeaderSize]) == kBinaryDateMarker) {
         std::uint64_t bits = 0;
         for (std::size_t i = 0; i < 8; ++i)
-            bits = (bits << 8) | static_cast<unsigned char>(out[kBinaryHeaderSize + 1 + i]);
+            bits = (bits << 8) | static_cast<unsigned char>(bytes[kBinaryHeaderSize + 1 + i]);
         std::memcpy(&seconds, &bits, sizeof seconds);
     }
-    std::free(out);
     return seconds;
 }
 
@@ -81,43 +89,19 @@ struct Decoding {
 
 bool convert(plist_t node, int depth, Value& out, Decoding& decoding);
 
-// The children of a container, in order (libplist's own indexed access is linear per item
-// for decoded binary arrays).
-std::vector<plist_t> childrenOf(plist_t node) {
-    std::vector<plist_t> children;
-    const plist_type type = plist_get_node_type(node);
-    if (type == PLIST_ARRAY) {
-        plist_array_iter iter = nullptr;
-        plist_array_new_iter(node, &iter);
-        for (plist_t child = nullptr; iter != nullptr;) {
-            plist_array_next_item(node, iter, &child);
-            if (child == nullptr) break;
-            children.push_back(child);
-        }
-        std::free(iter);
-    } else if (type == PLIST_DICT) {
-        plist_dict_iter iter = nullptr;
-        plist_dict_new_iter(node, &iter);
-        for (plist_t child = nullptr; iter != nullptr;) {
-            plist_dict_next_item(node, iter, nullptr, &child);
-            if (child == nullptr) break;
-            children.push_back(child);
-        }
-        std::free(iter);
+// The items of an array, in order (libplist's own indexed access is linear per item for
+// decoded binary arrays).
+std::vector<plist_t> itemsOf(plist_t array) {
+    std::vector<plist_t> items;
+    plist_array_iter iter = nullptr;
+    plist_array_new_iter(array, &iter);
+    for (plist_t item = nullptr; iter != nullptr;) {
+        plist_array_next_item(array, iter, &item);
+        if (item == nullptr) break;
+        items.push_back(item);
     }
-    return children;
-}
-
-// Whether no node lies deeper than `limit` below the root, found without recursion.
-bool nestsWithin(plist_t root, int limit) {
-    std::vector<std::pair<plist_t, int>> pending{{root, 0}};
-    while (!pending.empty()) {
-        auto [node, depth] = pending.back();
-        pending.pop_back();
-        if (depth > limit) return false;
-        for (plist_t child : childrenOf(node)) pending.emplace_back(child, depth + 1);
-    }
-    return true;
+    std::free(iter);
+    return items;
 }
 
 bool hasDuplicateKeys(const std::vector<Member>& members) {
@@ -157,9 +141,9 @@ bool convertDictionary(plist_t node, int depth, Value& out, Decoding& decoding) 
 
 bool convertArray(plist_t node, int depth, Value& out, Decoding& decoding) {
     out.type = Value::Type::array;
-    const std::vector<plist_t> children = childrenOf(node);
-    out.array.reserve(children.size());
-    for (plist_t child : children) {
+    const std::vector<plist_t> items = itemsOf(node);
+    out.array.reserve(items.size());
+    for (plist_t child : items) {
         Value value;
         if (!convert(child, depth + 1, value, decoding)) return false;
         out.array.push_back(std::move(value));
@@ -172,13 +156,9 @@ bool convertArray(plist_t node, int depth, Value& out, Decoding& decoding) {
 constexpr unsigned char kBinarySixteenByteInteger = 0x14;
 
 bool isUnsignedAboveSignedRange(plist_t node) {
-    char* out = nullptr;
-    uint32_t length = 0;
-    plist_to_bin(node, &out, &length);
-    const bool wide = out != nullptr && length > kBinaryHeaderSize &&
-                      static_cast<unsigned char>(out[kBinaryHeaderSize]) == kBinarySixteenByteInteger;
-    std::free(out);
-    return wide;
+    const std::string bytes = binaryForm(node);
+    return bytes.size() > kBinaryHeaderSize &&
+           static_cast<unsigned char>(bytes[kBinaryHeaderSize]) == kBinarySixteenByteInteger;
 }
 
 // An integer node that libplist writes unsigned, made from its XML form.
@@ -189,6 +169,7 @@ plist_t unsignedNode(std::uint64_t value) {
     return node != nullptr ? node : plist_new_uint(value);
 }
 
+// Recurses at most kMaxNesting levels: a tree that nests deeper is refused where it does.
 bool convert(plist_t node, int depth, Value& out, Decoding& decoding) {
     if (depth > kMaxNesting) return false;
     switch (plist_get_node_type(node)) {
@@ -278,7 +259,6 @@ std::optional<Document> decode(const std::string& bytes, bool binary, const Guar
     }
     if (root == nullptr) return std::nullopt;
     OwnedNode owned(root);
-    if (!nestsWithin(root, kMaxNesting)) return std::nullopt;
     Document document;
     Decoding decoding;
     if (!convert(root, 0, document.root, decoding)) return std::nullopt;
@@ -292,28 +272,6 @@ bool isDecodableSize(const std::string& bytes) {
 }
 
 bool isBinary(const std::string& bytes) { return plist_is_binary(bytes.data(), static_cast<uint32_t>(bytes.size())); }
-
-// The bytes decoded within `budget`.
-std::optional<Document> decodeWithin(const std::string& bytes, DecodeBudget& budget) {
-    if (!isDecodableSize(bytes)) return std::nullopt;
-    const bool binary = isBinary(bytes);
-    // The root plus kMaxNesting levels below it, as convert() allows.
-    const GuardResult guard = binary ? checkBinary(bytes, kMaxNesting + 1, budget.remaining())
-                                     : checkXml(bytes, kMaxNesting + 1, budget.remaining());
-    if (guard.verdict == GuardVerdict::overBudget) budget.exhaust();
-    if (guard.verdict != GuardVerdict::accepted) return std::nullopt;
-    budget.charge(guard.cost);
-    // libplist frees its trees recursively, also a half-built one after an XML error, so
-    // XML that may nest deeper than the limit (however its markup reads) is decoded on a
-    // stack large enough for the deepest tree those bytes can give.
-    const std::size_t mostNesting = binary ? 0 : guard.containerOpenings;
-    if (mostNesting <= static_cast<std::size_t>(kMaxNesting)) return decode(bytes, binary, guard);
-    std::optional<Document> result;
-    if (!runOnLargeStack(kBaseStackBytes + mostNesting * kStackBytesPerLevel,
-                         [&] { result = decode(bytes, binary, guard); }))
-        return std::nullopt;
-    return result;
-}
 
 }  // namespace
 
@@ -353,13 +311,30 @@ std::optional<Value> parse(const std::string& bytes) {
 }
 
 std::optional<Value> parse(const std::string& bytes, DecodeBudget& budget) {
-    auto document = decodeWithin(bytes, budget);
+    auto document = parseDocument(bytes, budget);
     if (!document) return std::nullopt;
     return std::move(document->root);
 }
 
 std::optional<Document> parseDocument(const std::string& bytes, DecodeBudget& budget) {
-    return decodeWithin(bytes, budget);
+    if (!isDecodableSize(bytes)) return std::nullopt;
+    const bool binary = isBinary(bytes);
+    // The root plus kMaxNesting levels below it, as convert() allows.
+    const GuardResult guard = binary ? checkBinary(bytes, kMaxNesting + 1, budget.remaining())
+                                     : checkXml(bytes, kMaxNesting + 1, budget.remaining());
+    if (guard.verdict == GuardVerdict::overBudget) budget.exhaust();
+    if (guard.verdict != GuardVerdict::accepted) return std::nullopt;
+    budget.charge(guard.cost);
+    // libplist frees its trees recursively, also a half-built one after an XML error, so
+    // XML that may nest deeper than the limit (however its markup reads) is decoded on a
+    // stack large enough for the deepest tree those bytes can give.
+    const std::size_t mostNesting = binary ? 0 : guard.containerOpenings;
+    if (mostNesting <= static_cast<std::size_t>(kMaxNesting)) return decode(bytes, binary, guard);
+    std::optional<Document> result;
+    if (!runOnLargeStack(kBaseStackBytes + mostNesting * kStackBytesPerLevel,
+                         [&] { result = decode(bytes, binary, guard); }))
+        return std::nullopt;
+    return result;
 }
 
 std::string serialize(const Value& value, Format format) {

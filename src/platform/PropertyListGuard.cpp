@@ -212,6 +212,7 @@ public:
                 return {GuardVerdict::malformed};  // contains itself
             }
             if (isKey && found->second.holdsZero) return {GuardVerdict::malformed};
+            if (found->second.state == State::done) countChild(found->second);
         }
         GuardResult result{GuardVerdict::accepted, static_cast<std::size_t>(objects_.at(*root).cost)};
         result.readsInexactly = readsInexactly_;
@@ -223,13 +224,16 @@ private:
     struct Object {
         State state = State::open;
         bool holdsZero = false;  // a text with a zero character, which no key may be
-        int depth = 0;
-        std::uint64_t cost = 0;
+        int depth = 0;           // once done
+        std::uint64_t cost = 0;  // once done
     };
+    // An open container: its own cost and depth with those of the children counted so far.
     struct Frame {
         std::uint64_t offset;
         References references;
         std::uint64_t nextChild = 0;
+        std::uint64_t cost = 0;
+        int depth = 0;
     };
 
     // Takes `cost` off what remains of maxCost_; false when it does not fit.
@@ -251,29 +255,29 @@ private:
         if (stack_.size() > static_cast<std::size_t>(maxNesting_)) return GuardVerdict::malformed;
         const TextFacts facts = shape->text.kind != 0 ? table_.inspect(shape->text) : TextFacts{};
         readsInexactly_ = readsInexactly_ || shape->readsInexactly || facts.readsInexactly;
-        objects_.emplace(offset, Object{State::open, facts.holdsZero, 0, shape->ownCost});
-        stack_.push_back({offset, shape->references});
+        objects_.emplace(offset, Object{State::open, facts.holdsZero});
+        stack_.push_back({offset, shape->references, 0, shape->ownCost});
         return std::nullopt;
     }
 
-    // Ends the object on top of the stack: its depth and cost from its children's.
+    // Adds a finished child to the container on top of the stack. Each child's cost is at
+    // most maxCost_ and a container has at most maxCost_ / kDecodedNodeCost references, so
+    // the sum cannot overflow before the container is closed.
+    void countChild(const Object& child) {
+        Frame& parent = stack_.back();
+        parent.cost += child.cost;
+        parent.depth = std::max(parent.depth, child.depth + 1);
+    }
+
+    // Ends the object on top of the stack, whose children are all counted.
     std::optional<GuardVerdict> close() {
         const Frame frame = stack_.back();
         stack_.pop_back();
+        if (frame.cost > maxCost_) return GuardVerdict::overBudget;
+        if (frame.depth > maxNesting_) return GuardVerdict::malformed;
         Object& object = objects_.at(frame.offset);
-        std::uint64_t total = object.cost;
-        if (total > maxCost_) return GuardVerdict::overBudget;
-        int deepest = 0;
-        for (std::uint64_t i = 0; i < frame.references.count; ++i) {
-            const Object& child = objects_.at(*table_.referenced(frame.references.at, i));
-            total += child.cost;
-            if (total > maxCost_) return GuardVerdict::overBudget;
-            deepest = std::max(deepest, child.depth);
-        }
-        object.depth = frame.references.count == 0 ? 0 : deepest + 1;
-        if (object.depth > maxNesting_) return GuardVerdict::malformed;
-        object.cost = total;
-        object.state = State::done;
+        object = {State::done, object.holdsZero, frame.depth, frame.cost};
+        if (!stack_.empty()) countChild(object);
         return std::nullopt;
     }
 
@@ -383,8 +387,9 @@ private:
 }  // namespace
 
 std::size_t costAllowance(std::size_t inputBytes) {
-    if (inputBytes > kLargestAllowance / kCostPerInputByte) return kLargestAllowance;
-    return std::max(kSmallInputAllowance, inputBytes * kCostPerInputByte);
+    using namespace read_limits;
+    if (inputBytes > kPropertyListMaxCost / kBinaryPropertyListCostPerByte) return kPropertyListMaxCost;
+    return std::max(kPropertyListBaseCost, inputBytes * kBinaryPropertyListCostPerByte);
 }
 
 GuardResult checkBinary(const std::string& bytes, int maxNesting, std::size_t maxCost) {

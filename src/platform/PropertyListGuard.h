@@ -26,16 +26,11 @@ inline constexpr std::size_t kDecodedNodeCost = 256;
 inline constexpr std::size_t kDecodedCostPerTextByte = 2;
 
 // A binary object referenced n times is decoded n times, so a few bytes can claim a huge
-// tree. Whatever budget a caller grants, the decoded tree of n binary bytes may cost at most
-// kCostPerInputByte * n bytes (at least kSmallInputAllowance, at most kLargestAllowance):
-// room for lists of distinct short paths, which cost about ten bytes for each of theirs.
-// XML has no shared references: each node is decoded from markup of its own, so its cost
-// follows its size and only the caller's budget bounds it.
-inline constexpr std::size_t kCostPerInputByte = read_limits::kBinaryPropertyListCostPerByte;
-inline constexpr std::size_t kSmallInputAllowance = read_limits::kPropertyListBaseCost;
-inline constexpr std::size_t kLargestAllowance = read_limits::kPropertyListMaxCost;
-
-// What decoding `inputBytes` binary bytes may cost at most, by the rule above.
+// tree. Whatever budget a caller grants, decoding `inputBytes` binary bytes may cost at most
+// read_limits::kBinaryPropertyListCostPerByte for each byte (at least
+// read_limits::kPropertyListBaseCost, at most read_limits::kPropertyListMaxCost). XML has no
+// shared references: each node is decoded from markup of its own, so its cost follows its
+// size and only the caller's budget bounds it.
 std::size_t costAllowance(std::size_t inputBytes);
 
 enum class GuardVerdict { accepted, malformed, overBudget };

@@ -38,8 +38,8 @@ inline constexpr std::size_t kSettingsFileBytes = 16 * 1024 * 1024;
 inline constexpr std::size_t kSettingsDecodeBudget = 32 * 1024 * 1024;
 
 // Whatever budget a caller grants a binary property list, decoding n bytes may cost at most
-// this many bytes for each byte (plus the base, and never more than the maximum): shared
-// references cannot make a small file cost more. Lists of distinct short paths cost about ten
+// this many bytes for each byte (but always the base, and never more than the maximum):
+// shared references cannot make a small file cost more. Lists of distinct short paths cost about ten
 // bytes for each of theirs. XML holds no shared references, and only its budget bounds it.
 inline constexpr std::size_t kBinaryPropertyListCostPerByte = 12;
 inline constexpr std::size_t kPropertyListBaseCost = 4 * 1024 * 1024;

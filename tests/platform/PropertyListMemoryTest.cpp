@@ -31,8 +31,8 @@ using namespace testing;
 constexpr std::size_t kMiB = 1024 * 1024;
 constexpr std::size_t kLargestGrowth = 256'000'000;
 // Small files may always cost this much: resident-size figures move by a few megabytes
-// whatever the work, and every file may be decoded within plist::kSmallInputAllowance.
-constexpr std::size_t kSmallFileGrowth = 2 * plist::kSmallInputAllowance;
+// whatever the work, and every file may be decoded within read_limits::kPropertyListBaseCost.
+constexpr std::size_t kSmallFileGrowth = 2 * read_limits::kPropertyListBaseCost;
 
 std::size_t allowedGrowth(std::size_t fileBytes) {
     return std::min(std::max(8 * fileBytes, kSmallFileGrowth), kLargestGrowth);
